@@ -1,10 +1,11 @@
 // The same amount shows the same cents wherever it is shown or printed: the counter's
 // screen, the receipt and the A4 invoice with their QR code, the purchase invoice, the
-// printed invoices list and the paid stamp. Each place is compared with one hand
+// return, the printed invoices list and the paid stamp. Each place is compared with one hand
 // computation of the cents (half a cent away from zero, on the decimal amount).
 #include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
+#include "controller/local_controller/local_returns_controller/return_document.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_cart.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
@@ -24,10 +25,10 @@ struct Amount {
     const char *net;
 };
 
-// 14.10 × 15 % = 2.115, 4.30 → 0.645, 23.10 → 3.465, 2.30 → 0.345, 41.50 → 6.225: each a
-// half cent that binary arithmetic keeps just below or just above.
-const Amount kAmounts[] = {{14.10, "2.12", "16.22"}, {4.30, "0.65", "4.95"}, {23.10, "3.47", "26.57"},
-                           {2.30, "0.35", "2.65"},   {41.50, "6.23", "47.73"}};
+// 14.10 × 15 % = 2.115, 4.30 → 0.645, 23.10 → 3.465, 2.30 → 0.345, 41.50 → 6.225, 99.90
+// → 14.985: each a half cent that binary arithmetic keeps just below or just above.
+const Amount kAmounts[] = {{14.10, "2.12", "16.22"}, {4.30, "0.65", "4.95"},   {23.10, "3.47", "26.57"},
+                           {2.30, "0.35", "2.65"},   {41.50, "6.23", "47.73"}, {99.90, "14.99", "114.89"}};
 
 ItemsModel item(const QString &nameAr, const QString &nameEn)
 {
@@ -114,6 +115,27 @@ TEST_F(MoneyPlaces, EveryPlaceShowsTheHandComputedCents)
         const QMap<int, QString> records = qrRecordsAmong(symbolsOf(printer.jobs[0].pdf));
         EXPECT_EQ(records.value(4), net);
         EXPECT_EQ(records.value(5), vat);
+
+        // The return of that line, on the roll and on A4, and its QR code.
+        ReturnDocumentData returned;
+        returned.returnNumber = QStringLiteral("7");
+        returned.invoiceNumber = QStringLiteral("17");
+        returned.returnTime = clock.now();
+        returned.refundMethod = QStringLiteral("نقدي");
+        returned.taxed = true;
+        returned.taxPercent = 15;
+        returned.amounts = return_amounts::compute(a.price, 15, true, 0);
+        returned.lines.push_back({QStringLiteral("Coffee"), QString(), 1, a.price, a.price});
+        for (const bool roll : {true, false}) {
+            SCOPED_TRACE(roll ? "return on the roll" : "return on A4");
+            const QByteArray pdf = rendered(return_document::document(returned, return_document::loadContext(returned), roll));
+            const QString printed = textOf(pdf);
+            EXPECT_TRUE(printed.contains(vat)) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(net)) << printed.toStdString();
+            const QMap<int, QString> returnRecords = qrRecordsAmong(symbolsOf(pdf));
+            EXPECT_EQ(returnRecords.value(4), net);
+            EXPECT_EQ(returnRecords.value(5), vat);
+        }
 
         // Paid what the paper asks for, the invoice reads as paid; a cent less, partly paid:
         // the status and the credit purchase's reprinted stamp alike.
