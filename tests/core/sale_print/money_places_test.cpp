@@ -159,6 +159,26 @@ TEST_F(MoneyPlaces, EveryPlaceShowsTheHandComputedCents)
     }
 }
 
+// A purchase of 165.50 with VAT 15 % (24.825) and 5 % off (9.51625): its paper prints each
+// figure in cents and they add up, 165.50 + 24.83 − 9.52 = 180.81, the net of the QR code.
+TEST_F(MoneyPlaces, APurchasePaperAddsUpInTheCentsItPrints)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    db.store().setString(QStringLiteral("paper_size"), QStringLiteral("A4"));
+    PurchaseSnapshot p = purchase(165.50);
+    p.discountPercentText = QStringLiteral("5");
+    const QDateTime savedAt = clock.now();
+    coro::wait(purchase_document::print(PurchaseDocumentData::fromSnapshot(p, QStringLiteral("12"), savedAt), savedAt));
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QString text = textOf(printer.jobs[0].pdf);
+    for (const char *figure : {"165.50", "24.83", "9.52", "180.81"})
+        EXPECT_TRUE(text.contains(QLatin1String(figure))) << figure << "\n" << text.toStdString();
+    const QMap<int, QString> records = qrRecordsAmong(symbolsOf(printer.jobs[0].pdf));
+    EXPECT_EQ(records.value(4), QStringLiteral("180.81"));
+    EXPECT_EQ(records.value(5), QStringLiteral("24.83"));
+}
+
 // Three sales of 41.50 with VAT (47.725 each) print 47.73 three times, and the list's total
 // is their sum: 143.19.
 TEST_F(MoneyPlaces, APrintedListTotalsTheRowsItPrints)
