@@ -545,7 +545,13 @@ TEST_F(OnlinePayroll, DeductionsAreReadThroughNoiseAndChangedOnTheServer)
     EXPECT_TRUE(posted);
     EXPECT_EQ(dialogs.snacks[dialogs.snacks.size() - 1].message, trKey("741"));
 
-    coro::wait(c.updateDeduction("5", {{"deduction_amount", "120"}, {"deduction_reason", ""}}));
+    // An edit typed "1,500" goes as 1500 too.
+    coro::wait(c.updateDeduction("5", {{"deduction_amount", "1,500"}, {"deduction_reason", ""}}));
+    bool updated = false;
+    for (const auto &r : server.requests())
+        updated |= r.body == QByteArray("action=update_employee_deduction&deduction_id=5&deduction_amount=1500&deduction_reason=");
+    EXPECT_TRUE(updated);
+    EXPECT_EQ(lastSnack(), trKey("746"));
     coro::wait(c.deleteDeduction("5"));
     EXPECT_EQ(lastSnack(), trKey("748"));
     for (const Failing &f : failures()) {
