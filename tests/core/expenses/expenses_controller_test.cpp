@@ -188,10 +188,11 @@ TEST(ExpenseForm, ChecksAndAmountsAboveZero)
     struct Case {
         const char *amount;
         bool passes;
-    } cases[] = {{"-5", false}, {"0", false}, {"0.00", false}, {"abc", false}, {"12345678901", false},
-                 {"0.5", true}, {"12.50", true}, {"1500", true}};
+    } cases[] = {{"-5", false},   {"0", false},     {"0.00", false},   {"abc", false},  {"12345678901", false},
+                 {"inf", false},  {"1e3", false},   {"0x1F", false},   {"1,5,0", false}, {"0.5", true},
+                 {"12.50", true}, {"1500", true},   {"1,500", true},   {"12,5", true},  {"١٢٫٥", true}};
     for (const Case &k : cases) {
-        f->amountController->setText(QString::fromLatin1(k.amount));
+        f->amountController->setText(QString::fromUtf8(k.amount));
         EXPECT_EQ(f->amountError().isEmpty(), k.passes) << k.amount;
     }
     f->titleController->setText(QString(101, QLatin1Char('x')));
@@ -222,7 +223,7 @@ TEST(ExpenseForm, SavesKeepTheInvoiceAndItsKind)
     auto *f = Registry::instance().putNew<ExpenseFormController>();
     f->titleController->setText("rent");
     f->descriptionController->setText("March");
-    f->amountController->setText("1500");
+    f->amountController->setText("1,500");   // stored as the number the check read
     f->selectedCategory = QStringLiteral("إيجار");
     f->selectedDate = QDate(2025, 3, 5);
     EXPECT_FALSE(f->dropInvoice({s.t.env().dir() + "/bill.txt"}));

@@ -73,7 +73,8 @@ TEST(PartyPayments, ACreditSaleThenPaymentsAgainstIt)
         const char *key;
     };
     for (const Bad &bad : {Bad{"", "301"}, Bad{"0", "301"}, Bad{"-5", "301"}, Bad{"abc", "301"}, Bad{"nan", "301"},
-                           Bad{"inf", "301"}, Bad{"300.01", "302"}}) {
+                           Bad{"inf", "301"}, Bad{"1e2", "301"}, Bad{"0x10", "301"}, Bad{"1,0,0", "301"},
+                           Bad{"300.01", "302"}, Bad{"3,000", "302"}}) {
         SCOPED_TRACE(bad.typed);
         payment->amount->setText(QString::fromLatin1(bad.typed));
         EXPECT_FALSE(coro::wait(payment->confirm()));
