@@ -150,11 +150,15 @@ TEST_F(OnlineWarehouse, AVoucherAndAllItsLinesGoToTheStationsBranch)
     EXPECT_TRUE(requestsTo(kAddVoucher).empty());
     EXPECT_EQ(dialogs.snacks.back().title, "Insufficient quantity");
     // Quantities that are no amount are refused too.
-    EXPECT_FALSE(coro::wait(c->addTransaction("in", "IN-0008", {{"8", "abc"}}, "")));
-    EXPECT_TRUE(requestsTo(kAddVoucher).empty());
+    for (const char *refused : {"abc", "inf", "1e3", "0x10", "1,5,0"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(coro::wait(c->addTransaction("in", "IN-0008", {{"8", refused}}, "")));
+        EXPECT_TRUE(requestsTo(kAddVoucher).empty());
+    }
 
     EXPECT_EQ(c->generateNextInvoiceNumber("in"), "IN-0008");
-    EXPECT_TRUE(coro::wait(c->addTransaction("in", "IN-0008", {{"8", "4.5"}, {"9", "2"}}, "from the mill")));
+    // Typed with a decimal comma and in Arabic digits, they go as the numbers they read as.
+    EXPECT_TRUE(coro::wait(c->addTransaction("in", "IN-0008", {{"8", "4,5"}, {"9", "٢"}}, "from the mill")));
     const auto sent = requestsTo(kAddVoucher);
     ASSERT_EQ(sent.size(), 1u);
     const Fields fields = fieldsOf(sent[0].body);
@@ -169,6 +173,7 @@ TEST_F(OnlineWarehouse, AVoucherAndAllItsLinesGoToTheStationsBranch)
     for (const Json &line : lines)
         EXPECT_EQ(line.value("branch_id", Json()), "3");
     EXPECT_EQ(lines[0].value("quantity", Json()), "4.5");
+    EXPECT_EQ(lines[1].value("quantity", Json()), "2");
     EXPECT_EQ(lines[1].value("item_code", Json()), "FLR-0002");
     EXPECT_EQ(lastSnack(), "Invoice saved successfully");
 
