@@ -173,10 +173,13 @@ TEST_F(OnlineStock, AQuantityChangePostsTheTypedCountForUsersWithTheRight)
     auto *c = open("stock", "5");
     ASSERT_TRUE(c->canUpdateStock());
     const int before = server.requestCount();
-    EXPECT_FALSE(coro::wait(c->updateStock(row(c, 51), "abc", "damage", "x")));
-    EXPECT_EQ(server.requestCount(), before);
+    for (const char *refused : {"abc", "inf", "1e1", "-2"}) {
+        EXPECT_FALSE(coro::wait(c->updateStock(row(c, 51), refused, "damage", "x"))) << refused;
+        EXPECT_EQ(server.requestCount(), before) << refused;
+    }
 
-    EXPECT_TRUE(coro::wait(c->updateStock(row(c, 51), "3.5", "damage", "shelf 2")));
+    // Typed with a decimal comma, the count goes as the number it reads as.
+    EXPECT_TRUE(coro::wait(c->updateStock(row(c, 51), "3,5", "damage", "shelf 2")));
     const auto edits = [&] {
         std::vector<LoopbackServer::Request> out;
         for (const auto &r : server.requests())
@@ -225,7 +228,7 @@ TEST_F(OnlineStock, ATransferMovesTheItemAndUnitBetweenBranchesWithinWhatIsThere
         EXPECT_FALSE(coro::wait(c->transferStock(north, to, quantity, ""))) << to.toStdString() << quantity.toStdString();
     EXPECT_EQ(posts(kEdit), 0);
 
-    EXPECT_TRUE(coro::wait(c->transferStock(north, "1", "2.5", "for the weekend")));
+    EXPECT_TRUE(coro::wait(c->transferStock(north, "1", "٢٫٥", "for the weekend")));   // in Arabic digits
     ASSERT_EQ(posts(kEdit), 1);
     for (const auto &r : server.requests())
         if (r.path == kEdit)
