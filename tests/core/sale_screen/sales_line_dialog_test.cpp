@@ -195,6 +195,18 @@ TEST_F(SalesLineDialog, EditKeepsTheLineAndReplacesRatherThanAdds)
     EXPECT_FALSE(d->submit());
     EXPECT_EQ(lastSnack(), trKey("106"));
     EXPECT_EQ(cart->cartItems().front().quantity, 3);
+
+    // A price finer than a cent is shown whole and kept when only the quantity changes:
+    // 0.125 a piece, 8 pieces, 1.00.
+    cart->clearCart();
+    cart->addToCart(item(burger), 1, QString("Piece"), 0.125);
+    auto fine = editDialog(0);
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->priceText(), "0.125");
+    fine->setQuantityText("8");
+    ASSERT_TRUE(fine->submit());
+    EXPECT_DOUBLE_EQ(cart->cartItems().front().price, 0.125);
+    EXPECT_DOUBLE_EQ(cart->totalAmount(), 1.00);
 }
 
 TEST_F(SalesLineDialog, EditOfALineWithoutUnitTakesTheFirstUnitAndNeverMerges)
