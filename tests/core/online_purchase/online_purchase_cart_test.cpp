@@ -54,7 +54,7 @@ TEST(OnlinePurchaseCart, APurchaseIsPostedAsTheServerReadsItThenShownAndCleared)
     s.fill();
     s.cart->selectSupplier(s.supplier("9"));
     s.cart->setSelectedPaymentMethod("deferred");
-    s.cart->discountController()->setText("50");
+    s.cart->discountController()->setText("٥٠");   // typed in Arabic digits, posted as 50
     coro::wait(s.cart->saveInvoice());
 
     ASSERT_EQ(s.savePosts(), 1);

@@ -62,6 +62,9 @@ TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
     s.cart->deliveryNumberController()->setText("444");
     s.cart->setSelectedNetworkOrCashPayment("cash_payment");
     s.cart->receivedAmountController()->setText("30");
+    // Percents typed in Arabic digits go as the numbers the totals read.
+    s.cart->taxPercentController()->setText("١٠");
+    s.cart->discountPercentController()->setText("٥٠");
     coro::wait(s.cart->saveInvoice());
 
     ASSERT_EQ(s.savePosts(), 1);
