@@ -19,6 +19,7 @@
 #include "support/sales_invoices_fixture.h"
 #include "widget/auth/custom_text_form_auth.h"
 #include "widget/general/handling_data_view.h"
+#include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,44 @@ TEST(BusyFileScreens, AListThatCouldNotBeReadSaysSoAndReadsAgain)
     Translator::instance().setLanguage(QStringLiteral("en"));
 }
 
+// The e-invoicing banner of the sales screen counts the documents waiting for the
+// authority on the database worker; a count that could not be read says so, in the
+// screen's language, with Read again, never that nothing waits.
+TEST(BusyFileScreens, ThePendingInvoicesBannerSaysItsCountCouldNotBeReadAndReadsAgain)
+{
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        for (int i = 0; i < 2; ++i)
+            shop.t.db().insert("INSERT INTO zatca_queue (invoiceId, status, retryCount, createdAt) "
+                               "VALUES ('7', 'pending', 0, '2024-05-20T10:00:00')");
+        const BusyWaitPasses passing;
+        auto held = std::make_unique<HeldFile>(shop.t.file());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *banner = new ZatcaPendingInvoicesWidget(&window);
+        layout->addWidget(banner);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->reading(); }, 10000));
+
+        EXPECT_TRUE(banner->isVisibleTo(&window));
+        EXPECT_EQ(banner->countText()->text(), trKey("read_failed"));
+        EXPECT_FALSE(banner->resendButton()->isVisibleTo(&window));
+        ASSERT_TRUE(banner->readAgainButton()->isVisibleTo(&window));
+        EXPECT_EQ(banner->readAgainButton()->text(), trKey("read_again"));
+
+        held.reset();
+        QTest::mouseClick(banner->readAgainButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return banner->shownCount() == 2 && !banner->reading(); }, 10000));
+        EXPECT_EQ(banner->countText()->text(), trKey("1643") + QStringLiteral(" : 2"));
+        EXPECT_TRUE(banner->resendButton()->isVisibleTo(&window));
+        EXPECT_FALSE(banner->readAgainButton()->isVisibleTo(&window));
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
 namespace {
 
 // What SQLite work the interface thread does while it is watched, and where.
@@ -253,12 +292,7 @@ TEST(BusyFileScreens, StartSignInAndEveryTopMenuScreenLeaveTheFileToTheDatabaseW
             settle();
         }
     }
-    // Still on the interface thread: the e-invoicing banner of the sales screen counts its
-    // pending invoices as it is built (a part of its own).
-    QStringList seen = work.seen();
-    seen.removeAll(QStringLiteral("/localSalesInvoiceAdd: SqliteService::db()"));
-    seen.removeAll(QStringLiteral("/localSalesInvoiceAdd: PRAGMA user_version"));
-    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
     Router::instance().clearPages();
     QApplication::processEvents();
     Dialogs::install(nullptr);
