@@ -5,6 +5,7 @@
 #include "core/shared/top_menu_table.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
@@ -18,6 +19,7 @@
 #include "support/purchase_invoices_fixture.h"
 #include "support/sales_invoices_fixture.h"
 #include "widget/auth/custom_text_form_auth.h"
+#include "widget/general/admin_route_guard.h"
 #include "widget/general/handling_data_view.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 
@@ -295,6 +297,50 @@ TEST(BusyFileScreens, StartSignInAndEveryTopMenuScreenLeaveTheFileToTheDatabaseW
     EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
     Router::instance().clearPages();
     QApplication::processEvents();
+    Dialogs::install(nullptr);
+    Translator::instance().setLanguage(QString());
+}
+
+// An administration screen opened while another program holds the file asks for the
+// signed-in user's record on the database worker: the window does not wait, the user is
+// told the record could not be read (not that they may not open it), and once the file
+// is free the same screen opens.
+TEST(BusyFileScreens, AnAdministrationScreenReadsTheUsersRecordOnTheDatabaseWorker)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    installAdminRouteGuard(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    const QString managers = QStringLiteral("/localViewManagers");
+    {
+        const BusyWaitPasses passing;
+        HeldFile held(t.file());
+        InterfaceThreadWork work;
+        work.at(managers);
+        Router::instance().clearAllAndOpen(managers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
+        settle();
+        EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(Router::instance().currentRoute(), managers);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_TRUE(dialogs.snacks.back().message.startsWith(trKey("admin_access_unreadable")))
+            << dialogs.snacks.back().message.toStdString();
+    }
+    Router::instance().clearAllAndOpen(managers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Router::instance().currentRoute() == managers; }, 10000));
+    Router::instance().clearPages();
+    Router::instance().setAccessCheck({});
+    QApplication::processEvents();
+    Registry::instance().clear();
     Dialogs::install(nullptr);
     Translator::instance().setLanguage(QString());
 }
