@@ -15,7 +15,12 @@
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "support/busy_wait_passes.h"
+#include "support/counter_day.h"
 #include "support/first_read.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_walk_replies.h"
+#include "screen/online_screen/auth/online_login.h"
 #include "support/purchase_invoices_fixture.h"
 #include "support/sales_invoices_fixture.h"
 #include "widget/auth/custom_text_form_auth.h"
@@ -29,6 +34,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -343,4 +350,146 @@ TEST(BusyFileScreens, AnAdministrationScreenReadsTheUsersRecordOnTheDatabaseWork
     Registry::instance().clear();
     Dialogs::install(nullptr);
     Translator::instance().setLanguage(QString());
+}
+
+// Online keeps the station's own records in the same file (the e-invoicing settings, its
+// queue and log): while another program holds it, opening the sign-in, signing in and
+// opening every screen of the Online menu leave every statement to the database worker.
+TEST(BusyFileScreens, OnlineStartSignInAndEveryTopMenuScreenLeaveTheFileToTheDatabaseWorker)
+{
+    TempDatabase t;
+    LoopbackServer server;
+    online_walk::answerEveryList(server);
+    server.reply("/api/auth/login.php",
+                 {.body = R"({"status":"success","data":{"id":1,"user_name":"admin","name":"Amina","user_type":"admin"}})"});
+    connectToLoopback(server);
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    t.store().setString("mode", "online");
+    t.store().setString("online_step", "1");
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    SqliteService::close();
+    const BusyWaitPasses passing;
+    HeldFile held(t.file());
+    InterfaceThreadWork work;
+
+    work.at(QStringLiteral("start"));
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/onlineLogin")));
+    auto *login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
+    ASSERT_NE(login, nullptr);
+    settle();
+    work.at(QStringLiteral("sign-in"));
+    login->userNameField()->field()->setText(QStringLiteral("admin"));
+    login->passwordField()->field()->setText(QStringLiteral("admin-pass"));
+    login->loginButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Router::instance().currentRoute() == QLatin1String("/onlineHome"); }, 10000));
+    settle();
+
+    t.store().setString("selected_branch_id", "3");
+    for (const TopMenuGroup &group : top_menu::onlineGroups(true)) {
+        for (const TopMenuEntry &entry : group.entries) {
+            work.at(entry.route);
+            Router::instance().clearAllAndOpen(entry.route);
+            settle();
+        }
+    }
+    EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Translator::instance().setLanguage(QString());
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+
+namespace {
+
+// What a person does on a list once it has shown its rows.
+struct ListAction {
+    const char *name;
+    std::function<void(QWidget *page)> act;
+};
+
+std::vector<ListAction> listActions()
+{
+    return {
+        {"search", [](QWidget *page) {
+             for (QLineEdit *field : page->findChildren<QLineEdit *>()) {
+                 if (!field->isVisibleTo(page) || field->isReadOnly() || !field->isEnabled())
+                     continue;
+                 QTest::keyClicks(field, QStringLiteral("1"));
+                 QTest::keyClick(field, Qt::Key_Return);
+             }
+         }},
+        {"filter", [](QWidget *page) {
+             for (QComboBox *box : page->findChildren<QComboBox *>())
+                 if (box->isVisibleTo(page) && box->isEnabled() && box->count() > 1)
+                     box->setCurrentIndex(box->count() - 1);
+         }},
+        {"details", [](QWidget *page) {
+             for (QAbstractItemView *view : page->findChildren<QAbstractItemView *>()) {
+                 if (!view->isVisibleTo(page) || !view->model() || view->model()->rowCount() == 0)
+                     continue;
+                 const QModelIndex first = view->model()->index(0, 0);
+                 view->setCurrentIndex(first);
+                 Q_EMIT view->clicked(first);
+                 Q_EMIT view->doubleClicked(first);
+             }
+         }},
+    };
+}
+
+} // namespace
+
+// After a list has shown the shop's records, what a person does on it (searching,
+// filtering, opening a record's details) while another program holds the file leaves
+// every statement to the database worker too.
+TEST(BusyFileScreens, WhatIsDoneOnAListLeavesTheFileToTheDatabaseWorker)
+{
+    TempDatabase t;
+    counter_day::KeepsLanguage keeps;
+    ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    const BusyWaitPasses passing;
+    QStringList seen;
+    for (const TopMenuGroup &group : top_menu::localGroups(true)) {
+        for (const TopMenuEntry &entry : group.entries) {
+            if (entry.route.endsWith(QLatin1String("Add")))
+                continue;   // forms, not lists
+            for (const ListAction &action : listActions()) {
+                Router::instance().clearAllAndOpen(entry.route);
+                settle();
+                QWidget *page = Router::instance().currentPage();
+                ASSERT_NE(page, nullptr) << entry.route.toStdString();
+                HeldFile held(t.file());
+                InterfaceThreadWork work;
+                work.at(entry.route + QLatin1Char(' ') + QLatin1String(action.name));
+                action.act(page);
+                settle(200);
+                seen << work.seen();
+            }
+        }
+    }
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Dialogs::install(nullptr);
 }
