@@ -1,4 +1,7 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
+#include "controller/local_controller/company_info/local_company_info_controllers.h"
+#include "controller/local_controller/local_party/party_list.h"
+#include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/localization/my_translation.h"
 #include "core/services/database_thread.h"
 #include "core/services/sqlite_service.h"
@@ -12,6 +15,9 @@
 #include "routes/app_routes.h"
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/managers/local_managers_screens.h"
+#include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "support/busy_wait_passes.h"
@@ -99,6 +105,9 @@ std::vector<ListScreen> listScreens()
     auto salesOf = [](QWidget *w) { return static_cast<LocalSalesInvoiceView *>(w)->controller(); };
     auto purchasesOf = [](QWidget *w) { return static_cast<LocalPurchasesInvoiceView *>(w)->controller(); };
     auto categoriesOf = [](QWidget *w) { return static_cast<LocalCategoriesView *>(w)->controller(); };
+    auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
+    auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
+    auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
     return {
         {"sales invoices",
          [](TempDatabase &t) {
@@ -132,6 +141,44 @@ std::vector<ListScreen> listScreens()
          [categoriesOf](QWidget *w) { return categoriesOf(w)->statusRequest == StatusRequest::loading; },
          [categoriesOf](QWidget *w) { return int(categoriesOf(w)->shownCategories.size()); },
          {trKey("46")}},
+        {"customers",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.addCustomer(QStringLiteral("Customer %1").arg(i));
+         },
+         [](QWidget *parent) { return new LocalCustomersView(parent); },
+         [partiesOf](QWidget *w) { return partiesOf(w)->statusRequest == StatusRequest::loading; },
+         [partiesOf](QWidget *w) { return int(partiesOf(w)->rows().size()); },
+         {trKey("46")}},
+        {"suppliers",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.addSupplier(QStringLiteral("Supplier %1").arg(i));
+         },
+         [](QWidget *parent) { return new LocalSupplierView(parent); },
+         [partiesOf](QWidget *w) { return partiesOf(w)->statusRequest == StatusRequest::loading; },
+         [partiesOf](QWidget *w) { return int(partiesOf(w)->rows().size()); },
+         {trKey("46")}},
+        {"managers",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 4; ++i)
+                 t.db().insert("INSERT INTO myadmin (user_name, name, password, user_type) VALUES (?, ?, 'x', 'cashier')",
+                               {QStringLiteral("cashier%1").arg(i), QStringLiteral("Cashier %1").arg(i)});
+         },
+         [](QWidget *parent) { return new LocalManagersView(parent); },
+         [managersOf](QWidget *w) { return managersOf(w)->statusRequest == StatusRequest::loading; },
+         [managersOf](QWidget *w) { return int(managersOf(w)->shownManagers.size()); },
+         {trKey("46")}},
+        {"company information",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
+                               "VALUES ('متجر', 'Shop', 'Riyadh', '0110000000', '7', '300000000000003', 'shop@example.sa', '')");
+         },
+         [](QWidget *parent) { return new LocalCompanyInfoView(parent); },
+         [companyOf](QWidget *w) { return companyOf(w)->statusRequest == StatusRequest::loading; },
+         [companyOf](QWidget *w) { return int(companyOf(w)->records.size()); },
+         {trKey("355"), trKey("356")}},
     };
 }
 
