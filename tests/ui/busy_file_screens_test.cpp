@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/items/local_items_view.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
 #include "screen/local_screen/managers/local_managers_screens.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
@@ -105,6 +107,7 @@ std::vector<ListScreen> listScreens()
     auto salesOf = [](QWidget *w) { return static_cast<LocalSalesInvoiceView *>(w)->controller(); };
     auto purchasesOf = [](QWidget *w) { return static_cast<LocalPurchasesInvoiceView *>(w)->controller(); };
     auto categoriesOf = [](QWidget *w) { return static_cast<LocalCategoriesView *>(w)->controller(); };
+    auto itemsOf = [](QWidget *w) { return static_cast<LocalItemsView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -140,6 +143,16 @@ std::vector<ListScreen> listScreens()
          [](QWidget *parent) { return new LocalCategoriesView(parent); },
          [categoriesOf](QWidget *w) { return categoriesOf(w)->statusRequest == StatusRequest::loading; },
          [categoriesOf](QWidget *w) { return int(categoriesOf(w)->shownCategories.size()); },
+         {trKey("46")}},
+        {"items",
+         [](TempDatabase &t) {
+             const qint64 category = t.addCategory();
+             for (int i = 0; i < 5; ++i)
+                 t.addItem(category, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+         },
+         [](QWidget *parent) { return new LocalItemsView(parent); },
+         [itemsOf](QWidget *w) { return itemsOf(w)->statusRequest == StatusRequest::loading; },
+         [itemsOf](QWidget *w) { return int(itemsOf(w)->shownItems.size()); },
          {trKey("46")}},
         {"customers",
          [](TempDatabase &t) {
