@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_expenses/local_expenses_screens.h"
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "screen/local_screen/items/local_items_view.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "screen/local_screen/managers/local_managers_screens.h"
@@ -108,6 +110,7 @@ std::vector<ListScreen> listScreens()
     auto purchasesOf = [](QWidget *w) { return static_cast<LocalPurchasesInvoiceView *>(w)->controller(); };
     auto categoriesOf = [](QWidget *w) { return static_cast<LocalCategoriesView *>(w)->controller(); };
     auto itemsOf = [](QWidget *w) { return static_cast<LocalItemsView *>(w)->controller(); };
+    auto expensesOf = [](QWidget *w) { return static_cast<LocalExpensesView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -153,6 +156,16 @@ std::vector<ListScreen> listScreens()
          [](QWidget *parent) { return new LocalItemsView(parent); },
          [itemsOf](QWidget *w) { return itemsOf(w)->statusRequest == StatusRequest::loading; },
          [itemsOf](QWidget *w) { return int(itemsOf(w)->shownItems.size()); },
+         {trKey("46")}},
+        {"expenses",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, "
+                               "expense_date) VALUES ('Rent', '', '10', 'Rent', '2024-05-20')");
+         },
+         [](QWidget *parent) { return new LocalExpensesView(parent); },
+         [expensesOf](QWidget *w) { return expensesOf(w)->statusRequest == StatusRequest::loading; },
+         [expensesOf](QWidget *w) { return int(expensesOf(w)->filteredExpenses.size()); },
          {trKey("46")}},
         {"customers",
          [](TempDatabase &t) {
