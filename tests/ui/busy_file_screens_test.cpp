@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_stock/local_stock_view.h"
+#include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "screen/local_screen/items/local_items_view.h"
@@ -111,6 +113,7 @@ std::vector<ListScreen> listScreens()
     auto categoriesOf = [](QWidget *w) { return static_cast<LocalCategoriesView *>(w)->controller(); };
     auto itemsOf = [](QWidget *w) { return static_cast<LocalItemsView *>(w)->controller(); };
     auto expensesOf = [](QWidget *w) { return static_cast<LocalExpensesView *>(w)->controller(); };
+    auto stockOf = [](QWidget *w) { return static_cast<LocalStockView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -166,6 +169,17 @@ std::vector<ListScreen> listScreens()
          [](QWidget *parent) { return new LocalExpensesView(parent); },
          [expensesOf](QWidget *w) { return expensesOf(w)->statusRequest == StatusRequest::loading; },
          [expensesOf](QWidget *w) { return int(expensesOf(w)->filteredExpenses.size()); },
+         {trKey("46")}},
+        {"stock",
+         [](TempDatabase &t) {
+             const qint64 category = t.addCategory();
+             for (int i = 0; i < 5; ++i)
+                 t.addStock(t.addItem(category, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i)),
+                            QStringLiteral("Piece"), 3);
+         },
+         [](QWidget *parent) { return new LocalStockView(parent); },
+         [stockOf](QWidget *w) { return stockOf(w)->statusRequest == StatusRequest::loading; },
+         [stockOf](QWidget *w) { return int(stockOf(w)->displayedStock.size()); },
          {trKey("46")}},
         {"customers",
          [](TempDatabase &t) {
