@@ -216,9 +216,14 @@ void ZatcaInvoiceService::keepDocument(const Prepared &p)
 
 std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
 {
+    return rejectionsOf(m_db.getRejected());
+}
+
+std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejectionsOf(const SqlRows &rejectedRows)
+{
     std::vector<Rejection> out;
     ZatcaStation station = ZatcaStation::current();
-    for (const SqlRow &row : m_db.getRejected()) {
+    for (const SqlRow &row : rejectedRows) {
         Rejection r;
         r.invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
         const Json kept = station.queuedDocument(sqlvalue::integer(row.value("id", Json(nullptr)), 0))
@@ -247,8 +252,13 @@ QString ZatcaInvoiceService::documentName(Kind kind, const QString &number, bool
 
 std::vector<ZatcaInvoiceService::Notice> ZatcaInvoiceService::notices()
 {
+    return noticesAfter(ZatcaStation::current().warningsSeen());
+}
+
+std::vector<ZatcaInvoiceService::Notice> ZatcaInvoiceService::noticesAfter(qint64 seen)
+{
     std::vector<Notice> out;
-    Database &db = m_db.database();
+    Database &db = ZatcaDatabase().database();
     const auto add = [&out](const SqlRow &row, bool warning) {
         // Written by this service: the Arabic line, the English line, then the authority's.
         QStringList lines = sqlvalue::text(row.value("errorMessage", Json(nullptr))).split(QLatin1Char('\n'));
@@ -286,7 +296,6 @@ std::vector<ZatcaInvoiceService::Notice> ZatcaInvoiceService::notices()
         add(row, false);
     }
     // A warning needs reading once: it leaves when seen on the log screen.
-    const qint64 seen = ZatcaStation::current().warningsSeen();
     for (const SqlRow &row : db.query("SELECT id, invoiceId, action, errorMessage FROM zatca_logs WHERE action IN (?, ?) "
                                       "AND id > ? ORDER BY id DESC LIMIT 100",
                                       {QString::fromLatin1(kAcceptedWithWarnings),

@@ -128,6 +128,8 @@ public:
         QStringList messages;
     };
     std::vector<Rejection> rejections();
+    // The same, of queue rows already read (the settings store is read on this thread).
+    static std::vector<Rejection> rejectionsOf(const SqlRows &rejectedRows);
 
     // What else the log keeps for a person, newest first: every document that was not
     // reported and is not settled yet (a credit note for a return is settled once one
@@ -144,6 +146,9 @@ public:
         QStringList messages;
     };
     std::vector<Notice> notices();
+    // The same, the warnings through log row `warningsSeen` left out: the store's reads
+    // only, for the database worker.
+    static std::vector<Notice> noticesAfter(qint64 warningsSeen);
     // The warnings up to that log row have been seen: they leave the notices.
     static void markWarningsSeen(qint64 throughLogId);
 

@@ -1,24 +1,44 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
+#include "controller/local_controller/company_info/local_company_info_controllers.h"
+#include "controller/local_controller/local_party/party_list.h"
+#include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/localization/my_translation.h"
 #include "core/services/database_thread.h"
 #include "core/services/sqlite_service.h"
 #include "core/shared/top_menu_table.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_stock/local_stock_view.h"
+#include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
+#include "screen/local_screen/local_expenses/local_expenses_screens.h"
+#include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
+#include "screen/local_screen/items/local_items_view.h"
+#include "controller/local_controller/items/local_view_items_controller.h"
+#include "screen/local_screen/managers/local_managers_screens.h"
+#include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "support/busy_wait_passes.h"
+#include "support/counter_day.h"
 #include "support/first_read.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_walk_replies.h"
+#include "screen/online_screen/auth/online_login.h"
 #include "support/purchase_invoices_fixture.h"
 #include "support/sales_invoices_fixture.h"
 #include "widget/auth/custom_text_form_auth.h"
+#include "widget/general/admin_route_guard.h"
 #include "widget/general/handling_data_view.h"
+#include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +46,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -89,6 +111,12 @@ std::vector<ListScreen> listScreens()
     auto salesOf = [](QWidget *w) { return static_cast<LocalSalesInvoiceView *>(w)->controller(); };
     auto purchasesOf = [](QWidget *w) { return static_cast<LocalPurchasesInvoiceView *>(w)->controller(); };
     auto categoriesOf = [](QWidget *w) { return static_cast<LocalCategoriesView *>(w)->controller(); };
+    auto itemsOf = [](QWidget *w) { return static_cast<LocalItemsView *>(w)->controller(); };
+    auto expensesOf = [](QWidget *w) { return static_cast<LocalExpensesView *>(w)->controller(); };
+    auto stockOf = [](QWidget *w) { return static_cast<LocalStockView *>(w)->controller(); };
+    auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
+    auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
+    auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
     return {
         {"sales invoices",
          [](TempDatabase &t) {
@@ -122,6 +150,75 @@ std::vector<ListScreen> listScreens()
          [categoriesOf](QWidget *w) { return categoriesOf(w)->statusRequest == StatusRequest::loading; },
          [categoriesOf](QWidget *w) { return int(categoriesOf(w)->shownCategories.size()); },
          {trKey("46")}},
+        {"items",
+         [](TempDatabase &t) {
+             const qint64 category = t.addCategory();
+             for (int i = 0; i < 5; ++i)
+                 t.addItem(category, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+         },
+         [](QWidget *parent) { return new LocalItemsView(parent); },
+         [itemsOf](QWidget *w) { return itemsOf(w)->statusRequest == StatusRequest::loading; },
+         [itemsOf](QWidget *w) { return int(itemsOf(w)->shownItems.size()); },
+         {trKey("46")}},
+        {"expenses",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, "
+                               "expense_date) VALUES ('Rent', '', '10', 'Rent', '2024-05-20')");
+         },
+         [](QWidget *parent) { return new LocalExpensesView(parent); },
+         [expensesOf](QWidget *w) { return expensesOf(w)->statusRequest == StatusRequest::loading; },
+         [expensesOf](QWidget *w) { return int(expensesOf(w)->filteredExpenses.size()); },
+         {trKey("46")}},
+        {"stock",
+         [](TempDatabase &t) {
+             const qint64 category = t.addCategory();
+             for (int i = 0; i < 5; ++i)
+                 t.addStock(t.addItem(category, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i)),
+                            QStringLiteral("Piece"), 3);
+         },
+         [](QWidget *parent) { return new LocalStockView(parent); },
+         [stockOf](QWidget *w) { return stockOf(w)->statusRequest == StatusRequest::loading; },
+         [stockOf](QWidget *w) { return int(stockOf(w)->displayedStock.size()); },
+         {trKey("46")}},
+        {"customers",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.addCustomer(QStringLiteral("Customer %1").arg(i));
+         },
+         [](QWidget *parent) { return new LocalCustomersView(parent); },
+         [partiesOf](QWidget *w) { return partiesOf(w)->statusRequest == StatusRequest::loading; },
+         [partiesOf](QWidget *w) { return int(partiesOf(w)->rows().size()); },
+         {trKey("46")}},
+        {"suppliers",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.addSupplier(QStringLiteral("Supplier %1").arg(i));
+         },
+         [](QWidget *parent) { return new LocalSupplierView(parent); },
+         [partiesOf](QWidget *w) { return partiesOf(w)->statusRequest == StatusRequest::loading; },
+         [partiesOf](QWidget *w) { return int(partiesOf(w)->rows().size()); },
+         {trKey("46")}},
+        {"managers",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 4; ++i)
+                 t.db().insert("INSERT INTO myadmin (user_name, name, password, user_type) VALUES (?, ?, 'x', 'cashier')",
+                               {QStringLiteral("cashier%1").arg(i), QStringLiteral("Cashier %1").arg(i)});
+         },
+         [](QWidget *parent) { return new LocalManagersView(parent); },
+         [managersOf](QWidget *w) { return managersOf(w)->statusRequest == StatusRequest::loading; },
+         [managersOf](QWidget *w) { return int(managersOf(w)->shownManagers.size()); },
+         {trKey("46")}},
+        {"company information",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO company_info (name_ar, name_en, address, phone, return_date, tax_number, email, logo) "
+                               "VALUES ('متجر', 'Shop', 'Riyadh', '0110000000', '7', '300000000000003', 'shop@example.sa', '')");
+         },
+         [](QWidget *parent) { return new LocalCompanyInfoView(parent); },
+         [companyOf](QWidget *w) { return companyOf(w)->statusRequest == StatusRequest::loading; },
+         [companyOf](QWidget *w) { return int(companyOf(w)->records.size()); },
+         {trKey("355"), trKey("356")}},
     };
 }
 
@@ -168,6 +265,44 @@ TEST(BusyFileScreens, AListThatCouldNotBeReadSaysSoAndReadsAgain)
             QApplication::processEvents();
             EXPECT_EQ(overlay->failureLabel(), nullptr);
         }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// The e-invoicing banner of the sales screen counts the documents waiting for the
+// authority on the database worker; a count that could not be read says so, in the
+// screen's language, with Read again, never that nothing waits.
+TEST(BusyFileScreens, ThePendingInvoicesBannerSaysItsCountCouldNotBeReadAndReadsAgain)
+{
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        for (int i = 0; i < 2; ++i)
+            shop.t.db().insert("INSERT INTO zatca_queue (invoiceId, status, retryCount, createdAt) "
+                               "VALUES ('7', 'pending', 0, '2024-05-20T10:00:00')");
+        const BusyWaitPasses passing;
+        auto held = std::make_unique<HeldFile>(shop.t.file());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *banner = new ZatcaPendingInvoicesWidget(&window);
+        layout->addWidget(banner);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->reading(); }, 10000));
+
+        EXPECT_TRUE(banner->isVisibleTo(&window));
+        EXPECT_EQ(banner->countText()->text(), trKey("read_failed"));
+        EXPECT_FALSE(banner->resendButton()->isVisibleTo(&window));
+        ASSERT_TRUE(banner->readAgainButton()->isVisibleTo(&window));
+        EXPECT_EQ(banner->readAgainButton()->text(), trKey("read_again"));
+
+        held.reset();
+        QTest::mouseClick(banner->readAgainButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return banner->shownCount() == 2 && !banner->reading(); }, 10000));
+        EXPECT_EQ(banner->countText()->text(), trKey("1643") + QStringLiteral(" : 2"));
+        EXPECT_TRUE(banner->resendButton()->isVisibleTo(&window));
+        EXPECT_FALSE(banner->readAgainButton()->isVisibleTo(&window));
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
 }
@@ -253,14 +388,195 @@ TEST(BusyFileScreens, StartSignInAndEveryTopMenuScreenLeaveTheFileToTheDatabaseW
             settle();
         }
     }
-    // Still on the interface thread: the e-invoicing banner of the sales screen counts its
-    // pending invoices as it is built (a part of its own).
-    QStringList seen = work.seen();
-    seen.removeAll(QStringLiteral("/localSalesInvoiceAdd: SqliteService::db()"));
-    seen.removeAll(QStringLiteral("/localSalesInvoiceAdd: PRAGMA user_version"));
-    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
     Router::instance().clearPages();
     QApplication::processEvents();
     Dialogs::install(nullptr);
     Translator::instance().setLanguage(QString());
+}
+
+// An administration screen opened while another program holds the file asks for the
+// signed-in user's record on the database worker: the window does not wait, the user is
+// told the record could not be read (not that they may not open it), and once the file
+// is free the same screen opens.
+TEST(BusyFileScreens, AnAdministrationScreenReadsTheUsersRecordOnTheDatabaseWorker)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    installAdminRouteGuard(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    const QString managers = QStringLiteral("/localViewManagers");
+    {
+        const BusyWaitPasses passing;
+        HeldFile held(t.file());
+        InterfaceThreadWork work;
+        work.at(managers);
+        Router::instance().clearAllAndOpen(managers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
+        settle();
+        EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(Router::instance().currentRoute(), managers);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_TRUE(dialogs.snacks.back().message.startsWith(trKey("admin_access_unreadable")))
+            << dialogs.snacks.back().message.toStdString();
+    }
+    Router::instance().clearAllAndOpen(managers);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Router::instance().currentRoute() == managers; }, 10000));
+    Router::instance().clearPages();
+    Router::instance().setAccessCheck({});
+    QApplication::processEvents();
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+    Translator::instance().setLanguage(QString());
+}
+
+// Online keeps the station's own records in the same file (the e-invoicing settings, its
+// queue and log): while another program holds it, opening the sign-in, signing in and
+// opening every screen of the Online menu leave every statement to the database worker.
+TEST(BusyFileScreens, OnlineStartSignInAndEveryTopMenuScreenLeaveTheFileToTheDatabaseWorker)
+{
+    TempDatabase t;
+    LoopbackServer server;
+    online_walk::answerEveryList(server);
+    server.reply("/api/auth/login.php",
+                 {.body = R"({"status":"success","data":{"id":1,"user_name":"admin","name":"Amina","user_type":"admin"}})"});
+    connectToLoopback(server);
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    t.store().setString("mode", "online");
+    t.store().setString("online_step", "1");
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    SqliteService::close();
+    const BusyWaitPasses passing;
+    HeldFile held(t.file());
+    InterfaceThreadWork work;
+
+    work.at(QStringLiteral("start"));
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/onlineLogin")));
+    auto *login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
+    ASSERT_NE(login, nullptr);
+    settle();
+    work.at(QStringLiteral("sign-in"));
+    login->userNameField()->field()->setText(QStringLiteral("admin"));
+    login->passwordField()->field()->setText(QStringLiteral("admin-pass"));
+    login->loginButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Router::instance().currentRoute() == QLatin1String("/onlineHome"); }, 10000));
+    settle();
+
+    t.store().setString("selected_branch_id", "3");
+    for (const TopMenuGroup &group : top_menu::onlineGroups(true)) {
+        for (const TopMenuEntry &entry : group.entries) {
+            work.at(entry.route);
+            Router::instance().clearAllAndOpen(entry.route);
+            settle();
+        }
+    }
+    EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Translator::instance().setLanguage(QString());
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+
+namespace {
+
+// What a person does on a list once it has shown its rows.
+struct ListAction {
+    const char *name;
+    std::function<void(QWidget *page)> act;
+};
+
+std::vector<ListAction> listActions()
+{
+    return {
+        {"search", [](QWidget *page) {
+             for (QLineEdit *field : page->findChildren<QLineEdit *>()) {
+                 if (!field->isVisibleTo(page) || field->isReadOnly() || !field->isEnabled())
+                     continue;
+                 QTest::keyClicks(field, QStringLiteral("1"));
+                 QTest::keyClick(field, Qt::Key_Return);
+             }
+         }},
+        {"filter", [](QWidget *page) {
+             for (QComboBox *box : page->findChildren<QComboBox *>())
+                 if (box->isVisibleTo(page) && box->isEnabled() && box->count() > 1)
+                     box->setCurrentIndex(box->count() - 1);
+         }},
+        {"details", [](QWidget *page) {
+             for (QAbstractItemView *view : page->findChildren<QAbstractItemView *>()) {
+                 if (!view->isVisibleTo(page) || !view->model() || view->model()->rowCount() == 0)
+                     continue;
+                 const QModelIndex first = view->model()->index(0, 0);
+                 view->setCurrentIndex(first);
+                 Q_EMIT view->clicked(first);
+                 Q_EMIT view->doubleClicked(first);
+             }
+         }},
+    };
+}
+
+} // namespace
+
+// After a list has shown the shop's records, what a person does on it (searching,
+// filtering, opening a record's details) while another program holds the file leaves
+// every statement to the database worker too.
+TEST(BusyFileScreens, WhatIsDoneOnAListLeavesTheFileToTheDatabaseWorker)
+{
+    TempDatabase t;
+    counter_day::KeepsLanguage keeps;
+    ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    const BusyWaitPasses passing;
+    QStringList seen;
+    for (const TopMenuGroup &group : top_menu::localGroups(true)) {
+        for (const TopMenuEntry &entry : group.entries) {
+            if (entry.route.endsWith(QLatin1String("Add")))
+                continue;   // forms, not lists
+            for (const ListAction &action : listActions()) {
+                Router::instance().clearAllAndOpen(entry.route);
+                settle();
+                QWidget *page = Router::instance().currentPage();
+                ASSERT_NE(page, nullptr) << entry.route.toStdString();
+                HeldFile held(t.file());
+                InterfaceThreadWork work;
+                work.at(entry.route + QLatin1Char(' ') + QLatin1String(action.name));
+                action.act(page);
+                settle(200);
+                seen << work.seen();
+            }
+        }
+    }
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Dialogs::install(nullptr);
 }

@@ -322,8 +322,12 @@ TEST(ScreenKitAdminRoutes, RefusedUnlessTheUserTableSaysAdmin)
         db.store().setString("id", QString::number(c.id));
         db.store().setString("userType", "admin");
         router.clearAllAndOpen("/localLogin");
-        EXPECT_EQ(router.push(c.route), c.opens) << c.id << " " << c.route;
-        EXPECT_EQ(router.currentRoute(), c.opens ? c.route : QString("/localLogin"));
+        // The table is read on the database worker: the route opens once it allows it; a
+        // refusal at the sign-in signs the station's user out (a warehouse user's other
+        // screens are refused at once).
+        if (!router.push(c.route))
+            QTest::qWaitFor([&] { return router.currentRoute() == c.route || !db.store().contains("id"); }, 2000);
+        EXPECT_EQ(router.currentRoute(), c.opens ? c.route : QString("/localLogin")) << c.id << " " << c.route;
     }
     router.clearPages();
     router.setAccessCheck({});

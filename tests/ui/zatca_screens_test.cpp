@@ -34,6 +34,12 @@
 
 namespace {
 
+// The banner reads on the database worker: its answer is in once it is not reading.
+void readBanner(const ZatcaPendingInvoicesWidget &banner)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !banner.reading(); }, 5000));
+}
+
 using namespace std::chrono_literals;
 using Reply = ZatcaFakeGateway::Reply;
 
@@ -403,6 +409,7 @@ TEST_F(ZatcaScreens, PendingBannerResendsTheQueue)
     s.isActive = true;
     store.saveSettings(s);
     auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();
+    readBanner(*banner);
     EXPECT_TRUE(banner->isHidden());
     EXPECT_EQ(banner->shownCount(), 0);
 
@@ -411,6 +418,7 @@ TEST_F(ZatcaScreens, PendingBannerResendsTheQueue)
     QCoro::waitFor(sales.processInvoice("1", Json::array(), "Shop", 15, 115));
     QCoro::waitFor(sales.processInvoice("2", Json::array(), "Shop", 1.5, 11.5));
     banner->refresh();
+    readBanner(*banner);
     EXPECT_FALSE(banner->isHidden());
     EXPECT_EQ(banner->findChild<QLabel *>()->text(), "Pending Invoices : 2");
     EXPECT_EQ(banner->resendButton()->text(), "Submitting");
@@ -451,12 +459,14 @@ TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
     QCoro::waitFor(sales.processInvoice("3", Json::array(), "Shop", 15, 115));
 
     auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();
+    readBanner(*banner);
     EXPECT_FALSE(banner->isHidden());
     EXPECT_EQ(banner->shownCount(), 0);
     EXPECT_TRUE(banner->resendButton()->isHidden());   // nothing left to send
     // A credit note refused too: named as the note for its return, not as an invoice.
     QCoro::waitFor(sales.processCreditNote("3", "3", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
     banner->refresh();
+    readBanner(*banner);
     EXPECT_EQ(banner->rejectedText()->text(),
               "Documents the authority rejected (not sent again): 2\nInvoice 3: BR-KSA-37: Building number\n"
               "The credit note for return 3: BR-KSA-37: Building number");
@@ -473,6 +483,7 @@ TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
             QTest::qWait(5);
     }
     banner->refresh();
+    readBanner(*banner);
     EXPECT_TRUE(banner->rejectedText()->text().contains("The credit note for return 3"));
     EXPECT_EQ(t.db().queryValue("SELECT group_concat(action) FROM zatca_logs WHERE action LIKE '%REJECTED' ORDER BY id"),
               "INVOICE_REJECTED,CREDIT_NOTE_REJECTED");
@@ -503,6 +514,7 @@ TEST_F(ZatcaScreens, PendingBannerNamesEachDocumentAndKeepsWarningsUntilTheLogSh
     QCoro::waitFor(sales.processInvoice("", Json::array(), "Shop", 15, 115));
 
     auto banner = std::make_unique<ZatcaPendingInvoicesWidget>();
+    readBanner(*banner);
     EXPECT_FALSE(banner->isHidden());
     EXPECT_EQ(banner->shownCount(), 0);
     auto *notices = banner->findChild<QLabel *>("zatcaNotices");
@@ -530,6 +542,7 @@ TEST_F(ZatcaScreens, PendingBannerNamesEachDocumentAndKeepsWarningsUntilTheLogSh
     }
     // Refreshing does not make them go.
     banner->refresh();
+    readBanner(*banner);
     EXPECT_TRUE(notices->text().contains("Invoice 4: BR-KSA-08"));
 
     // Seen on the log screen, the warnings leave; the unreported stay.
@@ -540,15 +553,18 @@ TEST_F(ZatcaScreens, PendingBannerNamesEachDocumentAndKeepsWarningsUntilTheLogSh
         ASSERT_FALSE(log.isLoading());
     }
     banner->refresh();
+    readBanner(*banner);
     EXPECT_EQ(notices->text(), unreported);
     // A later warning is new again.
     QCoro::waitFor(sales.processInvoice("6", Json::array(), "Shop", 15, 115));
     banner->refresh();
+    readBanner(*banner);
     EXPECT_TRUE(notices->text().endsWith("Invoice 6: BR-KSA-08: Seller id")) << notices->text().toStdString();
 
     // Return 5 reported after all: settled, it leaves.
     QCoro::waitFor(sales.processCreditNote("5", "4", Json::array(), "Shop", 15, 115, "x", 15.0, std::nullopt));
     banner->refresh();
+    readBanner(*banner);
     EXPECT_FALSE(notices->text().contains("Return 5")) << notices->text().toStdString();
     EXPECT_TRUE(notices->text().startsWith("Documents not reported to the authority: 1\nThe sale of 115.00"));
 }

@@ -4,6 +4,8 @@
 #include "core/constant/link_api.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/request_failure_text.h"
+#include "core/services/database_fault.h"
+#include "core/services/sqlite_service.h"
 #include "platform/translator.h"
 #include "data/data_source/local/managers_data/local_managers_data.h"
 #include "data/data_source/remote/managers_data/online_managers_data.h"
@@ -12,6 +14,9 @@
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QPointer>
 #include <QSet>
 
@@ -84,23 +89,44 @@ std::optional<QString> typeInReply(const RequestResult &result, const QString &u
     return std::nullopt;
 }
 
+// done(answer) on this thread once the database worker has read the record; an
+// unreadable record's why comes as the key of the file's fault.
+QCoro::Task<> answerWhenRead(QFuture<UserRecordAnswer> reading, std::function<void(UserRecordAnswer)> done)
+{
+    UserRecordAnswer answer = co_await reading;
+    if (!answer.why.isEmpty())
+        answer.why = trKey(answer.why);
+    done(answer);
+}
+
 } // namespace
 
 void LocalUserRecordLookup::activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done)
 {
-    std::optional<QString> type;
-    try {
-        for (const SqlRow &row : LocalManagersData().getData()) {
-            if (sqlvalue::text(row.value("id", Json())) != userId)
-                continue;
-            if (sqlvalue::integer(row.value("is_active", Json()), 0) == 1)
-                type = sqlvalue::text(row.value("user_type", Json()));
-            break;
-        }
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-    }
-    done(type);
+    activeUserRecord(userId, [done](UserRecordAnswer answer) { done(answer.userType); });
+}
+
+void LocalUserRecordLookup::activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done)
+{
+    answerWhenRead(SqliteService::run([userId] {
+                       UserRecordAnswer answer;
+                       try {
+                           for (const SqlRow &row : LocalManagersData().getData()) {
+                               if (sqlvalue::text(row.value("id", Json())) != userId)
+                                   continue;
+                               if (sqlvalue::integer(row.value("is_active", Json()), 0) == 1)
+                                   answer.userType = sqlvalue::text(row.value("user_type", Json()));
+                               break;
+                           }
+                       } catch (const std::exception &e) {
+                           console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+                           answer.unreadable = true;
+                           // The fault's key: told in the screen's language once back.
+                           answer.why = database_fault::messageKey(database_fault::of(e));
+                       }
+                       return answer;
+                   }),
+                   std::move(done));
 }
 
 void UserRecordLookup::activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done)

@@ -35,10 +35,13 @@ public:
     virtual void activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done);
 };
 
-// The Local user table: the active row of "myadmin" with that id.
+// The Local user table: the active row of "myadmin" with that id, read on the database
+// worker (done runs later, on the calling thread); a file that cannot be read is an
+// unreadable record, not a missing one.
 class LocalUserRecordLookup : public UserRecordLookup {
 public:
     void activeUserType(const QString &userId, std::function<void(std::optional<QString>)> done) override;
+    void activeUserRecord(const QString &userId, std::function<void(UserRecordAnswer)> done) override;
 };
 
 // The server's user list ("/managers/viewmanagers.php"): the entry with that id, unless

@@ -8,6 +8,8 @@
 #include "zatca_settings/zatca_api_service.h"
 #include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_invoice_service.h"
+#include "zatca_settings/zatca_station.h"
+#include "core/services/sqlite_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,15 +19,19 @@
 #include <QStyle>
 
 #include <QCoro/QCoroTask>
+#include <QCoroFuture>
+#include <QFuture>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
 // Runs the resend on the banner's own service; the service outlives a banner that goes
-// while the resend is under way.
+// while the resend is under way. readAgain runs, while the banner lives, once it is over.
 QCoro::Task<> runResend(std::shared_ptr<ZatcaInvoiceService> service, QPointer<ZatcaPendingInvoicesWidget> banner,
-                        std::function<void()> closeProgress)
+                        std::function<void()> closeProgress, std::function<void()> readAgain)
 {
     QString failure;
     try {
@@ -40,11 +46,18 @@ QCoro::Task<> runResend(std::shared_ptr<ZatcaInvoiceService> service, QPointer<Z
         if (banner)
             CustomDefaultDialogs::error(trKey("105"), failure);
     }
-    if (banner) {
-        banner->refresh();
-        Q_EMIT banner->resent();
-    }
+    if (banner)
+        readAgain();
 }
+
+// What one read of the queue and the log found, on the database worker.
+struct PendingRead {
+    bool failed = false;
+    QString error;
+    qint64 count = 0;
+    SqlRows rejected;
+    std::vector<ZatcaInvoiceService::Notice> notices;
+};
 
 } // namespace
 
@@ -61,8 +74,13 @@ ZatcaPendingInvoicesWidget::ZatcaPendingInvoicesWidget(QWidget *parent)
     m_button = new QPushButton(this);
     m_button->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(m_button, &QPushButton::clicked, this, &ZatcaPendingInvoicesWidget::resend);
+    m_readAgain = new QPushButton(this);
+    m_readAgain->setObjectName(QStringLiteral("readAgain"));
+    m_readAgain->hide();
+    connect(m_readAgain, &QPushButton::clicked, this, &ZatcaPendingInvoicesWidget::refresh);
     row->addWidget(m_text, 1);
     row->addWidget(m_button);
+    row->addWidget(m_readAgain);
     column->addLayout(row);
     // The invoices the authority refused: they are never sent again and need a person.
     // A hidden list of lines, shown once it has something to say.
@@ -88,24 +106,70 @@ ZatcaPendingInvoicesWidget::~ZatcaPendingInvoicesWidget() = default;
 
 void ZatcaPendingInvoicesWidget::refresh()
 {
+    read(false);
+}
+
+QCoro::Task<> ZatcaPendingInvoicesWidget::read(bool announceResent)
+{
+    const quint64 readNumber = ++m_reads;
+    m_reading = true;
+    QPointer<ZatcaPendingInvoicesWidget> alive(this);
+    std::optional<qint64> warningsSeen;
     try {
-        m_count = m_db->getPendingCount();
-        m_rejections = m_service->rejections();
-        m_noticeList = m_service->notices();
-    } catch (const std::exception &e) {
-        // The last count stays shown.
-        console::line(QStringLiteral("❌ تعذر عد الفواتير المعلقة: ") + QString::fromUtf8(e.what()));
+        warningsSeen = ZatcaStation::current().warningsSeen();
+    } catch (const std::exception &) {
+    }
+    QFuture<std::shared_ptr<PendingRead>> reading = SqliteService::run([db = m_db, warningsSeen] {
+        auto answer = std::make_shared<PendingRead>();
+        try {
+            if (!warningsSeen)
+                throw std::runtime_error("no settings store for the e-invoicing station");
+            answer->count = db->getPendingCount();
+            answer->rejected = db->getRejected();
+            answer->notices = ZatcaInvoiceService::noticesAfter(*warningsSeen);
+        } catch (const std::exception &e) {
+            answer->failed = true;
+            answer->error = QString::fromUtf8(e.what());
+        }
+        return answer;
+    });
+    const std::shared_ptr<PendingRead> answer = co_await reading;
+    if (!alive || readNumber != m_reads)
+        co_return;
+    m_reading = false;
+    std::optional<std::vector<ZatcaInvoiceService::Rejection>> rejections;
+    if (!answer->failed) {
+        try {
+            rejections = ZatcaInvoiceService::rejectionsOf(answer->rejected);
+        } catch (const std::exception &e) {
+            answer->error = QString::fromUtf8(e.what());
+        }
+    }
+    // A count that could not be read is told as such, never as nothing waiting.
+    m_readFailed = !rejections;
+    if (m_readFailed) {
+        console::line(QStringLiteral("❌ تعذر عد الفواتير المعلقة: ") + answer->error);
+    } else {
+        m_count = answer->count;
+        m_rejections = std::move(*rejections);
+        m_noticeList = std::move(answer->notices);
     }
     retranslate();
-    setVisible(m_count.value_or(0) > 0 || !m_rejections.empty() || !m_noticeList.empty());
+    setVisible(m_readFailed || m_count.value_or(0) > 0 || !m_rejections.empty() || !m_noticeList.empty());
+    if (announceResent)
+        Q_EMIT resent();
 }
 
 void ZatcaPendingInvoicesWidget::retranslate()
 {
-    m_text->setText(trKey("1643") + QStringLiteral(" : ") + QString::number(m_count.value_or(0)));
+    m_text->setText(m_readFailed ? trKey("read_failed")
+                                 : trKey("1643") + QStringLiteral(" : ") + QString::number(m_count.value_or(0)));
     m_button->setText(trKey("1644"));
     m_button->setAccessibleName(trKey("1644"));
-    m_button->setVisible(m_count.value_or(0) > 0);
+    m_button->setVisible(!m_readFailed && m_count.value_or(0) > 0);
+    m_readAgain->setText(trKey("read_again"));
+    m_readAgain->setAccessibleName(trKey("read_again"));
+    m_readAgain->setVisible(m_readFailed);
     const bool arabic = Translator::instance().language() == QLatin1String("ar");
     // Each document by its kind and number: a credit note is the one for its return.
     const auto named = [arabic](ZatcaInvoiceService::Kind kind, const QString &number, const QStringList &messages) {
@@ -153,5 +217,9 @@ void ZatcaPendingInvoicesWidget::resend()
 {
     Dialogs *dialogs = Dialogs::current();
     std::function<void()> close = dialogs ? dialogs->showProgress() : std::function<void()>();
-    runResend(m_service, QPointer<ZatcaPendingInvoicesWidget>(this), std::move(close));
+    QPointer<ZatcaPendingInvoicesWidget> self(this);
+    runResend(m_service, self, std::move(close), [self] {
+        if (self)
+            self->read(true);
+    });
 }

@@ -256,7 +256,9 @@ TEST(StockScreens, AWarehouseUserReachesOnlyTheWarehouse)
     s.t.store().setString("userType", "warehouse");
     EXPECT_EQ(SplashController().determineInitialRoute(), "/localWarehouseView");
     EXPECT_EQ(LocalMyMiddleWare(&s.t.env().services()).redirect("/local"), "/localWarehouseView");
-    ASSERT_TRUE(router.clearAllAndOpen("/localWarehouseView"));
+    // The user's record is read on the database worker; the screen opens once it says so.
+    router.clearAllAndOpen("/localWarehouseView");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router.currentRoute() == "/localWarehouseView"; }, 5000));
     settle();
     auto *warehouse = qobject_cast<LocalWarehouseView *>(router.currentPage());
     ASSERT_NE(warehouse, nullptr);
@@ -275,7 +277,8 @@ TEST(StockScreens, AWarehouseUserReachesOnlyTheWarehouse)
     s.t.store().setString("id", "1");
     s.t.store().setString("userType", "admin");
     ASSERT_TRUE(router.clearAllAndOpen("/localHome"));
-    ASSERT_TRUE(router.push("/localWarehouseView"));
+    router.push("/localWarehouseView");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return router.currentRoute() == "/localWarehouseView"; }, 5000));
     settle();
     warehouse = qobject_cast<LocalWarehouseView *>(router.currentPage());
     ASSERT_NE(warehouse, nullptr);

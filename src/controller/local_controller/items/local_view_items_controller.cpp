@@ -61,6 +61,8 @@ QCoro::Task<ItemsAnswer> LocalItemsBackend::load(BranchesMixinBase &, std::optio
         if (!firstRows)
             console::line(QStringLiteral("❌ ") + *read->error);
         answer.how = catalogue_form::ListReply::failed;
+        // A catalogue that could not be read is no shop without items.
+        answer.status = StatusRequest::serverFailure;
         answer.dropRows = true;
         co_return answer;
     }

@@ -189,6 +189,8 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::load(Json)
     Answer<SqlRows> rows = co_await reading;
     ExpensesReply reply;
     if (!rows.value) {
+        // Not a shop without expenses: the read failed.
+        reply.status = StatusRequest::serverFailure;
         reply.message = rows.error;
         co_return reply;
     }
@@ -225,6 +227,7 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::page(ExpensesFilter filter, int
     Answer<ExpensesReply> answer = co_await reading;
     if (!answer.value) {
         ExpensesReply reply;
+        reply.status = StatusRequest::serverFailure;
         reply.message = answer.error;
         co_return reply;
     }

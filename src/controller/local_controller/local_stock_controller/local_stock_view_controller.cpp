@@ -105,7 +105,8 @@ QCoro::Task<void> LocalStockViewController::getData()
         co_return;
     }
     if (read.status != StatusRequest::success) {
-        statusRequest = StatusRequest::failure;
+        // A read that failed says so; a refused one is a failure.
+        statusRequest = read.status == StatusRequest::serverFailure ? StatusRequest::serverFailure : StatusRequest::failure;
         displayedStock.clear();
         totalItems = totalEntries = lowStockCount = outOfStockCount = 0;
         update();

@@ -56,6 +56,8 @@ QCoro::Task<StockLoad> LocalStockViewBackend::load(StockQuery query, bool withFi
         } catch (const std::exception &e) {
             console::line(QStringLiteral("خطأ في جلب المخزون: ") + QString::fromUtf8(e.what()));
             read = StockLoad{};
+            // Not a shop without stock: the read failed.
+            read.status = StatusRequest::serverFailure;
         }
         return read;
     });

@@ -146,6 +146,7 @@ void LocalCompanyInfoView::build(LocalViewCompanyInfoControllerImp *controller, 
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     const FrameOptions options{true, trKey("159"), {}, nullptr};
     m_frame = makeFrame(m_overlay, options, nullptr);
     auto *layout = new QVBoxLayout(this);
@@ -174,6 +175,9 @@ void LocalCompanyInfoView::rebuild()
             w->deleteLater();
         delete item;
     }
+    // A record that could not be read is no shop without one: the overlay says so.
+    if (m_controller->statusRequest == StatusRequest::serverFailure)
+        return;
     if (m_controller->records.empty()) {
         auto *empty = card();
         auto *v = new QVBoxLayout(empty);

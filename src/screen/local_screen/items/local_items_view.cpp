@@ -103,6 +103,7 @@ void LocalItemsView::build(LocalViewItemsControllerImp *controller, CatalogueWor
 
     m_frame = catalogue_page::frame(look.makeFrame, this, content,
                                     c->statusRequest, trKey("13"), m_overlay);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
 
     connect(c, &Controller::updated, this, &LocalItemsView::rebuild);
     connect(m_form, &CatalogueWorkbookForm::exportStateChanged, this, &LocalItemsView::refreshExport);

@@ -276,6 +276,7 @@ void LocalExpensesView::build(MainLayoutFrame::Maker makeFrame)
     column->addWidget(m_print, 0, Qt::AlignRight);
     column->addWidget(m_table, 1);
     m_overlay = new HandlingDataView(c->statusRequest, content);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("433"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

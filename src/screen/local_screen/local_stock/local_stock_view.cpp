@@ -166,6 +166,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
     tableColumn->addWidget(m_table, 1);
     tableColumn->addWidget(m_more, 0, Qt::AlignHCenter);
     m_overlay = new HandlingDataView(m_controller->statusRequest, tableBox);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

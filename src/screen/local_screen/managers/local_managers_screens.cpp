@@ -137,6 +137,7 @@ void LocalManagersView::build(LocalViewManagersControllerImp *controller, MainLa
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("33"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

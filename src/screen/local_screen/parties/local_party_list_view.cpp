@@ -161,6 +161,7 @@ void LocalPartyListView::build(LocalPartyListController *controller, MainLayoutF
     column->addWidget(m_table, 1);
     column->addWidget(m_more, 0, Qt::AlignHCenter);
     m_overlay = new HandlingDataView(m_controller->statusRequest, content);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     m_frame = makeFrame(m_overlay, FrameOptions{true, trKey(side.titleKey), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
