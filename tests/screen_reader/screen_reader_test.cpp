@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -258,6 +259,40 @@ TEST_P(ScreenReaderPages, ManagersAndEmployeesOpenedAndLeftWhileAReaderReadsAllT
     ASSERT_FALSE(HasFatalFailure());
     QString output;
     const int code = drive(QStringLiteral("pages"), 40, 2.5, output, language);
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_EQ(app.p->state(), QProcess::Running) << "exit code " << app.p->exitCode() << "\n" << output.toStdString();
+}
+
+// A salary paid in full from the Online salaries screen: its notice, with the amount as
+// money, is in the tree a screen reader reads while it shows.
+TEST_P(ScreenReaderPages, ASalaryPaymentsNoticeIsInTheTreeAReaderReads)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    LoopbackServer server;
+    server.reply(QStringLiteral("/api/auth/login.php"),
+                 {200, R"({"status":"success","data":{"id":12,"user_name":"admin","name":"Amina","user_type":"admin","branch_id":2}})"});
+    server.reply(QStringLiteral("/api/managers/viewmanagers.php"),
+                 {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_name":"admin","user_type":"admin","branch_id":2,)"
+                       R"("branch_name_ar":"الرئيسي","branch_name_en":"Main","can_view_all_branches":1,"is_active":1}]})"});
+    server.reply(QStringLiteral("/api/branches/viewbranches.php"),
+                 {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
+    // The salary of the month the screen opens on.
+    const QDate today = QDate::currentDate();
+    server.reply(QStringLiteral("/api/employee/employee_salaries_view.php"),
+                 {200, QStringLiteral(R"({"status":"success","data":[{"id":"41","employee_id":"1","branch_id":"2","name_ar":"أحمد علي",)"
+                                      R"("name_en":"Ahmad Ali","employee_code":"EMP100001","salary_month":"%1","salary_year":"%2",)"
+                                      R"("basic_salary":"3000","allowances":"500","deductions":"0","net_salary":"3500","paid_amount":"0",)"
+                                      R"("remaining_balance":"3500","payment_status":"pending"}]})")
+                           .arg(today.month())
+                           .arg(today.year())
+                           .toUtf8()});
+    server.reply(QStringLiteral("/api/employee/salary_processing.php"),
+                 {200, R"({"status":"success","payment_amount":"3500.0","total_paid":"3500.0","remaining_balance":"0.0"})"});
+    launch(QByteArray(R"({"mode": "online", "online_step": "1", "selected_branch_id": "2", "lang": ")") + GetParam()
+           + R"(", "api_url": ")" + server.url(QStringLiteral("/api")).toUtf8() + "\"}");
+    ASSERT_FALSE(HasFatalFailure());
+    QString output;
+    const int code = drive(QStringLiteral("salary"), 1, 3.0, output, language);
     EXPECT_EQ(code, 0) << output.toStdString();
     EXPECT_EQ(app.p->state(), QProcess::Running) << "exit code " << app.p->exitCode() << "\n" << output.toStdString();
 }

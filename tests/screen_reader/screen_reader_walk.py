@@ -5,15 +5,18 @@ Finds controls by their accessible names over AT-SPI, clicks them with xdotool a
 place on the screen, and reads the whole accessibility tree (names, roles, states) every
 100 ms, as a screen reader does after a focus change.
 
-Usage: screen_reader_walk.py local|online|pages APP_PID ROUNDS WALK_SECONDS [en|ar]
+Usage: screen_reader_walk.py local|online|pages|salary APP_PID ROUNDS WALK_SECONDS [en|ar]
 Signs in the administrator (Local: the first one, setting its password first), then, ROUNDS
 times, opens Administration > Managers (Employees every other round) from the top menu while
 the tree is read. Online, each Managers round then deletes the first user, whose answer the
 server never sends, and reads the tree while the "may have been saved" notice shows.
 "pages" (Online) has a reader of its own read the whole tree every 100 ms from the desktop
 down, whatever the user does, while each round opens Managers, reads the tree once, waits,
-goes Back, then the same with Employees. Exits 0 when the application lived through every
-round, 3 when it died, 2 when a control was not found.
+goes Back, then the same with Employees. "salary" (Online) opens Salaries from the top menu,
+presses Pay Full on the first row and Pay in its dialog, then reads the whole tree, as a reader
+does on the alert, for the notice of the payment. Exits 0 when the application lived through
+every round (for "salary": when the notice was read), 3 when it died, 2 when a control was not
+found, 4 when the payment's notice was not in the tree.
 """
 import os
 import subprocess
@@ -28,9 +31,11 @@ PASSWORD = 'Secret123'
 # The controls' names in the application's language.
 NAMES = {
     'en': {'user': 'Username', 'password': 'Password', 'login': 'Login', 'administration': 'Administration',
-           'managers': 'Managers', 'employees': 'Employees', 'delete': 'Delete', 'yes': 'Yes', 'back': 'Back'},
+           'managers': 'Managers', 'employees': 'Employees', 'delete': 'Delete', 'yes': 'Yes', 'back': 'Back',
+           'salaries': 'Salaries', 'pay_full': 'Pay Full', 'pay': 'Pay', 'paid': 'Amount Paid: 3500.00'},
     'ar': {'user': 'أسم المستخدم', 'password': 'كلمة المرور', 'login': 'دخول', 'administration': 'الإدارة',
-           'managers': 'المستخدمين', 'employees': 'الموظفين', 'delete': 'حذف', 'yes': 'نعم', 'back': 'رجوع'},
+           'managers': 'المستخدمين', 'employees': 'الموظفين', 'delete': 'حذف', 'yes': 'نعم', 'back': 'رجوع',
+           'salaries': 'الرواتب', 'pay_full': 'دفع كامل', 'pay': 'دفع', 'paid': 'المبلغ المدفوع : 3500.00'},
 }
 
 
@@ -198,6 +203,63 @@ def pages(pid, rounds, seconds, names):
     sys.exit(0 if alive(pid) else 3)
 
 
+def showing_containing(node, text, found):
+    """The showing nodes under `node` whose name holds `text`, the whole tree read."""
+    try:
+        name = node.name or ''
+        states = node.getState()
+        count = node.childCount
+    except Exception:
+        return
+    if text in name and states.contains(pyatspi.STATE_SHOWING):
+        found.append(name)
+    for i in range(min(count, 5000)):
+        try:
+            child = node.getChildAtIndex(i)
+        except Exception:
+            continue
+        if child is not None:
+            showing_containing(child, text, found)
+
+
+def salary(pid, names):
+    """A salary paid in full, and its notice looked for in the tree while it shows."""
+    type_into(pid, names['user'], 'text', 'admin')
+    type_into(pid, names['password'], 'password text', PASSWORD)
+    click(pid, names['login'])
+    if not walk_for(pid, 1.0):
+        sys.exit(3)
+    click(pid, names['administration'])
+    time.sleep(0.2)
+    click(pid, names['salaries'])
+    if not walk_for(pid, 1.0):
+        sys.exit(3)
+    click(pid, names['pay_full'], None)
+    time.sleep(0.3)
+    click(pid, names['pay'])
+    # The notice shows for four seconds: read all of it meanwhile, as a reader does.
+    end = time.time() + 3.0
+    while time.time() < end:
+        pump()
+        app = own_application(pid)
+        if app is None:
+            sys.exit(3)
+        found = []
+        showing_containing(app, names['paid'], found)
+        if found:
+            print('notice read: %s' % found[0], flush=True)
+            sys.exit(0)
+        time.sleep(0.1)
+    if not alive(pid):
+        sys.exit(3)
+    app = own_application(pid)
+    shown = []
+    if app is not None:
+        read_tree(app, shown, None, None)
+    print('notice not in the tree; showing:', [(n.name, n.getRoleName()) for n in shown if n.name][:80], flush=True)
+    sys.exit(4)
+
+
 def main():
     if sys.argv[1] == 'read':
         read_all(int(sys.argv[2]))
@@ -208,6 +270,8 @@ def main():
     listen()
     if mode == 'pages':
         pages(pid, rounds, seconds, names)
+    if mode == 'salary':
+        salary(pid, names)
     if not online:
         # The first administrator's password, before the sign-in.
         type_into(pid, 'Administrator password', 'password text', PASSWORD)

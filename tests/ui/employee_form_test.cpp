@@ -44,6 +44,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 using screen_test::waitUntil;
@@ -612,13 +615,59 @@ QString focusedField()
     return QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName() : QString();
 }
 
+// Opened new or for an edit, by each road, with the keyboard somewhere else before (the
+// list's search field): the form takes it into its employee number.
 TEST_P(EmployeeFormUi, TheFormOpensInTheEmployeeNumber)
 {
-    Router::instance().clearAllAndOpen("/localEmployeesView");
-    Router::instance().push("/localEmployeesAdd");
+    Router &router = Router::instance();
+    const auto listShown = [&router] {
+        router.clearAllAndOpen("/localEmployeesView");
+        QApplication::processEvents();
+        auto *search = router.currentPage()->findChild<QLineEdit *>();
+        ASSERT_TRUE(search);
+        search->setFocus(Qt::OtherFocusReason);
+    };
+    const EmployeeModel sara =
+        EmployeeModel::fromJson(Json{{"id", 4}, {"employee_code", "EMP100004"}, {"name_ar", "سارة"}, {"name_en", "Sara"}});
+    struct Road {
+        const char *name;
+        std::function<void()> open;
+    };
+    const std::vector<Road> roads = {
+        {"the list's Add", [&] {
+             listShown();
+             QPushButton *add = nullptr;
+             for (QPushButton *b : router.currentPage()->findChildren<QPushButton *>())
+                 if (b->accessibleName() == trKey("432"))
+                     add = b;
+             ASSERT_TRUE(add);
+             add->click();
+         }},
+        {"the top menu's Add", [&] {
+             listShown();
+             router.openFromMenu("/localEmployeesAdd");
+         }},
+        {"a row's Edit", [&] {
+             listShown();
+             auto *list = qobject_cast<LocalEmployeesView *>(router.currentPage());
+             ASSERT_TRUE(list);
+             list->controller()->goToEdit(sara);
+         }},
+    };
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    screen_test::waitUntil([] { return !focusedField().isEmpty(); }, 2000);
-    EXPECT_EQ(focusedField(), trKey("782"));
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        road.open();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        LocalEmployeesForm *form = current();
+        ASSERT_TRUE(form);
+        // In the form and on a field, not left where it was nor on the form's scroll area.
+        const auto onAField = [form] {
+            return QApplication::focusWidget() && form->isAncestorOf(QApplication::focusWidget()) && !focusedField().isEmpty();
+        };
+        EXPECT_TRUE(QTest::qWaitFor(onAField, 2000)) << focusedField().toStdString();
+        EXPECT_EQ(focusedField(), trKey("782"));
+    }
 }
 
 TEST_P(OnlineEmployeeFormUi, TheFormOpensInTheArabicName)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -295,6 +297,79 @@ TEST_F(ArabicTextFields, ALatinValueStartsAtTheRight)
             EXPECT_GT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), edit->width() / 2)
                 << form.route << " " << label;
         }
+    }
+}
+
+
+// Every date picker of the Arabic screens, opened from its screen, names its buttons in the
+// system's own words, "إلغاء" and "موافق", each wide enough for its whole word: Qt's own
+// "ألغِ" reads as a cut "إلغاء".
+using ArabicDatePickers = ArabicTextFields;
+
+TEST_F(ArabicDatePickers, CancelAndOkAreTheSystemsWholeWordsOnEveryScreen)
+{
+    struct Picker {
+        const char *route;
+        const char *buttonKey;   // the accessible name of what opens it
+    };
+    const Picker pickers[] = {{"/localExpensesView", "1313"},       {"/localExpensesAdd", "231"},
+                              {"/localClosuresHistoryView", "1313"}, {"/localEmployeesAdd", "808"},
+                              {"/localFinancialReportsView", nullptr}};
+    for (const Picker &picker : pickers) {
+        SCOPED_TRACE(picker.route);
+        ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(picker.route)));
+        QTest::qWait(200);
+        QAbstractButton *opener = nullptr;
+        for (QAbstractButton *b : window.pages()->findChildren<QAbstractButton *>()) {
+            if (!b->isVisibleTo(window.pages()))
+                continue;
+            const bool reportsDate = !picker.buttonKey && qobject_cast<DateCell *>(b->parentWidget());
+            if (reportsDate || (picker.buttonKey && b->accessibleName() == trKey(picker.buttonKey))) {
+                opener = b;
+                break;
+            }
+        }
+        ASSERT_NE(opener, nullptr);
+        // The buttons beside the calendar, read while it shows; a modal one is then closed.
+        QStringList texts;
+        bool fits = true;
+        const auto read = [&] {
+            QCalendarWidget *calendar = nullptr;
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible())
+                    if (auto *c = top->findChild<QCalendarWidget *>(); c && c->isVisible())
+                        calendar = c;
+            if (!calendar)
+                return false;
+            QWidget *card = calendar->parentWidget();
+            for (QPushButton *b : card->findChildren<QPushButton *>()) {
+                if (calendar->isAncestorOf(b) || !b->isVisible())
+                    continue;
+                texts << b->text();
+                QFont drawn = b->font();
+                drawn.setWeight(QFont::DemiBold);
+                fits = fits && b->width() >= QFontMetrics(drawn).horizontalAdvance(b->text());
+            }
+            const QString dir = qEnvironmentVariable("MORVITH_SHOTS");
+            if (!dir.isEmpty())
+                card->window()->grab().save(dir + QStringLiteral("/arabic_date_picker_")
+                                            + QString::fromLatin1(picker.route).mid(1) + QStringLiteral(".png"));
+            if (auto *dialog = qobject_cast<QDialog *>(card->window()))
+                dialog->reject();
+            return true;
+        };
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] { seen = seen || read(); });
+        poll.start(50);
+        opener->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 3000));
+        poll.stop();
+        texts.sort();
+        QStringList expected{trKey("141"), trKey("1353")};
+        expected.sort();
+        EXPECT_EQ(texts, expected) << texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(fits) << texts.join(QStringLiteral(" | ")).toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -128,6 +129,17 @@ private:
 };
 
 } // namespace
+
+QDialogButtonBox *datePickerButtons(QWidget *parent)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
+    for (const auto &[which, key] : {std::pair{QDialogButtonBox::Ok, "1353"}, std::pair{QDialogButtonBox::Cancel, "141"}}) {
+        QPushButton *button = buttons->button(which);
+        button->setText(trKey(key));
+        button->setAccessibleName(button->text());
+    }
+    return buttons;
+}
 
 // The white box of a date cell, bordered red while the field carries a message.
 class DateCell::Box : public QAbstractButton {

@@ -16,6 +16,7 @@
 class QComboBox;
 class QLabel;
 class QAbstractButton;
+class QDialogButtonBox;
 
 // A text field of a form screen, described for the form to draw (caption, field, Enter
 // handling). Texts are translation keys; the form translates them.
@@ -65,6 +66,10 @@ struct DropdownEntry {
     QVariant value;
     QString text;
 };
+
+// OK and Cancel for a date picker dialog, in the screens' own words ("موافق", "إلغاء"):
+// Qt's Arabic "ألغِ" reads as a Cancel cut short.
+QDialogButtonBox *datePickerButtons(QWidget *parent = nullptr);
 
 // A date cell: caption, a box with the date (d/M/yyyy) or the hint, and the date picker
 // (1 January 2000 to 1 January 2100) on a click, Enter or Space. Validation judges the

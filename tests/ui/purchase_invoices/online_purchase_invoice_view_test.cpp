@@ -2,6 +2,7 @@
 // both languages: the shared layout in the Online frame, the branch filter, a line edit
 // and the add-line dialog fed by the server's items.
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "widget/general/branch_filter_widget.h"
 #include "platform/registry.h"
@@ -16,8 +17,11 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -133,5 +137,117 @@ TEST_F(OnlinePurchaseInvoicesScreen, TheRouteShowsTheServersPurchasesInBothLangu
         built.reset();
         Registry::instance().remove<OnlinePurchasesInvoiceViewControllerImp>();
         settle(4);
+    }
+}
+
+// A purchase line changed or removed whose answer did not say whether it was made is not
+// sent again: the invoice is read again at once and shows what the server stored. The
+// same button pressed while the answer is still on its way sends nothing more.
+TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAsStored)
+{
+    const QString kDetailsPath = QStringLiteral("/api/purchases_invoice/get_invoice_details.php");
+    const auto stored = [](const std::function<void(Json &)> &change) {
+        Json reply = Json::parse(kDetails.toStdString());
+        change(reply["data"]);
+        return QByteArray::fromStdString(reply.dump());
+    };
+    struct LineWrite {
+        const char *name;
+        QString path;
+        std::function<void(QWidget *, LocalPurchasesInvoiceDetailsSection *)> press;
+        QByteArray stored;
+        std::function<bool(const PurchaseInvoiceModel &)> showsStored;
+    };
+    const std::vector<LineWrite> writes = {
+        {"quantity change", QStringLiteral("/api/purchases_invoice/update_invoice_detail.php"),
+         [this](QWidget *view, LocalPurchasesInvoiceDetailsSection *section) {
+             ASSERT_TRUE(invoice_lines_test::click(section, 0, "32"));
+             settle(2);
+             auto *edit = openCard<LocalCustomQuantityPriceEditDialog>(view);
+             ASSERT_TRUE(edit);
+             edit->quantityField()->setText("5");
+             edit->saveButton()->click();
+         },
+         stored([](Json &i) { i["details"][0]["quantity"] = "5"; }),
+         [](const PurchaseInvoiceModel &i) { return !i.details.empty() && i.details.front().quantity.value_or(0) == 5; }},
+        {"line removal", QStringLiteral("/api/purchases_invoice/delete_invoice_detail.php"),
+         [](QWidget *view, LocalPurchasesInvoiceDetailsSection *section) {
+             ASSERT_TRUE(invoice_lines_test::click(section, 0, "34"));
+             settle(2);
+             const QList<OverlayLayer *> layers = OverlayLayer::openLayers(view);
+             ASSERT_FALSE(layers.isEmpty());
+             auto *remove = layers.front()->card()->findChild<QPushButton *>(QStringLiteral("delete"));
+             ASSERT_TRUE(remove);
+             remove->click();
+         },
+         stored([](Json &i) { i["details"].erase(0); }),
+         [](const PurchaseInvoiceModel &i) { return i.details.size() == 1; }},
+    };
+    struct Answer {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool unknown = true;
+        bool hangUp = false;
+    };
+    LoopbackServer::Reply late{.body = R"({"status":"success"})"};
+    late.delay = std::chrono::milliseconds(1200);
+    const std::vector<Answer> answers = {
+        {"HTTP 503 with an error page", {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"}},
+        {"connection dropped after the request was read", {}, true, true},
+        {"redirect", {.status = 302, .body = ""}},
+        {"a map without a status", {.body = R"({"message":"ok"})"}},
+        {"HTTP 500 with a success body", {.status = 500, .body = R"({"status":"success"})"}, false},
+        {"an answer still on its way", late, false},
+    };
+    RoutePage route;
+    for (const RoutePage &page : onlineRoutes())
+        if (page.name == "/onlinePurchasesInvoiceView")
+            route = page;
+    ASSERT_TRUE(route.builder);
+    language(QStringLiteral("en"));
+    HangUpFront front(server);
+    for (const LineWrite &w : writes) {
+        front.hangUpOn(w.path);
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(std::string(w.name) + " answered " + a.name);
+            server.reply(kDetailsPath, {200, kDetails});
+            dialogs.snacks.clear();
+            std::unique_ptr<QWidget> built(route.builder({}));
+            auto *view = qobject_cast<OnlinePurchasesInvoiceView *>(built.get());
+            ASSERT_TRUE(view);
+            view->resize(1280, 1300);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitFor([view] { return view->controller()->currentInvoice().has_value(); }, 5000));
+            settle(20);
+            LocalPurchasesInvoiceDetailsSection *section = view->detailsSection();
+            ASSERT_TRUE(section);
+            ASSERT_EQ(invoice_lines_test::rows(section), 2);
+            server.reply(w.path, a.reply);
+            server.reply(kDetailsPath, {200, w.stored});
+            if (a.hangUp)
+                AppLink::setServer(front.url(QStringLiteral("/api")));
+            const auto sent = [&] {
+                int n = front.hungUpCount(w.path);
+                for (const auto &r : server.requests())
+                    n += r.path == w.path;
+                return n;
+            };
+            const int before = sent();
+            w.press(view, section);
+            if (a.reply.delay.count() > 0) {
+                QTest::qWait(100);
+                w.press(view, view->detailsSection());
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.showsStored(*view->controller()->currentInvoice()); }, 4000));
+            settle(10);
+            EXPECT_EQ(sent() - before, 1);
+            EXPECT_TRUE(w.showsStored(*view->controller()->currentInvoice()));
+            const bool toldUnknown = !dialogs.snacks.empty() && dialogs.snacks.back().message == online_texts::outcomeUnknown();
+            EXPECT_EQ(toldUnknown, a.unknown);
+            AppLink::setServer(server.url(QStringLiteral("/api")));
+            built.reset();
+            Registry::instance().remove<OnlinePurchasesInvoiceViewControllerImp>();
+            settle(4);
+        }
     }
 }

@@ -1,6 +1,8 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
+#include "core/class/server_write.h"
 #include "core/class/unknown_writes.h"
+#include "core/constant/link_api.h"
 #include "data/functions/online_company_info.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_add.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_view.h"
@@ -13,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -90,9 +95,11 @@ TEST_F(OnlineReturnsScreens, CreationAndHistoryInBothLanguages)
 // A return whose answer did not say whether it was stored clears the screen; the same
 // return found and ticked again, on the same screen or on one opened anew, is not sent
 // again unless the user says it was not saved, or the returns history has been opened.
+// Both sides, whatever left the outcome unknown.
 TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeIsNotSentTwiceUnchanged)
 {
     connectServer();
+    HangUpFront front(server);
     AnsweringDialogs answering;
     Dialogs::install(&answering);
     online_company::forget();
@@ -102,84 +109,142 @@ TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeIsNotSentTwiceUnchanged)
                  {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"admin","branch_id":2}]})"});
     server.reply("/api/branches/viewbranches.php", {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
     language(QStringLiteral("en"));
-    const QString path = QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
-    const auto submits = [&] {
-        int n = 0;
-        for (const auto &r : server.requests())
-            n += r.path == path && r.body.contains("original_invoice_id");
-        return n;
+
+    const QByteArray purchaseInvoice = R"({"status":"success","invoice":{"id":9,"supplier_name":"مؤسسة النور",
+ "supplier_tax_number":"","created_at":"2026-03-01 09:00:00","selected_payment_method":"cash","total_amount":35.5,
+ "tax_percent":15,"discount_percent":0,"tax_amount":0,"discount_amount":0,"final_amount":35.5,"paid_amount":35.5,
+ "remaining_amount":0},
+ "items":[{"id":90,"invoice_id":9,"product_name":"شاي","quantity":3,"unit_price":10.5,"total_price":31.5,"unit":"كرتون"},
+          {"id":91,"invoice_id":9,"product_name":"سكر","quantity":1,"unit_price":4,"total_price":4,"unit":"كيس"}]})";
+    const QByteArray purchaseList = R"({"status":"success","data":[{"id":41,"created_at":"2026-03-05 10:00:00",
+ "final_return_amount":21,"total_return_amount":"21.00","tax_return_percent":"0","refund_method":"نقدي",
+ "return_reason":"تالف","original_invoice_number":9,"items_count":1,"supplier_name":"مؤسسة النور"}],
+ "statistics":{"total_returns":1,"total_amount":21,"today_returns":0}})";
+    struct Side {
+        const char *name;
+        QString path;
+        QByteArray invoice, list;
+        std::function<std::unique_ptr<LocalReturnsInvoiceAdd>()> add;
+        std::function<std::unique_ptr<LocalReturnsInvoiceView>()> history;
+        std::function<void()> forgetHistory;
     };
-    // Finds invoice 7, ticks its first line and presses Confirm Return.
-    const auto returnTheTea = [&](OnlineReturnsSalesInvoiceAdd &screen, const LoopbackServer::Reply &answer) {
-        server.reply(path, {200, kInvoice});
-        screen.invoiceNumberField()->setText(QStringLiteral("7"));
-        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
-        for (int i = 0; i < 100 && !screen.controller()->returnedInvoice(); ++i)
-            screen_test::settle(1);
-        screen_test::settle();
-        ASSERT_TRUE(screen.controller()->returnedInvoice());
-        auto picks = screen.linesArea()->findChildren<QCheckBox *>(QStringLiteral("pick"));
-        ASSERT_EQ(picks.size(), 2);
-        picks[0]->click();
-        screen_test::settle();
-        server.reply(path, answer);
-        auto *confirm = screen.findChild<QPushButton *>(QStringLiteral("confirmReturn"));
-        ASSERT_TRUE(confirm);
-        const int before = submits();
-        confirm->click();
-        for (int i = 0; i < 100 && screen.controller()->isBusy(); ++i)
-            screen_test::settle(1);
-        for (int i = 0; i < 20 && submits() == before; ++i)
-            screen_test::settle(1);
-        screen_test::settle();
+    const std::vector<Side> sides = {
+        {"sales", QStringLiteral("/api/sales_invoice/returns_sales_invoice.php"), kInvoice, kList,
+         [] { return std::make_unique<OnlineReturnsSalesInvoiceAdd>(); },
+         [] { return std::make_unique<OnlineReturnsSalesInvoiceView>(); },
+         [] { Registry::instance().remove<OnlineReturnsSalesInvoiceViewControllerImp>(); }},
+        {"purchases", QStringLiteral("/api/purchases_invoice/returns_purchases_invoice.php"), purchaseInvoice, purchaseList,
+         [] { return std::make_unique<OnlineReturnsPurchasesInvoiceAdd>(); },
+         [] { return std::make_unique<OnlineReturnsPurchasesInvoiceView>(); },
+         [] { Registry::instance().remove<OnlineReturnsPurchasesInvoiceViewControllerImp>(); }},
     };
-    const LoopbackServer::Reply errorPage{.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"};
+    struct Outcome {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+    };
+    const std::vector<Outcome> outcomes = {
+        {"HTTP 503 with an error page", {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"}},
+        {"connection dropped after the request was read", {}, true},
+        {"redirect", {.status = 302, .body = ""}},
+        {"a map without a status", {.body = R"({"return_invoice_id":"31"})"}},
+    };
     const LoopbackServer::Reply saved{200, R"({"status":"success","return_invoice_id":"31","created_at":"2026-03-05 10:00:00"})"};
-    {
-        OnlineReturnsSalesInvoiceAdd screen;
-        screen.resize(1000, 900);
-        screen.show();
-        screen_test::settle();
-        returnTheTea(screen, errorPage);
-        ASSERT_EQ(submits(), 1);
-        EXPECT_FALSE(screen.controller()->returnedInvoice());
-        // The same return again on the same screen: asked, and "no" sends nothing.
-        returnTheTea(screen, errorPage);
-        EXPECT_EQ(submits(), 1);
-        EXPECT_EQ(answering.askedAboutUnknown, 1);
+    for (const Side &side : sides) {
+        for (const Outcome &outcome : outcomes) {
+            SCOPED_TRACE(std::string(side.name) + " answered " + outcome.name);
+            answering.askedAboutUnknown = 0;
+            answering.notSaved = false;
+            const auto submits = [&] {
+                int n = 0;
+                for (const auto &r : server.requests())
+                    n += r.path == side.path && r.body.contains("original_invoice_id");
+                for (const auto &r : front.hungUp())
+                    n += r.path == side.path && r.body.contains("original_invoice_id");
+                return n;
+            };
+            const int first = submits();
+            // Finds the invoice, ticks its first line and presses Confirm Return.
+            const auto returnTheTea = [&](LocalReturnsInvoiceAdd &screen, const Outcome &answer) {
+                AppLink::setServer(server.url(QStringLiteral("/api")));
+                server.reply(side.path, {200, side.invoice});
+                screen.invoiceNumberField()->setText(QStringLiteral("7"));
+                QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+                for (int i = 0; i < 100 && !screen.controller()->returnedInvoice(); ++i)
+                    screen_test::settle(1);
+                screen_test::settle();
+                ASSERT_TRUE(screen.controller()->returnedInvoice());
+                auto picks = screen.linesArea()->findChildren<QCheckBox *>(QStringLiteral("pick"));
+                ASSERT_EQ(picks.size(), 2);
+                picks[0]->click();
+                screen_test::settle();
+                server.reply(side.path, answer.reply);
+                if (answer.hangUp) {
+                    front.hangUpOn(side.path);
+                    AppLink::setServer(front.url(QStringLiteral("/api")));
+                }
+                auto *confirm = screen.findChild<QPushButton *>(QStringLiteral("confirmReturn"));
+                ASSERT_TRUE(confirm);
+                const int before = submits();
+                confirm->click();
+                for (int i = 0; i < 100 && screen.controller()->isBusy(); ++i)
+                    screen_test::settle(1);
+                for (int i = 0; i < 20 && submits() == before; ++i)
+                    screen_test::settle(1);
+                screen_test::settle();
+                AppLink::setServer(server.url(QStringLiteral("/api")));
+            };
+            {
+                std::unique_ptr<LocalReturnsInvoiceAdd> screen = side.add();
+                screen->resize(1000, 900);
+                screen->show();
+                screen_test::settle();
+                returnTheTea(*screen, outcome);
+                ASSERT_EQ(submits(), first + 1);
+                EXPECT_FALSE(screen->controller()->returnedInvoice());
+                ASSERT_FALSE(answering.snacks.empty());
+                EXPECT_EQ(answering.snacks.back().message, online_texts::outcomeUnknown());
+                // The same return again on the same screen: asked, and "no" sends nothing.
+                returnTheTea(*screen, outcome);
+                EXPECT_EQ(submits(), first + 1);
+                EXPECT_EQ(answering.askedAboutUnknown, 1);
+            }
+            {
+                // A returns screen opened anew: asked again; "it was not saved" sends it.
+                std::unique_ptr<LocalReturnsInvoiceAdd> screen = side.add();
+                screen->resize(1000, 900);
+                screen->show();
+                screen_test::settle();
+                returnTheTea(*screen, outcome);
+                EXPECT_EQ(submits(), first + 1);
+                EXPECT_EQ(answering.askedAboutUnknown, 2);
+                answering.notSaved = true;
+                returnTheTea(*screen, outcome);
+                EXPECT_EQ(submits(), first + 2);
+                EXPECT_EQ(answering.askedAboutUnknown, 3);
+                answering.notSaved = false;
+            }
+            server.reply(side.path, {200, side.list});
+            {
+                // The returns history shows whether it was stored.
+                std::unique_ptr<LocalReturnsInvoiceView> history = side.history();
+                history->show();
+                for (int i = 0; i < 100 && history->controller()->filteredReturns().empty(); ++i)
+                    screen_test::settle(1);
+                EXPECT_FALSE(history->controller()->filteredReturns().empty());
+            }
+            side.forgetHistory();
+            {
+                std::unique_ptr<LocalReturnsInvoiceAdd> screen = side.add();
+                screen->resize(1000, 900);
+                screen->show();
+                screen_test::settle();
+                returnTheTea(*screen, {"saved", saved});
+                EXPECT_EQ(submits(), first + 3);
+                EXPECT_EQ(answering.askedAboutUnknown, 3);
+                screen_test::settle(10);
+            }
+        }
     }
-    {
-        // A returns screen opened anew: asked again; "it was not saved" sends it.
-        OnlineReturnsSalesInvoiceAdd screen;
-        screen.resize(1000, 900);
-        screen.show();
-        screen_test::settle();
-        returnTheTea(screen, errorPage);
-        EXPECT_EQ(submits(), 1);
-        EXPECT_EQ(answering.askedAboutUnknown, 2);
-        answering.notSaved = true;
-        returnTheTea(screen, errorPage);
-        EXPECT_EQ(submits(), 2);
-        EXPECT_EQ(answering.askedAboutUnknown, 3);
-        answering.notSaved = false;
-    }
-    server.reply(path, {200, kList});
-    {
-        // The returns history shows whether it was stored.
-        OnlineReturnsSalesInvoiceView history;
-        history.show();
-        for (int i = 0; i < 100 && history.controller()->filteredReturns().empty(); ++i)
-            screen_test::settle(1);
-    }
-    Registry::instance().remove<OnlineReturnsSalesInvoiceViewControllerImp>();
-    {
-        OnlineReturnsSalesInvoiceAdd screen;
-        screen.resize(1000, 900);
-        screen.show();
-        screen_test::settle();
-        returnTheTea(screen, saved);
-        EXPECT_EQ(submits(), 3);
-        EXPECT_EQ(answering.askedAboutUnknown, 3);
-        screen_test::settle(10);
-    }
+    AppLink::setServer(server.url(QStringLiteral("/api")));
 }

@@ -19,6 +19,7 @@
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/online/online_sales_invoice_dialogs.h"
 #include "core/class/server_write.h"
+#include "core/constant/link_api.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -231,37 +234,134 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
     }
 }
 
-// A line change whose answer did not say whether it was made is not sent again: the
-// invoice is read again at once and its lines show the server's quantity, so the user
-// sees whether it was stored before changing the line again.
+// A line change, removal or addition whose answer did not say whether it was made is not
+// sent again: the invoice is read again at once and its lines show what the server stored, so
+// the user sees whether it was stored before touching the line again. The same button
+// pressed while the answer is still on its way sends nothing more.
 TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStored)
 {
-    OnlineInvoicesScreen s(QStringLiteral("en"));
-    s.open();
-    OnlineInvoiceDetailsSection *lines = s.view->detailsSection();
-    ASSERT_TRUE(lines);
-    ASSERT_TRUE(invoice_lines_test::click(lines, 0, "32"));
-    QApplication::processEvents();
-    auto layers = OverlayLayer::openLayers(&s.window);
-    ASSERT_FALSE(layers.isEmpty());
-    auto *edit = qobject_cast<OnlineCustomQuantityPriceEditDialog *>(layers.front()->card());
-    ASSERT_TRUE(edit);
-    // The server stored it, but its answer is an error page.
-    s.server.reply(kUpdate, {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"});
-    s.server.reply(kDetails, {.body = invoiceReply(false, 3, 130, 19.5, 149.5)});
-    edit->quantityField()->setText("3");
-    edit->saveButton()->click();
-    EXPECT_TRUE(QTest::qWaitFor([&s] { return s.c()->currentInvoice()->finalAmount.value_or(0) == 149.5; }, 3000));
-    s.settle();
-    int updates = 0, readsAfter = 0;
-    for (const LoopbackServer::Request &r : s.server.requests()) {
-        updates += r.path == kUpdate;
-        readsAfter += updates > 0 && r.path == kDetails;
+    const QString kDelete = QStringLiteral("/api/sales_invoice/delete_invoice_detail.php");
+    // The invoice as the server has it once the juice line went.
+    const auto withoutJuice = [](bool ar) {
+        Json reply = Json::parse(invoiceReply(ar, 2, 100, 15, 115).toStdString());
+        Json &invoice = reply["data"];
+        invoice["details"].erase(0);
+        invoice["total_amount"] = 36;
+        invoice["tax_amount"] = 5.4;
+        invoice["final_amount"] = 41.4;
+        return QByteArray::fromStdString(reply.dump());
+    };
+    // The invoice as the server has it once two cakes were added.
+    const auto withCake = [](bool ar) {
+        Json reply = Json::parse(invoiceReply(ar, 2, 100, 15, 115).toStdString());
+        reply["data"]["details"].push_back(Json{{"id", 73}, {"product_name", "Cake"}, {"quantity", 2}, {"unit_price", 4.5},
+                                                {"addons_price", 0}, {"total_price", 9}, {"unit", "Piece"},
+                                                {"addons", Json::array()}});
+        return QByteArray::fromStdString(reply.dump());
+    };
+    struct LineWrite {
+        const char *name;
+        QString path;
+        std::function<void(OnlineInvoicesScreen &)> press;  // the row's button and its card
+        std::function<QByteArray(bool)> stored;            // the invoice once it was made
+        std::function<bool(const SalesInvoiceModel &)> showsStored;
+    };
+    const std::vector<LineWrite> writes = {
+        {"quantity change", kUpdate,
+         [](OnlineInvoicesScreen &s) {
+             ASSERT_TRUE(invoice_lines_test::click(s.view->detailsSection(), 0, "32"));
+             QApplication::processEvents();
+             const auto layers = OverlayLayer::openLayers(&s.window);
+             ASSERT_FALSE(layers.isEmpty());
+             auto *edit = qobject_cast<OnlineCustomQuantityPriceEditDialog *>(layers.front()->card());
+             ASSERT_TRUE(edit);
+             edit->quantityField()->setText("3");
+             edit->saveButton()->click();
+         },
+         [](bool ar) { return invoiceReply(ar, 3, 130, 19.5, 149.5); },
+         [](const SalesInvoiceModel &i) { return i.details.front().quantity.value_or(0) == 3; }},
+        {"line removal", kDelete,
+         [](OnlineInvoicesScreen &s) {
+             ASSERT_TRUE(invoice_lines_test::click(s.view->detailsSection(), 0, "34"));
+             QApplication::processEvents();
+             const auto layers = OverlayLayer::openLayers(&s.window);
+             ASSERT_FALSE(layers.isEmpty());
+             auto *remove = layers.front()->card()->findChild<QPushButton *>(QStringLiteral("delete"));
+             ASSERT_TRUE(remove);
+             remove->click();
+         },
+         withoutJuice, [](const SalesInvoiceModel &i) { return i.details.size() == 1; }},
+        {"line addition", QStringLiteral("/api/sales_invoice/add_sales_invoice_details.php"),
+         [](OnlineInvoicesScreen &s) {
+             s.view->detailsSection()->addItemButton()->click();
+             QApplication::processEvents();
+             const auto layers = OverlayLayer::openLayers(&s.window);
+             ASSERT_FALSE(layers.isEmpty());
+             auto *add = qobject_cast<OnlineCustomAddInvoiceItemDialog *>(layers.front()->card());
+             ASSERT_TRUE(add);
+             ASSERT_TRUE(QTest::qWaitFor([add] { return !add->isLoading(); }, 3000));
+             const QString cake = s.ar ? QStringLiteral("كعك") : QStringLiteral("cake");
+             ASSERT_FALSE(add->suggestions(cake).empty());
+             add->chooseItem(add->suggestions(cake).at(0));
+             add->quantityField()->setText("2");
+             QApplication::processEvents();
+             add->saveButton()->click();
+         },
+         withCake, [](const SalesInvoiceModel &i) { return i.details.size() == 3; }},
+    };
+    struct Answer {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool unknown = true;
+        bool hangUp = false;
+    };
+    LoopbackServer::Reply late{.body = R"({"status":"success"})"};
+    late.delay = std::chrono::milliseconds(1200);
+    const std::vector<Answer> answers = {
+        {"HTTP 503 with an error page", {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"}},
+        {"connection dropped after the request was read", {}, true, true},
+        {"redirect", {.status = 302, .body = ""}},
+        {"a map without a status", {.body = R"({"message":"ok"})"}},
+        {"HTTP 500 with a success body", {.status = 500, .body = R"({"status":"success"})"}, false},
+        {"an answer still on its way", late, false},
+    };
+    for (const QString code : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        for (const LineWrite &w : writes) {
+            for (const Answer &a : answers) {
+                // The words once in Arabic; the rule is the same in both.
+                if (code == QLatin1String("ar") && &a != &answers.front())
+                    continue;
+                SCOPED_TRACE(code.toStdString() + ", " + w.name + " answered " + a.name);
+                OnlineInvoicesScreen s(code);
+                HangUpFront front(s.server);
+                front.hangUpOn(w.path);
+                s.open();
+                ASSERT_TRUE(s.view->detailsSection());
+                ASSERT_EQ(s.c()->currentInvoice()->details.size(), 2u);
+                s.server.reply(w.path, a.reply);
+                s.server.reply(kDetails, {.body = w.stored(s.ar)});
+                if (a.hangUp)
+                    AppLink::setServer(front.url(QStringLiteral("/api")));
+                const auto writes = [&] {
+                    int n = front.hungUpCount(w.path);
+                    for (const LoopbackServer::Request &r : s.server.requests())
+                        n += r.path == w.path;
+                    return n;
+                };
+                w.press(s);
+                if (a.reply.delay.count() > 0) {
+                    // Pressed again at once, before the answer came.
+                    QTest::qWait(100);
+                    w.press(s);
+                }
+                EXPECT_TRUE(QTest::qWaitFor([&] { return w.showsStored(*s.c()->currentInvoice()); }, 4000));
+                s.settle();
+                EXPECT_EQ(writes(), 1);
+                EXPECT_TRUE(w.showsStored(*s.c()->currentInvoice()));
+                const bool toldUnknown = !s.dialogs.snacks.empty() && s.dialogs.snacks.back().message == online_texts::outcomeUnknown();
+                EXPECT_EQ(toldUnknown, a.unknown);
+                AppLink::setServer(s.server.url(QStringLiteral("/api")));
+            }
+        }
     }
-    EXPECT_EQ(updates, 1);
-    EXPECT_GE(readsAfter, 1);
-    ASSERT_FALSE(s.dialogs.snacks.empty());
-    EXPECT_EQ(s.dialogs.snacks.back().message, online_texts::outcomeUnknown());
-    // The lines shown are the server's: the line reads 3, as stored.
-    EXPECT_DOUBLE_EQ(s.c()->currentInvoice()->details.front().quantity.value_or(0), 3);
 }

@@ -124,7 +124,8 @@ void LocalSalesInvoiceViewControllerImp::_recalculateTotals(bool roundedDown)
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
-    if (!linesOpen() || refusedForReturns(m_currentInvoice))
+    // One change at a time: a press while the last one is on its way would send it twice.
+    if (!linesOpen() || m_writingLine || refusedForReturns(m_currentInvoice))
         co_return;
     if (!isValidLineChange(quantity, unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
@@ -156,7 +157,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
 {
-    if (!linesOpen() || refusedForReturns(m_currentInvoice))
+    if (!linesOpen() || m_writingLine || refusedForReturns(m_currentInvoice))
         co_return;
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
@@ -184,7 +185,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addon
                                                                       QString productName, QString unit, double addonsTotal,
                                                                       double quantity, double lineTotal, double unitPrice)
 {
-    if (m_editLocked)
+    if (m_editLocked || m_writingLine)
         co_return;
     if (m_currentInvoice && m_currentInvoice->id == invoiceId && refusedForReturns(m_currentInvoice))
         co_return;

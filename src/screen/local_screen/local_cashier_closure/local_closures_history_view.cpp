@@ -11,6 +11,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
+#include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_staff.h"
 #include "widget/items/catalogue_cells.h"
@@ -290,7 +291,7 @@ void LocalClosuresHistoryView::chooseDate(bool from)
     calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
     const std::optional<QDate> current = from ? m_controller->fromDate : m_controller->toDate;
     calendar->setSelectedDate(current.value_or(QDate::currentDate()));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
+    auto *buttons = datePickerButtons(&picker);
     auto *v = new QVBoxLayout(&picker);
     v->addWidget(calendar);
     v->addWidget(buttons);

@@ -19,6 +19,7 @@
 #include "screen/local_screen/local_employees/payroll_parts.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "widget/general/custom_local_form_screen.h"
+#include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_staff.h"
 #include "widget/items/qt_catalogue_window.h"
@@ -70,7 +71,7 @@ std::optional<QDate> pickDate(QWidget *parent, const std::optional<QDate> &initi
     calendar->setDateRange(first, Clock::current().now().date());
     calendar->setSelectedDate(initial.value_or(Clock::current().now().date()));
     v->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto *buttons = datePickerButtons();
     QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     QObject::connect(calendar, &QCalendarWidget::activated, &d, &QDialog::accept);

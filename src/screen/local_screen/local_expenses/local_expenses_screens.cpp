@@ -17,6 +17,7 @@
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/drop_area.h"
 #include "widget/general/elided_label.h"
+#include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_back_office.h"
 #include "widget/general/ui_texts.h"
@@ -80,7 +81,7 @@ std::optional<QDate> pickDay(QWidget *parent, const std::optional<QDate> &curren
             arrow->setAccessibleName(name);
             arrow->setToolTip(name);
         }
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
+    auto *buttons = datePickerButtons(&picker);
     auto *v = new QVBoxLayout(&picker);
     v->addWidget(calendar);
     v->addWidget(buttons);
