@@ -22,10 +22,16 @@
 #include "support/online_walk_replies.h"
 #include "support/settle.h"
 #include "support/temp_database.h"
+#include "support/zatca_authority.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
 #include "widget/general/admin_route_guard.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/menu.h"
 #include "widget/general/overlay_layer.h"
+#include "zatca_settings/zatca_api_service.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_station.h"
 
 #include <gtest/gtest.h>
 
@@ -499,6 +505,188 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
         EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM returns_purchases_invoices")), 1);
         shop.close();
     }
+}
+
+// After Confirm Return a wait: the report to the tax authority's gateway, or the server's
+// answer to the return itself, comes late; or the print question was answered Yes and the
+// shop's header for the receipt comes late. Meanwhile the user leaves for Add Sales
+// Invoice through the top menu, or only opens the menu over the return. When the answer
+// comes neither the print question nor the printer's dialog comes over what is on show,
+// and no Yes, pressed or scanned, prints the return.
+enum class Slow { gateway, server, header };
+
+struct LateReturn {
+    const char *name;
+    bool online;
+    bool purchase;
+    Slow slow;
+    bool leave;   // to Add Sales Invoice; else the menu is left open over the return
+};
+
+const LateReturn kLateReturns[] = {
+    {"local sale, slow gateway, left", false, false, Slow::gateway, true},
+    {"online sale, slow gateway, left", true, false, Slow::gateway, true},
+    {"online sale, slow server, left", true, false, Slow::server, true},
+    {"online purchase, slow server, left", true, true, Slow::server, true},
+    {"online purchase, slow header, left", true, true, Slow::header, true},
+    {"local sale, slow gateway, menu open", false, false, Slow::gateway, false},
+    {"online purchase, slow server, menu open", true, true, Slow::server, false},
+};
+
+constexpr int kLateMs = 1200;
+
+const QByteArray kServerSale = R"({"status":"success","invoice":{"id":7,"branch_id":"3","customer_name":"Huda",
+ "created_at":"2026-12-18 10:00:00","selected_payment_method":"cash","total_amount":40,"tax_percent":15,
+ "discount_percent":0,"tax_amount":6,"discount_amount":0,"final_amount":46,"paid_amount":46,"remaining_amount":0},
+ "items":[{"id":70,"invoice_id":7,"product_id":"1","product_name":"Tea","quantity":4,"unit_price":10,"total_price":40,"unit":null}]})";
+const QByteArray kServerPurchase = R"({"status":"success","invoice":{"id":9,"branch_id":"3","supplier_name":"Water Co",
+ "created_at":"2026-12-18 10:00:00","selected_payment_method":"cash","total_amount":40,"tax_percent":0,"tax_amount":0,
+ "discount_amount":0,"final_amount":40},
+ "items":[{"id":90,"invoice_id":9,"product_id":"1","product_name":"Water","quantity":4,"unit_price":10,"total_price":40,"unit":null}]})";
+const QByteArray kServerCompany = R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop"}]})";
+
+TEST(QuestionLifetimeReturn, AReturnAnsweredLateAsksNothingOverTheNextScreen)
+{
+    for (const LateReturn &k : kLateReturns)
+        for (Answer answer : {Answer::yes, Answer::enter}) {
+            SCOPED_TRACE(std::string(k.name) + (answer == Answer::yes ? ", yes" : ", enter"));
+            ShopWindow shop;
+            shop.open(k.online, QStringLiteral("en"));
+            TempDatabase &t = shop.t;
+            // The printer is not chosen yet: a print opens the printer's dialog.
+            t.store().setBool(QStringLiteral("auto_print"), true);
+            ZatcaFakeGateway gateway;
+            gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})", false, k.slow == Slow::gateway ? kLateMs : 0});
+            t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+            ZatcaSettings settings = zatcaSellerSettings();
+            settings.csid =
+                QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
+            settings.secret = QStringLiteral("S");
+            settings.isActive = true;
+            ZatcaDatabase().saveSettings(settings);
+
+            const QString side = k.purchase ? QStringLiteral("Purchases") : QStringLiteral("Sales");
+            const QString route = QStringLiteral("/%1Returns%2InvoiceAdd").arg(k.online ? "online" : "local", side);
+            const QString path = k.purchase ? QStringLiteral("/api/purchases_invoice/returns_purchases_invoice.php")
+                                            : QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
+            const QString companyPath = QStringLiteral("/api/company_info/viewcompanyinfo.php");
+            QString number = k.purchase ? QStringLiteral("9") : QStringLiteral("7");
+            if (k.online) {
+                shop.server.reply(path, {200, k.purchase ? kServerPurchase : kServerSale});
+            } else {
+                const qint64 tea = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+                const qint64 sale = t.db().insert(
+                    "INSERT INTO sales_invoices (total_amount, tax_percent, discount_percent, tax_amount, discount_amount, "
+                    "final_amount, selected_payment_method, selected_network_or_cash_payment, created_at) "
+                    "VALUES (40, 15, 0, 6, 0, 46, 'cash', 'cash_payment', '2025-04-14T09:00:00.000')");
+                t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                              "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
+                              {sale, QString::number(tea)});
+                number = QString::number(sale);
+            }
+            const auto requestsTo = [&](const QString &to, const char *holding) {
+                qint64 sent = 0;
+                for (const LoopbackServer::Request &r : shop.server.requests())
+                    sent += r.path == to && r.body.contains(holding);
+                return sent;
+            };
+            const auto returnsStored = [&] {
+                if (!k.online)
+                    return sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM returns_sales_invoices"));
+                return requestsTo(path, "original_invoice_id");
+            };
+
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(k.online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome")));
+            settle(2);
+            ASSERT_TRUE(router.openFromMenu(route));
+            QPointer<LocalReturnsInvoiceAdd> screen = qobject_cast<LocalReturnsInvoiceAdd *>(router.currentPage());
+            ASSERT_TRUE(screen);
+            settle(2);
+            screen->invoiceNumberField()->setText(number);
+            QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+            waitUntil([&] { return screen->controller()->returnedInvoice().has_value(); });
+            ASSERT_TRUE(screen->controller()->returnedInvoice());
+            QCheckBox *pick = screen->linesArea()->findChild<QCheckBox *>(QStringLiteral("pick"));
+            ASSERT_TRUE(pick);
+            pick->click();
+            settle(2);
+            if (k.online) {
+                shop.server.reply(path, {.body = R"({"status":"success","return_invoice_id":"31","created_at":"2026-12-19 10:00:00"})",
+                                         .delay = std::chrono::milliseconds(k.slow == Slow::server ? kLateMs : 0)});
+                shop.server.reply(companyPath, {.body = kServerCompany,
+                                                .delay = std::chrono::milliseconds(k.slow == Slow::header ? kLateMs : 0)});
+                online_company::forget();
+            }
+            const qint64 headersAsked = requestsTo(companyPath, "");
+
+            // Yes to the return. The print question is answered Yes on the return; anywhere
+            // else it is answered as the case says.
+            QString printAskedOver;
+            bool printYes = false;
+            QTimer watch;
+            watch.setInterval(5);
+            QPointer<QWidget> confirmed;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                const auto press = [modal](const char *key) {
+                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                        if (b->text() == trKey(key))
+                            pressAsReader(b);
+                };
+                // A press clicks a moment later: each question is answered once.
+                if (confirmed == modal)
+                    return;
+                confirmed = modal;
+                if (modal->windowTitle() == trKey("489")) {
+                    press("14");
+                } else if (modal->windowTitle() == trKey("495") && router.currentRoute() == route && k.slow == Slow::header
+                           && !printYes) {
+                    printYes = true;
+                    press("16");
+                } else if (modal->windowTitle() == trKey("495") && printAskedOver.isEmpty()) {
+                    printAskedOver = router.currentRoute();
+                    if (answer == Answer::enter)
+                        QTest::keyClick(modal, Qt::Key_Return);
+                    else
+                        press("16");
+                }
+            });
+            watch.start();
+            screen->controller()->processReturn();
+            // The wait has begun once the slow side holds the request.
+            const auto waiting = [&] {
+                switch (k.slow) {
+                case Slow::gateway:
+                    return !gateway.requests().empty();
+                case Slow::server:
+                    return returnsStored() > 0;
+                case Slow::header:
+                    return printYes && requestsTo(companyPath, "") > headersAsked;
+                }
+                return false;
+            };
+            waitUntil(waiting);
+            ASSERT_TRUE(waiting());
+            QList<std::function<bool()>> presses = menuPresses(screen.data(), "420", "421");
+            if (!k.leave)
+                presses.removeLast();
+            for (const std::function<bool()> &press : presses) {
+                ASSERT_TRUE(press());
+                QTest::qWait(kClickMs);
+            }
+            waitUntil([&] { return !screen || !screen->controller()->returnedInvoice(); }, kLateMs + 3000);
+            settle(6);
+            watch.stop();
+            EXPECT_EQ(printAskedOver, QString()) << "the print question was asked over what was on show";
+            EXPECT_TRUE(shop.printer.jobs.empty()) << "the return was printed";
+            EXPECT_EQ(router.currentRoute(),
+                      k.leave ? QStringLiteral("/%1SalesInvoiceAdd").arg(k.online ? "online" : "local") : route);
+            EXPECT_EQ(returnsStored(), 1);
+            shop.close();
+        }
 }
 
 // A question drawn over the window rather than in a loop of its own (the branches' delete)
