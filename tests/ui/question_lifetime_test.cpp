@@ -3,7 +3,10 @@
 // or by the top menu's Home before the answer. Then Yes, or a scanner's Enter (Yes is the
 // default), must never act on the screen that went, nor crash.
 
+#include "backup/backup_manager.h"
+#include "backup/backup_security_service.h"
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
+#include "controller/shared/admin_access.h"
 #include "core/localization/my_translation.h"
 #include "data/functions/online_company_info.h"
 #include "platform/print_service.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "support/clock_at.h"
@@ -685,6 +689,118 @@ TEST(QuestionLifetimeReturn, AReturnAnsweredLateAsksNothingOverTheNextScreen)
             EXPECT_EQ(router.currentRoute(),
                       k.leave ? QStringLiteral("/%1SalesInvoiceAdd").arg(k.online ? "online" : "local") : route);
             EXPECT_EQ(returnsStored(), 1);
+            shop.close();
+        }
+}
+
+// Other actions that ask once a wait is over: the closing confirms the shift's figures as
+// read again from the server; a backup of a shop with a password asks for it once the
+// user's record is read. Meanwhile the user goes to Add Sales Invoice, or back: no question
+// or dialog of the action comes over what is on show, and the action is not carried out.
+struct LateAsk {
+    const char *name;
+    const char *route;
+    const char *slowPath;
+    const char *slowBody;
+    bool back;             // the page's Back; else the top menu to Add Sales Invoice
+    const char *yesKey;    // the button a Yes presses
+    std::function<void(ShopWindow &)> before;
+    std::function<void(QWidget *page)> start;
+    std::function<qint64(ShopWindow &)> done;   // what the action did
+};
+
+qint64 requestsTo(ShopWindow &shop, const QString &path)
+{
+    qint64 n = 0;
+    for (const LoopbackServer::Request &r : shop.server.requests())
+        n += r.path == path;
+    return n;
+}
+
+const QList<LateAsk> &lateAsks()
+{
+    static const QList<LateAsk> asks = {
+        {"closing", "/onlineCashierClosure", "/api/cashier_closure/get_cashier_summary_by_user.php",
+         R"({"status":"success","data":{"cash_sales":{"total":"300.0","count":4},"network_sales":{"total":0,"count":0},
+            "deferred_sales":{"total":0,"count":0},"exchange_sales":{"total":0,"count":0},"cash_returns":{"total":0,"count":0},
+            "exchange_returns":{"total":0,"count":0},"total_returns":{"total":0,"count":0},"last_closure_balance":100}})",
+         false, "661", [](ShopWindow &) {},
+         [](QWidget *page) {
+             auto *closing = qobject_cast<LocalCashierClosure *>(page);
+             QTest::keyClicks(closing->actualField(), QStringLiteral("400"));
+             closing->closeButton()->click();
+         },
+         [](ShopWindow &shop) { return requestsTo(shop, QStringLiteral("/api/cashier_closure/close_cashier_account.php")); }},
+        {"backup with a password", "/onlineBackup", "/api/managers/viewmanagers.php",
+         R"({"status":"success","data":[{"id":"1","name":"Admin","user_name":"admin","user_type":"admin","branch_id":"3",
+            "is_active":1}]})",
+         true, "14", [](ShopWindow &) { BackupSecurityService::instance().savePasswordHash(QStringLiteral("secret12")); },
+         [](QWidget *page) {
+             // The user's record is read again (the last reading failed).
+             Registry::instance().find<AdminRouteAccess>()->forget();
+             for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+                 if (b->accessibleName() == trKey("1761"))
+                     b->click();
+         },
+         [](ShopWindow &) { return qint64(BackupManager::instance().getBackupsList().size()); }},
+    };
+    return asks;
+}
+
+TEST(QuestionLifetimeLate, AnActionAnsweredLateAsksNothingOverTheNextScreen)
+{
+    for (const LateAsk &k : lateAsks())
+        for (Answer answer : {Answer::yes, Answer::enter}) {
+            SCOPED_TRACE(std::string(k.name) + (answer == Answer::yes ? ", yes" : ", enter"));
+            ShopWindow shop;
+            shop.open(true, QStringLiteral("en"));
+            k.before(shop);
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/onlineHome")));
+            settle(2);
+            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(k.route)));
+            QPointer<QWidget> page = router.currentPage();
+            ASSERT_TRUE(page);
+            settle(4);
+            const qint64 before = k.done(shop);
+            shop.server.reply(QString::fromLatin1(k.slowPath), {.body = k.slowBody, .delay = std::chrono::milliseconds(kLateMs)});
+            const qint64 asked = requestsTo(shop, QString::fromLatin1(k.slowPath));
+
+            // Whatever opens once the page is left is answered as the case says.
+            QStringList shownElsewhere;
+            QPointer<QWidget> answered;
+            QTimer watch;
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal || modal == answered || router.currentRoute() == QLatin1String(k.route))
+                    return;
+                answered = modal;
+                shownElsewhere << modal->windowTitle();
+                if (answer == Answer::enter) {
+                    QTest::keyClick(modal, Qt::Key_Return);
+                } else {
+                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                        if (b->text() == trKey(k.yesKey))
+                            pressAsReader(b);
+                }
+            });
+            watch.start();
+            k.start(page);
+            waitUntil([&] { return requestsTo(shop, QString::fromLatin1(k.slowPath)) > asked; });
+            ASSERT_GT(requestsTo(shop, QString::fromLatin1(k.slowPath)), asked);
+            const QList<std::function<bool()>> presses =
+                k.back ? QList<std::function<bool()>>{[page] { return page && pressAsReader(backButton(page)); }}
+                       : menuPresses(page, "420", "421");
+            for (const std::function<bool()> &press : presses) {
+                ASSERT_TRUE(press());
+                QTest::qWait(kClickMs);
+            }
+            QTest::qWait(kLateMs + 500);
+            settle(6);
+            watch.stop();
+            EXPECT_EQ(shownElsewhere, QStringList()) << "asked over the next screen";
+            EXPECT_EQ(k.done(shop), before) << "the action was carried out";
             shop.close();
         }
 }
