@@ -132,11 +132,15 @@ void BackupController::setCompressionEnabled(bool on)
 
 QCoro::Task<void> BackupController::createEnhancedBackup()
 {
-    BackupDialogs *dialogs = BackupDialogs::current();
-    if (!dialogs)
+    if (!BackupDialogs::current())
         co_return;
+    QPointer<BackupController> self(this);
     // Only an administrator's backup makes room by deleting the oldest ones.
     const bool administrator = co_await quietlyAdministrator();
+    // The screen's dialogs go with it while the record is asked for.
+    BackupDialogs *dialogs = BackupDialogs::current();
+    if (!self || !dialogs)
+        co_return;
     QString password;
     if (isPasswordProtected) {
         const std::optional<QString> typed = dialogs->askPassword(false, false);
@@ -151,7 +155,6 @@ QCoro::Task<void> BackupController::createEnhancedBackup()
     }
     const auto close = dialogs->showProgress(QStringLiteral("backup"));
     // The screen, and this controller with it, may go while the backup is made.
-    QPointer<BackupController> self(this);
     const Result result = co_await BackupManager::instance().createBackupWithRetry(compressionEnabled, isPasswordProtected, password, administrator);
     close();
     if (!self)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -33,8 +35,37 @@ public:
     virtual void showSnackbar(const QColor &background, const QString &title,
                               const QString &message) = 0;
 
+    // What is on show now: the page, and the card or dialog open over it. Without a
+    // window (the fakes) nothing is known, and every screen counts as on show.
+    struct OnShow {
+        bool known = false;
+        QPointer<QObject> page;
+        QPointer<QObject> cover;
+    };
+    virtual OnShow onShow() const { return {}; }
+
     static Dialogs *current();
     static void install(Dialogs *dialogs);
+};
+
+// The screen an action began on, taken before its first wait. A wait (the server's or the
+// gateway's answer, a worker's) may end once the user has left that screen or covered it
+// with a card or another page: the action's questions are then answered No without being
+// asked, and its notices are told in a snackbar, so that nothing of it stands over the
+// screen the user went to, where a Yes or a scanner's Enter would act on the one left.
+class ActionScreen {
+public:
+    ActionScreen();
+
+    // Whether the screen is still the one on show, with nothing new over it.
+    bool onShow() const;
+    bool confirm(const QString &title, const QString &message, const QString &yesText,
+                 const QString &noText) const;
+    void notice(const QColor &background, const QString &title, const QString &message,
+                const QString &okText) const;
+
+private:
+    Dialogs::OnShow m_began;
 };
 
 // Records everything and answers questions from a preset reply (tests).

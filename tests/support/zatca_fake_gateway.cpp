@@ -1,6 +1,7 @@
 #include "support/zatca_fake_gateway.h"
 
 #include <QHostAddress>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -104,6 +105,15 @@ void ZatcaFakeGateway::readFrom(QTcpSocket *socket)
         m_held << socket;
         return;
     }
+    if (reply.laterMs > 0) {
+        QTimer::singleShot(reply.laterMs, socket, [socket, reply] { answer(socket, reply); });
+        return;
+    }
+    answer(socket, reply);
+}
+
+void ZatcaFakeGateway::answer(QTcpSocket *socket, const Reply &reply)
+{
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
     out += "Content-Type: application/json\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

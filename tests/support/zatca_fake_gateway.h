@@ -31,6 +31,7 @@ public:
         int status = 200;
         QByteArray body = "{}";
         bool never = false;   // read the request, never answer
+        int laterMs = 0;      // answer this long after the request (a slow gateway)
     };
 
     ZatcaFakeGateway();
@@ -51,6 +52,7 @@ public:
 
 private:
     void readFrom(QTcpSocket *socket);
+    static void answer(QTcpSocket *socket, const Reply &reply);
 
     QTcpServer m_server;
     QMap<QByteArray, Reply> m_replies;

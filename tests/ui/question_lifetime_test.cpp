@@ -3,7 +3,10 @@
 // or by the top menu's Home before the answer. Then Yes, or a scanner's Enter (Yes is the
 // default), must never act on the screen that went, nor crash.
 
+#include "backup/backup_manager.h"
+#include "backup/backup_security_service.h"
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
+#include "controller/shared/admin_access.h"
 #include "core/localization/my_translation.h"
 #include "data/functions/online_company_info.h"
 #include "platform/print_service.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
 #include "support/clock_at.h"
@@ -22,10 +26,16 @@
 #include "support/online_walk_replies.h"
 #include "support/settle.h"
 #include "support/temp_database.h"
+#include "support/zatca_authority.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
 #include "widget/general/admin_route_guard.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/menu.h"
 #include "widget/general/overlay_layer.h"
+#include "zatca_settings/zatca_api_service.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_station.h"
 
 #include <gtest/gtest.h>
 
@@ -499,6 +509,300 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
         EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM returns_purchases_invoices")), 1);
         shop.close();
     }
+}
+
+// After Confirm Return a wait: the report to the tax authority's gateway, or the server's
+// answer to the return itself, comes late; or the print question was answered Yes and the
+// shop's header for the receipt comes late. Meanwhile the user leaves for Add Sales
+// Invoice through the top menu, or only opens the menu over the return. When the answer
+// comes neither the print question nor the printer's dialog comes over what is on show,
+// and no Yes, pressed or scanned, prints the return.
+enum class Slow { gateway, server, header };
+
+struct LateReturn {
+    const char *name;
+    bool online;
+    bool purchase;
+    Slow slow;
+    bool leave;   // to Add Sales Invoice; else the menu is left open over the return
+};
+
+const LateReturn kLateReturns[] = {
+    {"local sale, slow gateway, left", false, false, Slow::gateway, true},
+    {"online sale, slow gateway, left", true, false, Slow::gateway, true},
+    {"online sale, slow server, left", true, false, Slow::server, true},
+    {"online purchase, slow server, left", true, true, Slow::server, true},
+    {"online purchase, slow header, left", true, true, Slow::header, true},
+    {"local sale, slow gateway, menu open", false, false, Slow::gateway, false},
+    {"online purchase, slow server, menu open", true, true, Slow::server, false},
+};
+
+constexpr int kLateMs = 1200;
+
+const QByteArray kServerSale = R"({"status":"success","invoice":{"id":7,"branch_id":"3","customer_name":"Huda",
+ "created_at":"2026-12-18 10:00:00","selected_payment_method":"cash","total_amount":40,"tax_percent":15,
+ "discount_percent":0,"tax_amount":6,"discount_amount":0,"final_amount":46,"paid_amount":46,"remaining_amount":0},
+ "items":[{"id":70,"invoice_id":7,"product_id":"1","product_name":"Tea","quantity":4,"unit_price":10,"total_price":40,"unit":null}]})";
+const QByteArray kServerPurchase = R"({"status":"success","invoice":{"id":9,"branch_id":"3","supplier_name":"Water Co",
+ "created_at":"2026-12-18 10:00:00","selected_payment_method":"cash","total_amount":40,"tax_percent":0,"tax_amount":0,
+ "discount_amount":0,"final_amount":40},
+ "items":[{"id":90,"invoice_id":9,"product_id":"1","product_name":"Water","quantity":4,"unit_price":10,"total_price":40,"unit":null}]})";
+const QByteArray kServerCompany = R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop"}]})";
+
+TEST(QuestionLifetimeReturn, AReturnAnsweredLateAsksNothingOverTheNextScreen)
+{
+    for (const LateReturn &k : kLateReturns)
+        for (Answer answer : {Answer::yes, Answer::enter}) {
+            SCOPED_TRACE(std::string(k.name) + (answer == Answer::yes ? ", yes" : ", enter"));
+            ShopWindow shop;
+            shop.open(k.online, QStringLiteral("en"));
+            TempDatabase &t = shop.t;
+            // The printer is not chosen yet: a print opens the printer's dialog.
+            t.store().setBool(QStringLiteral("auto_print"), true);
+            ZatcaFakeGateway gateway;
+            gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})", false, k.slow == Slow::gateway ? kLateMs : 0});
+            t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+            ZatcaSettings settings = zatcaSellerSettings();
+            settings.csid =
+                QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
+            settings.secret = QStringLiteral("S");
+            settings.isActive = true;
+            ZatcaDatabase().saveSettings(settings);
+
+            const QString side = k.purchase ? QStringLiteral("Purchases") : QStringLiteral("Sales");
+            const QString route = QStringLiteral("/%1Returns%2InvoiceAdd").arg(k.online ? "online" : "local", side);
+            const QString path = k.purchase ? QStringLiteral("/api/purchases_invoice/returns_purchases_invoice.php")
+                                            : QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
+            const QString companyPath = QStringLiteral("/api/company_info/viewcompanyinfo.php");
+            QString number = k.purchase ? QStringLiteral("9") : QStringLiteral("7");
+            if (k.online) {
+                shop.server.reply(path, {200, k.purchase ? kServerPurchase : kServerSale});
+            } else {
+                const qint64 tea = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+                const qint64 sale = t.db().insert(
+                    "INSERT INTO sales_invoices (total_amount, tax_percent, discount_percent, tax_amount, discount_amount, "
+                    "final_amount, selected_payment_method, selected_network_or_cash_payment, created_at) "
+                    "VALUES (40, 15, 0, 6, 0, 46, 'cash', 'cash_payment', '2025-04-14T09:00:00.000')");
+                t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                              "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
+                              {sale, QString::number(tea)});
+                number = QString::number(sale);
+            }
+            const auto requestsTo = [&](const QString &to, const char *holding) {
+                qint64 sent = 0;
+                for (const LoopbackServer::Request &r : shop.server.requests())
+                    sent += r.path == to && r.body.contains(holding);
+                return sent;
+            };
+            const auto returnsStored = [&] {
+                if (!k.online)
+                    return sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM returns_sales_invoices"));
+                return requestsTo(path, "original_invoice_id");
+            };
+
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(k.online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome")));
+            settle(2);
+            ASSERT_TRUE(router.openFromMenu(route));
+            QPointer<LocalReturnsInvoiceAdd> screen = qobject_cast<LocalReturnsInvoiceAdd *>(router.currentPage());
+            ASSERT_TRUE(screen);
+            settle(2);
+            screen->invoiceNumberField()->setText(number);
+            QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+            waitUntil([&] { return screen->controller()->returnedInvoice().has_value(); });
+            ASSERT_TRUE(screen->controller()->returnedInvoice());
+            QCheckBox *pick = screen->linesArea()->findChild<QCheckBox *>(QStringLiteral("pick"));
+            ASSERT_TRUE(pick);
+            pick->click();
+            settle(2);
+            if (k.online) {
+                shop.server.reply(path, {.body = R"({"status":"success","return_invoice_id":"31","created_at":"2026-12-19 10:00:00"})",
+                                         .delay = std::chrono::milliseconds(k.slow == Slow::server ? kLateMs : 0)});
+                shop.server.reply(companyPath, {.body = kServerCompany,
+                                                .delay = std::chrono::milliseconds(k.slow == Slow::header ? kLateMs : 0)});
+                online_company::forget();
+            }
+            const qint64 headersAsked = requestsTo(companyPath, "");
+
+            // Yes to the return. The print question is answered Yes on the return; anywhere
+            // else it is answered as the case says.
+            QString printAskedOver;
+            bool printYes = false;
+            QTimer watch;
+            watch.setInterval(5);
+            QPointer<QWidget> confirmed;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                const auto press = [modal](const char *key) {
+                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                        if (b->text() == trKey(key))
+                            pressAsReader(b);
+                };
+                // A press clicks a moment later: each question is answered once.
+                if (confirmed == modal)
+                    return;
+                confirmed = modal;
+                if (modal->windowTitle() == trKey("489")) {
+                    press("14");
+                } else if (modal->windowTitle() == trKey("495") && router.currentRoute() == route && k.slow == Slow::header
+                           && !printYes) {
+                    printYes = true;
+                    press("16");
+                } else if (modal->windowTitle() == trKey("495") && printAskedOver.isEmpty()) {
+                    printAskedOver = router.currentRoute();
+                    if (answer == Answer::enter)
+                        QTest::keyClick(modal, Qt::Key_Return);
+                    else
+                        press("16");
+                }
+            });
+            watch.start();
+            screen->controller()->processReturn();
+            // The wait has begun once the slow side holds the request.
+            const auto waiting = [&] {
+                switch (k.slow) {
+                case Slow::gateway:
+                    return !gateway.requests().empty();
+                case Slow::server:
+                    return returnsStored() > 0;
+                case Slow::header:
+                    return printYes && requestsTo(companyPath, "") > headersAsked;
+                }
+                return false;
+            };
+            waitUntil(waiting);
+            ASSERT_TRUE(waiting());
+            QList<std::function<bool()>> presses = menuPresses(screen.data(), "420", "421");
+            if (!k.leave)
+                presses.removeLast();
+            for (const std::function<bool()> &press : presses) {
+                ASSERT_TRUE(press());
+                QTest::qWait(kClickMs);
+            }
+            waitUntil([&] { return !screen || !screen->controller()->returnedInvoice(); }, kLateMs + 3000);
+            settle(6);
+            watch.stop();
+            EXPECT_EQ(printAskedOver, QString()) << "the print question was asked over what was on show";
+            EXPECT_TRUE(shop.printer.jobs.empty()) << "the return was printed";
+            EXPECT_EQ(router.currentRoute(),
+                      k.leave ? QStringLiteral("/%1SalesInvoiceAdd").arg(k.online ? "online" : "local") : route);
+            EXPECT_EQ(returnsStored(), 1);
+            shop.close();
+        }
+}
+
+// Other actions that ask once a wait is over: the closing confirms the shift's figures as
+// read again from the server; a backup of a shop with a password asks for it once the
+// user's record is read. Meanwhile the user goes to Add Sales Invoice, or back: no question
+// or dialog of the action comes over what is on show, and the action is not carried out.
+struct LateAsk {
+    const char *name;
+    const char *route;
+    const char *slowPath;
+    const char *slowBody;
+    bool back;             // the page's Back; else the top menu to Add Sales Invoice
+    const char *yesKey;    // the button a Yes presses
+    std::function<void(ShopWindow &)> before;
+    std::function<void(QWidget *page)> start;
+    std::function<qint64(ShopWindow &)> done;   // what the action did
+};
+
+qint64 requestsTo(ShopWindow &shop, const QString &path)
+{
+    qint64 n = 0;
+    for (const LoopbackServer::Request &r : shop.server.requests())
+        n += r.path == path;
+    return n;
+}
+
+const QList<LateAsk> &lateAsks()
+{
+    static const QList<LateAsk> asks = {
+        {"closing", "/onlineCashierClosure", "/api/cashier_closure/get_cashier_summary_by_user.php",
+         R"({"status":"success","data":{"cash_sales":{"total":"300.0","count":4},"network_sales":{"total":0,"count":0},
+            "deferred_sales":{"total":0,"count":0},"exchange_sales":{"total":0,"count":0},"cash_returns":{"total":0,"count":0},
+            "exchange_returns":{"total":0,"count":0},"total_returns":{"total":0,"count":0},"last_closure_balance":100}})",
+         false, "661", [](ShopWindow &) {},
+         [](QWidget *page) {
+             auto *closing = qobject_cast<LocalCashierClosure *>(page);
+             QTest::keyClicks(closing->actualField(), QStringLiteral("400"));
+             closing->closeButton()->click();
+         },
+         [](ShopWindow &shop) { return requestsTo(shop, QStringLiteral("/api/cashier_closure/close_cashier_account.php")); }},
+        {"backup with a password", "/onlineBackup", "/api/managers/viewmanagers.php",
+         R"({"status":"success","data":[{"id":"1","name":"Admin","user_name":"admin","user_type":"admin","branch_id":"3",
+            "is_active":1}]})",
+         true, "14", [](ShopWindow &) { BackupSecurityService::instance().savePasswordHash(QStringLiteral("secret12")); },
+         [](QWidget *page) {
+             // The user's record is read again (the last reading failed).
+             Registry::instance().find<AdminRouteAccess>()->forget();
+             for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+                 if (b->accessibleName() == trKey("1761"))
+                     b->click();
+         },
+         [](ShopWindow &) { return qint64(BackupManager::instance().getBackupsList().size()); }},
+    };
+    return asks;
+}
+
+TEST(QuestionLifetimeLate, AnActionAnsweredLateAsksNothingOverTheNextScreen)
+{
+    for (const LateAsk &k : lateAsks())
+        for (Answer answer : {Answer::yes, Answer::enter}) {
+            SCOPED_TRACE(std::string(k.name) + (answer == Answer::yes ? ", yes" : ", enter"));
+            ShopWindow shop;
+            shop.open(true, QStringLiteral("en"));
+            k.before(shop);
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/onlineHome")));
+            settle(2);
+            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(k.route)));
+            QPointer<QWidget> page = router.currentPage();
+            ASSERT_TRUE(page);
+            settle(4);
+            const qint64 before = k.done(shop);
+            shop.server.reply(QString::fromLatin1(k.slowPath), {.body = k.slowBody, .delay = std::chrono::milliseconds(kLateMs)});
+            const qint64 asked = requestsTo(shop, QString::fromLatin1(k.slowPath));
+
+            // Whatever opens once the page is left is answered as the case says.
+            QStringList shownElsewhere;
+            QPointer<QWidget> answered;
+            QTimer watch;
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal || modal == answered || router.currentRoute() == QLatin1String(k.route))
+                    return;
+                answered = modal;
+                shownElsewhere << modal->windowTitle();
+                if (answer == Answer::enter) {
+                    QTest::keyClick(modal, Qt::Key_Return);
+                } else {
+                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                        if (b->text() == trKey(k.yesKey))
+                            pressAsReader(b);
+                }
+            });
+            watch.start();
+            k.start(page);
+            waitUntil([&] { return requestsTo(shop, QString::fromLatin1(k.slowPath)) > asked; });
+            ASSERT_GT(requestsTo(shop, QString::fromLatin1(k.slowPath)), asked);
+            const QList<std::function<bool()>> presses =
+                k.back ? QList<std::function<bool()>>{[page] { return page && pressAsReader(backButton(page)); }}
+                       : menuPresses(page, "420", "421");
+            for (const std::function<bool()> &press : presses) {
+                ASSERT_TRUE(press());
+                QTest::qWait(kClickMs);
+            }
+            QTest::qWait(kLateMs + 500);
+            settle(6);
+            watch.stop();
+            EXPECT_EQ(shownElsewhere, QStringList()) << "asked over the next screen";
+            EXPECT_EQ(k.done(shop), before) << "the action was carried out";
+            shop.close();
+        }
 }
 
 // A question drawn over the window rather than in a loop of its own (the branches' delete)

@@ -3,8 +3,10 @@
 #include "platform/ui/page_question.h"
 #include "platform/ui/platform_style.h"
 #include "platform/ui/question_scan_guard.h"
+#include "platform/ui/router.h"
 #include "platform/ui/snackbar_host.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -163,4 +165,27 @@ void QtDialogs::showSnackbar(const QColor &background, const QString &title, con
 {
     if (m_snackbars)
         m_snackbars->enqueue(background, title, message);
+}
+
+Dialogs::OnShow QtDialogs::onShow() const
+{
+    OnShow now;
+    QWidget *page = Router::instance().currentPage();
+    if (!page || !page->isVisible())
+        return now;
+    now.known = true;
+    now.page = page;
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        now.cover = modal;
+        return now;
+    }
+    // The cards of the screens are drawn on layers over the window; the last one shown
+    // is on top.
+    const QList<QWidget *> layers = page->window()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = layers.crbegin(); it != layers.crend(); ++it)
+        if ((*it)->inherits("OverlayLayer") && (*it)->isVisible()) {
+            now.cover = *it;
+            break;
+        }
+    return now;
 }

@@ -18,6 +18,7 @@ public:
                 const QString &okText) override;
     std::function<void()> showProgress() override;
     void showSnackbar(const QColor &background, const QString &title, const QString &message) override;
+    OnShow onShow() const override;
 
 private:
     QPointer<QWidget> m_window;

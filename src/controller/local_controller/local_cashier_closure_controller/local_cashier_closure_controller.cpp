@@ -151,13 +151,13 @@ QCoro::Task<void> LocalCashierClosureControllerImp::requestClosing()
     // The shift may have grown since the screen opened: the cashier confirms the figures
     // the closing will store.
     QPointer<LocalCashierClosureControllerImp> self(this);
+    const ActionScreen screen;
     co_await getCashierSummary();
     if (!self || summaryStatusRequest != StatusRequest::success)
         co_return;
-    Dialogs *dialogs = Dialogs::current();
     const QString figures = trKey("653") + twoDecimals(getExpectedCash()) + QLatin1Char('\n') + trKey("654")
                             + twoDecimals(actualCash()) + QLatin1Char('\n') + trKey("655") + twoDecimals(getCashDifference());
-    if (!dialogs || !dialogs->confirm(trKey("659"), trKey("660") + QStringLiteral("\n\n") + figures, trKey("661"), trKey("141")))
+    if (!screen.confirm(trKey("659"), trKey("660") + QStringLiteral("\n\n") + figures, trKey("661"), trKey("141")))
         co_return;
     co_await closeCashierAccount();
 }

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
+#include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -431,6 +432,9 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     if (m_isBusy || !m_returnedInvoice)
         co_return false;
     QPointer<LocalReturnsInvoiceAddController> alive(this);
+    // The print question comes after the save and the report: by then the user may have
+    // gone to another screen.
+    const ActionScreen screen;
     // A credit invoice was not paid: its refund goes to the party's account only.
     if (refundMethodFixed())
         m_selectedRefundMethod = kToAccount;
@@ -526,8 +530,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         else if (!eInvoice.text.isEmpty())
             CustomDefaultDialogs::warning(trKey("483"), eInvoice.text);
     }
-    Dialogs *dialogs = Dialogs::current();
-    if (dialogs && dialogs->confirm(trKey("495"), trKey("496"), trKey("16"), trKey("17"))) {
+    if (screen.confirm(trKey("495"), trKey("496"), trKey("16"), trKey("17"))) {
         m_isPrintingReturn = true;
         update();
         const QString failure = co_await printCaught(returnNumber);
@@ -655,9 +658,15 @@ ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString 
 
 QCoro::Task<> LocalReturnsInvoiceAddController::_printInvoice(QString returnNumber)
 {
+    const ActionScreen screen;
     ReturnDocumentData data = documentData(returnNumber);
     QCoro::Task<document_company::Header> loading = m_backend->company();
     const document_company::Header header = co_await std::move(loading);
+    // The printer's dialog would open over whatever is on show by now; a print straight to
+    // the printer asks nothing.
+    MyServices *services = MyServices::find();
+    if (!screen.onShow() && services && printing::chooseRoute(services->store()) == printing::Route::Dialog)
+        co_return;
     co_await return_document::print(std::move(data), header);
 }
 
