@@ -1,5 +1,6 @@
 #include "zatca_settings/zatca_invoice_document.h"
 
+#include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
 #include "zatca_settings/zatca_canonical.h"
 #include "zatca_settings/zatca_qr_service.h"
@@ -272,8 +273,9 @@ Amounts amountsOf(const Document &d)
         line.tax = round2(line.net * rate);
 
     a.payable = round2(d.totalAmount);
-    // The discount (taken on the amount with VAT) as an allowance without VAT.
-    const double exclusive = round2(a.payable / (1 + rate));
+    // The discount as an allowance without VAT: what the lines lose to the net's taxable
+    // part, split from the net as the sale split it.
+    const double exclusive = invoice_totals::splitNet(a.payable, a.percent).taxable;
     a.allowance = std::max(0.0, round2(a.lineTotal - exclusive));
     if (a.allowance < 0.015)
         a.allowance = 0;

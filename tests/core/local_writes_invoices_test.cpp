@@ -41,8 +41,8 @@ Amounts amountsOf(TempDatabase &t, const char *table, qint64 invoiceId)
 }
 
 // A credit sale of 2 cartons of tea at 40 with 4 of add-ons (84) and one coffee at 16,
-// 15 % tax and 10 % discount on the amount with tax: 100 + 15 − 11.5 = 103.5, owed by
-// the customer. Tea: 10 cartons in stock, 20 on the unit; coffee: 10 in stock.
+// 15 % tax and 10 % discount on the amount with tax: 115 less 11.5 = 103.5, owed by the
+// customer, stored as the cart stores it: 100 − 10 of discount + 13.5 of VAT. Tea: 10 cartons in stock, 20 on the unit; coffee: 10 in stock.
 struct SaleToEdit {
     TempDatabase t;
     FixedClock clock{kSoldAt};
@@ -63,7 +63,7 @@ struct SaleToEdit {
         invoice = t.db().insert(
             "INSERT INTO sales_invoices (customer_id, total_amount, tax_percent, discount_percent, tax_amount, discount_amount, "
             "final_amount, selected_payment_method, selected_network_or_cash_payment, created_at) "
-            "VALUES (?, 100, 15, 10, 15, 11.5, 103.5, 'deferred', 'cash_payment', ?)",
+            "VALUES (?, 100, 15, 10, 13.5, 10, 103.5, 'deferred', 'cash_payment', ?)",
             {QString::number(customer), localIsoTimestamp(kSoldAt)});
         teaLine = addLine(tea, "شاي", 2, 40, 4, "كرتون");
         t.db().insert("INSERT INTO sales_invoice_addons (invoice_detail_id, addons_name, addons_price, addons_quantity) "
@@ -151,38 +151,38 @@ TEST(LocalWritesInvoices, SalesLineEditsWithinAndPastTheWindow)
     };
     const std::vector<Row> rows = {
         {"same quantity and price change nothing", kJustInside, [&] { return data.updateInvoiceItem(s.teaLine, 2, 40); },
-         "success", msg("706"), {100, 15, 11.5, 103.5, 10, 20, 10, 103.5}},
+         "success", msg("706"), {100, 13.5, 10, 103.5, 10, 20, 10, 103.5}},
         {"tea up to 3 keeps its add-ons: 3 × 40 + 4", kJustInside, [&] { return data.updateInvoiceItem(s.teaLine, 3, 40); },
-         "success", msg("706"), {140, 21, 16.1, 144.9, 9, 19, 10, 144.9}},
+         "success", msg("706"), {140, 18.9, 14, 144.9, 9, 19, 10, 144.9}},
         {"a new coffee line", kJustInside,
          [&] { return data.addItemToInvoice(s.invoice, QString::number(s.coffee), "قهوة", 2, 16, 0, 32, ""); }, "success",
-         msg("702"), {172, 25.8, 19.78, 178.02, 9, 19, 8, 178.02}},
+         msg("702"), {172, 23.22, 17.2, 178.02, 9, 19, 8, 178.02}},
         {"the stock covers 25 but the carton unit cannot", kJustInside,
          [&] { return data.updateInvoiceItem(s.teaLine, 25, 40); }, "error", "Exception: " + msg("705"),
-         {172, 25.8, 19.78, 178.02, 9, 19, 8, 178.02}},
+         {172, 23.22, 17.2, 178.02, 9, 19, 8, 178.02}},
         {"water has no stock", kJustInside,
          [&] { return data.addItemToInvoice(s.invoice, QString::number(s.water), "ماء", 1, 5, 0, 5, ""); }, "error",
-         msg("703") + "Exception: فشل في تحديث المخزون للمنتج: ماء", {172, 25.8, 19.78, 178.02, 9, 19, 8, 178.02}},
+         msg("703") + "Exception: فشل في تحديث المخزون للمنتج: ماء", {172, 23.22, 17.2, 178.02, 9, 19, 8, 178.02}},
         {"remove the first coffee line", kJustInside, [&] { return data.deleteInvoiceItem(s.coffeeLine); }, "success",
-         msg("706"), {156, 23.4, 17.94, 161.46, 9, 19, 9, 161.46}},
+         msg("706"), {156, 21.06, 15.6, 161.46, 9, 19, 9, 161.46}},
         {"remove the added coffee line", kJustInside, [&] { return data.deleteInvoiceItem(s.coffeeLine + 1); }, "success",
-         msg("706"), {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         msg("706"), {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
         {"the last line stays", kJustInside, [&] { return data.deleteInvoiceItem(s.teaLine); }, "error", msg("266"),
-         {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
         {"24 hours after the sale", kDayLater, [&] { return data.updateInvoiceItem(s.teaLine, 1, 40); }, "error", msg("244"),
-         {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
         {"adding past the window", kDayLater + 3600,
          [&] { return data.addItemToInvoice(s.invoice, QString::number(s.coffee), "قهوة", 1, 16, 0, 16, ""); }, "error",
-         msg("244"), {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         msg("244"), {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
         {"removing past the window", kDayLater, [&] { return data.deleteInvoiceItem(s.teaLine); }, "error", msg("244"),
-         {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
         {"no such line to change", kJustInside, [&] { return data.updateInvoiceItem(999, 1, 1); }, "error", msg("704"),
-         {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
         {"no such line to remove", kJustInside, [&] { return data.deleteInvoiceItem(999); }, "error", msg("707"),
-         {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
         {"no such invoice", kJustInside,
          [&] { return data.addItemToInvoice(999, QString::number(s.coffee), "قهوة", 1, 16, 0, 16, ""); }, "error", msg("244"),
-         {124, 18.6, 14.26, 128.34, 9, 19, 11, 128.34}},
+         {124, 16.74, 12.4, 128.34, 9, 19, 11, 128.34}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.what);

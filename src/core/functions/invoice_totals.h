@@ -27,4 +27,21 @@ bool isRoundedDown(double storedFinal, const InvoiceTotals &computed);
 // stored net was rounded down, the new one is too and the discount takes the difference.
 InvoiceTotals restate(double totalAmount, double taxPercent, double discountPercent, bool roundedDown);
 
+// A net with VAT split into its taxable part and that part's VAT, each to the cent: the
+// taxable part is the net ÷ (1 + rate) to the cent, or a cent beside it when only that one
+// makes up the net exactly with its VAT.
+struct NetSplit {
+    double taxable = 0;
+    double tax = 0;
+};
+NetSplit splitNet(double net, double taxPercent);
+
+// A sale's amounts to the cent, as it is charged, stored, printed and stated on its
+// e-invoice. The net is the lines with tax less the discount percent of that amount (rounded
+// down to a whole amount when asked), to the cent. The VAT is that of the net's taxable part
+// (splitNet), so a discount lowers it as the e-invoice states it; the discount is what the
+// lines lose before VAT, so subtotal − discount + VAT is the net. The lines' total is kept
+// as given.
+InvoiceTotals sale(double totalAmount, double taxPercent, double discountPercent, bool roundDown);
+
 } // namespace invoice_totals

@@ -80,8 +80,8 @@ TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
     Json expected = Json::object();
     for (const auto &[name, value] : std::vector<std::pair<const char *, std::string>>{
              {"branch_id", "3"}, {"user_id", "1"}, {"total_amount", "42.5"}, {"tax_percent", "10"},
-             {"discount_percent", "50"}, {"tax_amount", "4.25"}, {"discount_amount", "23.375"},
-             {"final_amount", "23.375"}, {"selected_payment_method", "cash"},
+             {"discount_percent", "50"}, {"tax_amount", "2.13"}, {"discount_amount", "21.25"},
+             {"final_amount", "23.38"}, {"selected_payment_method", "cash"},
              {"selected_network_or_cash_payment", "cash_payment"}, {"delivery_number", "444"}, {"notes", ""},
              {"items", json::dump(items).toStdString()}, {"exchange_amount", "0.0"}, {"exchange_invoice_id", ""},
              {"allow_negative_stock", "false"}, {"customer_id", "9"}})
@@ -92,7 +92,7 @@ TEST(OnlineSaleCart, ASaleIsPostedAsTheServerReadsItThenShownAndCleared)
 
     ASSERT_EQ(s.presenter.shown.size(), 1u);
     EXPECT_EQ(s.presenter.shown[0].invoiceNumber, "57");
-    EXPECT_DOUBLE_EQ(s.presenter.shown[0].finalAmount, 23.375);
+    EXPECT_DOUBLE_EQ(s.presenter.shown[0].finalAmount, 23.38);
     EXPECT_EQ(s.presenter.cartLinesWhenShown[0], 3u);
     EXPECT_TRUE(s.cart->cartItems().empty());
     EXPECT_FALSE(s.cart->selectedCustomer());

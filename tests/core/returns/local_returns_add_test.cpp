@@ -182,6 +182,34 @@ TEST_F(ReturnsAdd, ASalesReturnOfTwoLinesRefundsWhatWasPaidAndPrints)
     Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
 }
 
+// The same sale of 155.25 stored as the counter stores it (VAT 20.25 after the discount of
+// 15 before VAT) and as it was stored before (VAT 22.50, 17.25 off the amount with VAT):
+// the coffee of 30 comes back at what was paid for it, 30 × 1.15 less 10 % = 31.05.
+TEST_F(ReturnsAdd, AReturnRefundsWhatWasPaidHoweverTheSaleSplitItsDiscount)
+{
+    const struct {
+        const char *stored;
+        double tax, discount;
+    } cases[] = {{"VAT after the discount", 20.25, 15}, {"discount on the amount with VAT", 22.5, 17.25}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.stored);
+        db.db().execute("DELETE FROM returns_sales_invoice_details");
+        db.db().execute("DELETE FROM returns_sales_invoices");
+        const qint64 sale = sell("deferred");
+        db.db().update("UPDATE sales_invoices SET tax_amount = ?, discount_amount = ?, final_amount = 155.25 WHERE id = ?",
+                       {k.tax, k.discount, sale});
+        LocalReturnsSalesInvoiceAddControllerImp c;
+        c.onInit();
+        coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+        ASSERT_TRUE(c.returnedInvoice());
+        c.addToReturn(lineId(c, 1));
+        EXPECT_NEAR(c.returnAmounts().net, 31.05, 1e-9);
+        confirm(c, false);
+        EXPECT_NEAR(sqlvalue::number(db.db().queryValue("SELECT final_return_amount FROM returns_sales_invoices")), 31.05,
+                    1e-9);
+    }
+}
+
 // A credit sale was never paid: a cash refund goes to the account instead, once.
 TEST_F(ReturnsAdd, ACreditInvoiceIsRefundedToTheAccountOnly)
 {

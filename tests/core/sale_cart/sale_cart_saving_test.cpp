@@ -67,16 +67,16 @@ TEST(SaleCartSaving, ASaleIsStoredWithItsLinesReportedShownAndCleared)
     s.ringUp();
     s.cart->deliveryNumberController()->setText("D-7");
     s.cart->taxPercentController()->setText("10");
-    s.cart->discountPercentController()->setText("10");     // (115 + 11.5) × 10 % = 12.65
+    s.cart->discountPercentController()->setText("10");     // 126.5 less 12.65: 103.5 + 10.35 of VAT
     coro::wait(s.cart->saveInvoice());
 
     ASSERT_EQ(s.sales(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
     const SqlRow sale = s.lastSale();
     EXPECT_EQ(sqlvalue::text(sale["delivery_number"]), "D-7");
     EXPECT_DOUBLE_EQ(sqlvalue::number(sale["total_amount"]), 115);
-    EXPECT_DOUBLE_EQ(sqlvalue::number(sale["tax_amount"]), 11.5);
+    EXPECT_NEAR(sqlvalue::number(sale["tax_amount"]), 10.35, 1e-9);
     EXPECT_DOUBLE_EQ(sqlvalue::number(sale["discount_percent"]), 10);
-    EXPECT_NEAR(sqlvalue::number(sale["discount_amount"]), 12.65, 1e-9);
+    EXPECT_NEAR(sqlvalue::number(sale["discount_amount"]), 11.5, 1e-9);
     EXPECT_NEAR(sqlvalue::number(sale["final_amount"]), 113.85, 1e-9);
     EXPECT_EQ(sqlvalue::text(sale["selected_payment_method"]), "cash");
     EXPECT_EQ(sqlvalue::text(sale["selected_network_or_cash_payment"]), "network_payment");

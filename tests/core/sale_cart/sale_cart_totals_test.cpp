@@ -114,14 +114,14 @@ TEST(SaleCartTotals, TaxDiscountAndRoundingFollowTheTypedTexts)
         {"tax off ignores its text", false, "15", "0", false, 0, 0, 100},
         {"unreadable tax counts 0", true, "abc", "0", false, 0, 0, 100},
         {"tax percent has no bound", true, "150", "0", false, 150, 0, 250},
-        {"discount on the amount with tax", true, "15", "10", false, 15, 11.5, 103.5},
-        {"discount 100 gives 0", true, "15", "100", false, 15, 115, 0},
+        {"discount on the amount with tax: 115 less 11.5, VAT after it", true, "15", "10", false, 13.5, 10, 103.5},
+        {"discount 100 gives 0", true, "15", "100", false, 0, 100, 0},
         {"discount 100.5 is none", true, "15", "100.5", false, 15, 0, 115},
         {"discount -1 is none", true, "15", "-1", false, 15, 0, 115},
         {"discount word is none", true, "15", "ten", false, 15, 0, 115},
         {"empty discount is none", true, "15", "", false, 15, 0, 115},
-        {"discount with blanks reads", true, "15", " 10 ", false, 15, 11.5, 103.5},
-        {"round down 114.99", true, "14.99", "0", true, 14.99, 0, 114},
+        {"discount with blanks reads", true, "15", " 10 ", false, 13.5, 10, 103.5},
+        {"round down 114.99: 99.14 + 14.86, 0.86 off", true, "14.99", "0", true, 14.86, 0.86, 114},
         {"round down keeps 115", true, "15", "0", true, 15, 0, 115},
     };
     for (const Case &k : cases) {

@@ -115,20 +115,20 @@ TEST_F(AfterSalePrint, ReceiptAndA4CarryTheSaleFigures)
 
 // What the layouts leave out: tax off drops the title, tax lines and QR; no customer
 // drops the payment line; no stamp unless switched on; no add-on rows unless switched on.
-// Subtotal 59.25, VAT 15 % and a 10 % discount on the amount with VAT: the sale keeps
-// 8.8875, 6.81375 and 61.32375. Paper prints the net and VAT of the sale and its QR code,
-// and a discount that makes the printed figures add up to the cent: 59.25 + 8.89 − 6.82
-// = 61.32 (the discount alone rounded would print 6.81 and miss by a cent). A net rounded
-// down carries its rounding in the discount line.
+// Subtotal 59.25, VAT 15 % and a 10 % discount on the amount with VAT: 61.32375, a net of
+// 61.32 whose taxable part is 53.32 with 8.00 of VAT, as its e-invoice states them. Paper
+// prints them and their QR code, with the discount before VAT that makes the printed
+// figures add up to the cent: 59.25 − 5.93 + 8.00 = 61.32. A net rounded down to 61.00
+// is 53.04 + 7.96, its rounding in the discount.
 TEST_F(AfterSalePrint, PrintedTotalsAddUpToTheCent)
 {
     addCompany();
     setLanguage(QStringLiteral("en"));
     struct Case {
         bool roundDown;
-        const char *discount, *net;
+        const char *discount, *vat, *net;
     };
-    for (const Case &c : {Case{false, "-6.82", "61.32"}, Case{true, "-7.14", "61.00"}}) {
+    for (const Case &c : {Case{false, "-5.93", "8.00", "61.32"}, Case{true, "-6.21", "7.96", "61.00"}}) {
         SaleSnapshot sale = cashSale();
         sale.lines.clear();
         sale.lines.emplace_back(item("3", QStringLiteral("قهوة"), QStringLiteral("Coffee")), 3, 19.75, std::nullopt);
@@ -143,15 +143,15 @@ TEST_F(AfterSalePrint, PrintedTotalsAddUpToTheCent)
             const QByteArray pdf = printer.jobs[0].pdf;
             keep(pdf, QStringLiteral("sale-totals-%1%2").arg(paper == "A4" ? "a4" : "thermal", c.roundDown ? "-down" : ""));
             const QString text = doctools::pdfText(pdf, 1).simplified();
-            for (const QString &expected : {QStringLiteral("59.25"), QStringLiteral("8.89"), QString::fromLatin1(c.net)})
+            for (const QString &expected : {QStringLiteral("59.25"), QString::fromLatin1(c.vat), QString::fromLatin1(c.net)})
                 EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
             // The thermal receipt prints the discount without its sign.
             const QString discount = QString::fromLatin1(c.discount).mid(paper == "A4" ? 0 : 1);
             EXPECT_TRUE(text.contains(discount)) << discount.toStdString() << "\n" << text;
-            EXPECT_FALSE(text.contains(QStringLiteral("6.81"))) << text;
+            EXPECT_FALSE(text.contains(QStringLiteral("8.89"))) << text;
             const QMap<int, QString> records = qrRecordsAmong(symbolsOf(pdf));
             EXPECT_EQ(records.value(4), QString::fromLatin1(c.net));
-            EXPECT_EQ(records.value(5), QStringLiteral("8.89"));
+            EXPECT_EQ(records.value(5), QString::fromLatin1(c.vat));
         }
     }
 }

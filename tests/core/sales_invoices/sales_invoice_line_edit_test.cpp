@@ -289,10 +289,12 @@ TEST(SalesInvoiceLineEdits, AnEditKeepsTheRoundingTheSaleWasSavedWith)
     EXPECT_DOUBLE_EQ(c->currentInvoice()->finalAmount.value_or(0), 47);
     EXPECT_NEAR(balance(), 47, 1e-9);
 
-    // Two at 41.5: 83 + 12.45 = 95.45, stored 95.
+    // Two at 41.5: 83 + 12.45 = 95.45, stored 95, of which 82.61 is taxable and 12.39 VAT;
+    // the 0.39 rounded off is a discount.
     coro::wait(c->updateInvoiceDetail(line, 2, 41.5));
     EXPECT_DOUBLE_EQ(stored("final_amount"), 95);
-    EXPECT_NEAR(stored("tax_amount"), 12.45, 1e-9);
+    EXPECT_NEAR(stored("tax_amount"), 12.39, 1e-9);
+    EXPECT_NEAR(stored("discount_amount"), 0.39, 1e-9);
     EXPECT_DOUBLE_EQ(c->currentInvoice()->finalAmount.value_or(0), 95);
     EXPECT_NEAR(balance(), 95, 1e-9);
 }

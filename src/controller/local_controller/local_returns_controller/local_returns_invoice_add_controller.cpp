@@ -338,7 +338,7 @@ ReturnAmounts LocalReturnsInvoiceAddController::returnAmounts() const
         return {};
     const ReturnedInvoice &i = *m_returnedInvoice;
     return return_amounts::compute(calculateReturnTotal(), i.taxPercent, i.taxAmount != 0,
-                                   return_amounts::discountShare(i.totalAmount, i.taxAmount, i.discountAmount));
+                                   return_amounts::discountShare(i.totalAmount, i.taxPercent, i.taxAmount != 0, i.finalAmount));
 }
 
 void LocalReturnsInvoiceAddController::toggleBarcodeListener()

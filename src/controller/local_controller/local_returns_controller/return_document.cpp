@@ -12,6 +12,7 @@
 #include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_qr_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -32,10 +33,14 @@ ReturnAmounts compute(double total, double taxPercent, bool taxed, double discou
     return a;
 }
 
-double discountShare(double totalAmount, double taxAmount, double discountAmount)
+double discountShare(double totalAmount, double taxPercent, bool taxed, double finalAmount)
 {
-    const double base = totalAmount + taxAmount;
-    return base > 0 && discountAmount > 0 ? discountAmount / base : 0;
+    // From the net: a sale stores its VAT after the discount, and earlier ones stored it
+    // before; the net over the lines with VAT is what was paid either way.
+    const double base = totalAmount + (taxed ? totalAmount * taxPercent / 100 : 0);
+    if (!(base > 0))
+        return 0;
+    return std::clamp(1 - finalAmount / base, 0.0, 1.0);
 }
 
 } // namespace return_amounts

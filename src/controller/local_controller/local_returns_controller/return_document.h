@@ -25,8 +25,9 @@ namespace return_amounts {
 
 // `discountShare` is the invoice's discount over its amount with tax (0 without discount).
 ReturnAmounts compute(double total, double taxPercent, bool taxed, double discountShare);
-// The discount share of an invoice from its stored amounts.
-double discountShare(double totalAmount, double taxAmount, double discountAmount);
+// The discount share of an invoice from its stored amounts: what its net leaves off the
+// lines with VAT.
+double discountShare(double totalAmount, double taxPercent, bool taxed, double finalAmount);
 
 } // namespace return_amounts
 

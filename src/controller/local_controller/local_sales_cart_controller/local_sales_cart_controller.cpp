@@ -109,9 +109,7 @@ double SaleSnapshot::taxPercent() const
 
 double SaleSnapshot::taxAmount() const
 {
-    if (!taxEnabled)
-        return 0;
-    return invoice_totals::compute(totalAmount(), taxPercent(), 0).taxAmount;
+    return totals().taxAmount;
 }
 
 double SaleSnapshot::discountPercent() const
@@ -121,15 +119,17 @@ double SaleSnapshot::discountPercent() const
 
 double SaleSnapshot::discountAmount() const
 {
-    return (totalAmount() + taxAmount()) * (discountPercent() / 100);
+    return totals().discountAmount;
 }
 
 double SaleSnapshot::finalAmount() const
 {
-    const double total = totalAmount();
-    const double tax = taxAmount();
-    const double amount = total + tax - (total + tax) * (discountPercent() / 100);
-    return roundDown ? std::floor(amount) : amount;
+    return totals().finalAmount;
+}
+
+InvoiceTotals SaleSnapshot::totals() const
+{
+    return invoice_totals::sale(totalAmount(), taxEnabled ? taxPercent() : 0, discountPercent(), roundDown);
 }
 
 double SaleSnapshot::exchangeAmount() const
@@ -480,9 +480,13 @@ double LocalSalesCartController::totalAmount() const
 
 double LocalSalesCartController::taxAmount() const
 {
-    if (!m_taxEnabled)
-        return 0;
-    return invoice_totals::compute(totalAmount(), number_text::parseNumber(m_taxPercent->text()).value_or(0), 0).taxAmount;
+    return totals().taxAmount;
+}
+
+InvoiceTotals LocalSalesCartController::totals() const
+{
+    const double taxPercent = m_taxEnabled ? number_text::parseNumber(m_taxPercent->text()).value_or(0) : 0;
+    return invoice_totals::sale(totalAmount(), taxPercent, discountPercent(), m_roundDown);
 }
 
 bool LocalSalesCartController::discountInRange() const
@@ -503,15 +507,12 @@ double LocalSalesCartController::discountPercent() const
 
 double LocalSalesCartController::discountAmount() const
 {
-    return (totalAmount() + taxAmount()) * (discountPercent() / 100);
+    return totals().discountAmount;
 }
 
 double LocalSalesCartController::finalAmount() const
 {
-    const double total = totalAmount();
-    const double tax = taxAmount();
-    const double amount = total + tax - (total + tax) * (discountPercent() / 100);
-    return m_roundDown ? std::floor(amount) : amount;
+    return totals().finalAmount;
 }
 
 double LocalSalesCartController::exchangeAmount() const

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
 #include "controller/local_controller/local_sales_cart_controller/sales_cart_backend.h"
 #include "core/class/server_write.h"
+#include "core/functions/invoice_totals.h"
 #include "core/services/sqlite_service.h"
 #include "data/model/cart_items_model.h"
 #include "data/model/customers_model.h"
@@ -56,6 +57,9 @@ struct SaleSnapshot {
     double networkAmount() const;
     double cashAmount() const;
     double remainingAmount() const; // change due when ≥ 0, still required when < 0
+
+    // The sale's amounts to the cent, as charged, stored, printed and e-invoiced.
+    InvoiceTotals totals() const;
 };
 
 // What the success dialog of a saved sale shows.
@@ -203,6 +207,9 @@ public:
     double networkAmount() const;
     double cashAmount() const;
     double remainingAmount() const;
+    // The sale's amounts to the cent (the four above), as charged, stored, printed and
+    // e-invoiced: the VAT after the discount, the discount before VAT.
+    InvoiceTotals totals() const;
 
     // --- exchange credit from a sales return ----------------------------------------------
     QCoro::Task<void> searchExchangeInvoice(QString returnNumber);

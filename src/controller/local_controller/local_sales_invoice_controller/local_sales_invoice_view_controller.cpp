@@ -75,10 +75,8 @@ void recalculateTotals(SalesInvoiceModel &invoice, bool roundedDown)
         total += line.totalPrice.value_or(0.0);
     // The data layer stores the same amounts by the same rule, a net the cart rounded down
     // rounded down again.
-    InvoiceTotals totals = invoice_totals::compute(total, invoice.taxPercent.value_or(0.0),
-                                                   invoice.discountPercent.value_or(0.0));
-    if (roundedDown)
-        totals.finalAmount = std::floor(totals.finalAmount);
+    const InvoiceTotals totals = invoice_totals::sale(total, invoice.taxPercent.value_or(0.0),
+                                                      invoice.discountPercent.value_or(0.0), roundedDown);
     invoice.totalAmount = totals.totalAmount;
     invoice.taxAmount = totals.taxAmount;
     invoice.discountAmount = totals.discountAmount;

@@ -86,8 +86,8 @@ public:
     bool isInvoiceExpired(qint64 invoiceId);
     static bool _isInvoiceExpired(Database &executor, qint64 invoiceId);
     // Inside the caller's transaction: total = sum of the line totals, then tax, discount
-    // and final amount by invoice_totals::compute (a net the cart rounded down is rounded
-    // down again); a credit invoice's customer balance
+    // and final amount by invoice_totals::sale as the cart stores them (a net the cart
+    // rounded down is rounded down again); a credit invoice's customer balance
     // moves by the change of the final amount.
     static void _updateInvoiceTotals(Transaction &txn, qint64 invoiceId);
     // Inside the caller's transaction: the first items_units row of the item whose Arabic

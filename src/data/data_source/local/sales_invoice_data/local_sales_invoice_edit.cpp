@@ -69,9 +69,7 @@ void LocalSalesInvoiceData::_updateInvoiceTotals(Transaction &txn, qint64 invoic
     const bool roundedDown = invoice_totals::isRoundedDown(
         sqlvalue::number(invoice["final_amount"]),
         invoice_totals::compute(sqlvalue::number(invoice["total_amount"]), taxPercent, discountPercent));
-    InvoiceTotals totals = invoice_totals::compute(total, taxPercent, discountPercent);
-    if (roundedDown)
-        totals.finalAmount = std::floor(totals.finalAmount);
+    const InvoiceTotals totals = invoice_totals::sale(total, taxPercent, discountPercent, roundedDown);
     txn.update("UPDATE sales_invoices SET total_amount = ?, discount_amount = ?, tax_amount = ?, final_amount = ? WHERE id = ?",
                {totals.totalAmount, totals.discountAmount, totals.taxAmount, totals.finalAmount, invoiceId});
 
