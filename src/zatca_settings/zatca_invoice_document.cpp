@@ -275,12 +275,13 @@ Amounts amountsOf(const Document &d)
     a.payable = round2(d.totalAmount);
     // The discount as an allowance without VAT: what the lines lose to the net's taxable
     // part, split from the net as the sale split it.
-    const double exclusive = invoice_totals::splitNet(a.payable, a.percent).taxable;
+    const invoice_totals::NetSplit split = invoice_totals::splitNet(a.payable, a.percent);
+    const double exclusive = split.taxable;
     a.allowance = std::max(0.0, round2(a.lineTotal - exclusive));
     if (a.allowance < 0.015)
         a.allowance = 0;
     a.taxExclusive = round2(a.lineTotal - a.allowance);
-    a.tax = round2(a.taxExclusive * rate);
+    a.tax = a.taxExclusive == exclusive ? split.tax : round2(a.taxExclusive * rate);
     a.taxInclusive = round2(a.taxExclusive + a.tax);
     a.rounding = round2(a.payable - a.taxInclusive);
     return a;
