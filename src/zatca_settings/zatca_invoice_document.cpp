@@ -261,8 +261,10 @@ Amounts amountsOf(const Document &d)
         }
     }
     a.lineTotal = round2(a.lineTotal);
-    // The sale's own rate; a sale stored without one gives the rate its totals show.
-    if (d.taxAmount <= 0)
+    // The sale's own rate; a sale stored without one gives the rate its totals show. A sale
+    // given away whole keeps its rate, with nothing taxable.
+    const bool givenAway = round2(d.totalAmount) == 0 && d.taxPercent && *d.taxPercent > 0;
+    if (d.taxAmount <= 0 && !givenAway)
         a.percent = 0;
     else if (d.taxPercent && *d.taxPercent > 0)
         a.percent = *d.taxPercent;

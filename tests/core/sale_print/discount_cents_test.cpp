@@ -261,3 +261,39 @@ TEST(DiscountCentsOnline, TheServerGetsTheHandComputedCents)
         EXPECT_EQ(field("final_amount"), QLatin1String(c.net));
     }
 }
+
+// A sale given away whole is still a standard-rated sale on its e-invoice, with nothing
+// taxable and no VAT; a sale with the VAT switched off stays outside it, whatever percent
+// the field holds.
+TEST(DiscountCentsEInvoice, AWholeDiscountKeepsTheSalesVatCategory)
+{
+    const struct {
+        bool taxOn;
+        double percent;
+        const char *category;
+    } cases[] = {{true, 15, "S"}, {false, 0, "O"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.category);
+        SaleSnapshot sale;
+        sale.lines.emplace_back(cartItem(1, "شاي", "Tea"), 2, 12.5, std::nullopt);
+        sale.taxEnabled = k.taxOn;
+        sale.taxPercentText = QStringLiteral("15");
+        sale.discountPercentText = QStringLiteral("100");
+        zatca_document::Document d;
+        d.invoiceId = QStringLiteral("17");
+        d.items = LocalSalesCartController::lineMaps(sale.lines);
+        d.taxAmount = sale.taxAmount();
+        d.totalAmount = sale.finalAmount();
+        d.taxPercent = LocalSalesCartController::eInvoicePercent(sale);
+        const zatca_document::Amounts a = zatca_document::amountsOf(d);
+        EXPECT_EQ(a.percent, k.percent);
+        EXPECT_EQ(money_round::text(a.allowance), "25.00");
+        EXPECT_EQ(a.taxExclusive, 0);
+        EXPECT_EQ(a.tax, 0);
+        EXPECT_EQ(a.payable, 0);
+        const QString xml = zatca_document::render(d, zatcaSellerSettings(), QString(), QString());
+        EXPECT_TRUE(xml.contains(QStringLiteral(R"(<cbc:ID schemeID="UN/ECE 5305" schemeAgencyID="6">%1</cbc:ID>)")
+                                     .arg(QLatin1String(k.category))))
+            << xml.toStdString();
+    }
+}
