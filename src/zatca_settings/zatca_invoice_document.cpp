@@ -261,8 +261,10 @@ Amounts amountsOf(const Document &d)
         }
     }
     a.lineTotal = round2(a.lineTotal);
-    // The sale's own rate; a sale stored without one gives the rate its totals show.
-    if (d.taxAmount <= 0)
+    // The sale's own rate; a sale stored without one gives the rate its totals show. A sale
+    // given away whole keeps its rate, with nothing taxable.
+    const bool givenAway = round2(d.totalAmount) == 0 && d.taxPercent && *d.taxPercent > 0;
+    if (d.taxAmount <= 0 && !givenAway)
         a.percent = 0;
     else if (d.taxPercent && *d.taxPercent > 0)
         a.percent = *d.taxPercent;
@@ -275,12 +277,13 @@ Amounts amountsOf(const Document &d)
     a.payable = round2(d.totalAmount);
     // The discount as an allowance without VAT: what the lines lose to the net's taxable
     // part, split from the net as the sale split it.
-    const double exclusive = invoice_totals::splitNet(a.payable, a.percent).taxable;
+    const invoice_totals::NetSplit split = invoice_totals::splitNet(a.payable, a.percent);
+    const double exclusive = split.taxable;
     a.allowance = std::max(0.0, round2(a.lineTotal - exclusive));
     if (a.allowance < 0.015)
         a.allowance = 0;
     a.taxExclusive = round2(a.lineTotal - a.allowance);
-    a.tax = round2(a.taxExclusive * rate);
+    a.tax = a.taxExclusive == exclusive ? split.tax : round2(a.taxExclusive * rate);
     a.taxInclusive = round2(a.taxExclusive + a.tax);
     a.rounding = round2(a.payable - a.taxInclusive);
     return a;

@@ -58,6 +58,11 @@ NetSplit splitNet(double net, double taxPercent)
     for (const qint64 taxable : {nearest, nearest - 1, nearest + 1})
         if (taxable + vatOf(taxable) == whole)
             return {double(taxable) / 100, double(vatOf(taxable)) / 100};
+    // No taxable amount makes up this net with its VAT to the cent: the VAT takes the cent,
+    // as the authority's rounding of a VAT allows, rather than the net differing from it.
+    const qint64 tax = whole - nearest;
+    if (std::abs(tax - vatOf(nearest)) <= 1)
+        return {double(nearest) / 100, double(tax) / 100};
     return {double(nearest) / 100, double(vatOf(nearest)) / 100};
 }
 

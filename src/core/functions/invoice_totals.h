@@ -29,7 +29,8 @@ InvoiceTotals restate(double totalAmount, double taxPercent, double discountPerc
 
 // A net with VAT split into its taxable part and that part's VAT, each to the cent: the
 // taxable part is the net ÷ (1 + rate) to the cent, or a cent beside it when only that one
-// makes up the net exactly with its VAT.
+// makes up the net exactly with its VAT. When none does, the VAT is the net less the
+// taxable part, a cent off its rounding (within the tax authority's tolerance).
 struct NetSplit {
     double taxable = 0;
     double tax = 0;

@@ -1,11 +1,13 @@
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
+#include "core/functions/money.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_qr_service.h"
 #include "zatca_settings/zatca_station.h"
@@ -140,7 +142,8 @@ TEST_F(ReturnsAdd, ASalesReturnOfTwoLinesRefundsWhatWasPaidAndPrints)
     c.setSelectedRefundMethod(kAccount);
     c.setReturnNotes(QStringLiteral("علبة مفتوحة"));
 
-    // 70 + 10.50 tax − 8.05 (10 % of 80.50) = 72.45: what the customer paid for them.
+    // 80.50 with tax less 10 % = 72.45: what the customer paid for them, 63.00 of it taxable
+    // with 9.45 of VAT, as the credit note states it: 70 − 7.00 + 9.45.
     const QByteArray pdf = confirm(c);
     EXPECT_EQ(db.count("returns_sales_invoices"), 1);
     const SqlRow header = db.db().queryFirst("SELECT * FROM returns_sales_invoices");
@@ -159,8 +162,8 @@ TEST_F(ReturnsAdd, ASalesReturnOfTwoLinesRefundsWhatWasPaidAndPrints)
     const QString text = textOf(pdf);
     // The refund by its label and the invoice's day as the reprint gives them.
     for (const QString &expected :
-         {QStringLiteral("Sales Return Invoice"), QStringLiteral("محمد أحمد"), QStringLiteral("70.00"), QStringLiteral("10.50"),
-          QStringLiteral("8.05"), QStringLiteral("72.45"), QStringLiteral("علبة مفتوحة"), trKey("594"), QStringLiteral("04/03/2026")})
+         {QStringLiteral("Sales Return Invoice"), QStringLiteral("محمد أحمد"), QStringLiteral("70.00"), QStringLiteral("9.45"),
+          QStringLiteral("7.00"), QStringLiteral("72.45"), QStringLiteral("علبة مفتوحة"), trKey("594"), QStringLiteral("04/03/2026")})
         EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
     EXPECT_FALSE(text.contains(kAccount)) << text;
     EXPECT_FALSE(text.contains(QStringLiteral("2026-03-04T10:00:00"))) << text;
@@ -171,7 +174,7 @@ TEST_F(ReturnsAdd, ASalesReturnOfTwoLinesRefundsWhatWasPaidAndPrints)
     EXPECT_EQ(qr.value(3), ZatcaQRService::timestampText(clock.now()));
     EXPECT_TRUE(qr.value(3).endsWith(QLatin1Char('Z')));
     EXPECT_EQ(qr.value(4), QStringLiteral("72.45"));
-    EXPECT_EQ(qr.value(5), QStringLiteral("10.50"));
+    EXPECT_EQ(qr.value(5), QStringLiteral("9.45"));
 
     // One return per invoice: the blocking warning, nothing else changes.
     QString warned;
@@ -203,7 +206,17 @@ TEST_F(ReturnsAdd, AReturnRefundsWhatWasPaidHoweverTheSaleSplitItsDiscount)
         coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
         ASSERT_TRUE(c.returnedInvoice());
         c.addToReturn(lineId(c, 1));
-        EXPECT_NEAR(c.returnAmounts().net, 31.05, 1e-9);
+        // 27.00 of it taxable with 4.05 of VAT, on the paper and on the credit note alike.
+        const ReturnAmounts a = c.returnAmounts();
+        EXPECT_NEAR(a.net, 31.05, 1e-9);
+        EXPECT_EQ(money_round::text(a.tax), "4.05");
+        EXPECT_EQ(money_round::text(a.discount), "3.00");
+        zatca_document::Document note;
+        note.items = Json::array({Json{{"product_name", "قهوة"}, {"quantity", 1}, {"unit_price", 30}, {"total_price", 30}}});
+        note.taxAmount = a.tax;
+        note.totalAmount = a.net;
+        note.taxPercent = 15;
+        EXPECT_EQ(money_round::text(zatca_document::amountsOf(note).tax), "4.05");
         confirm(c, false);
         EXPECT_NEAR(sqlvalue::number(db.db().queryValue("SELECT final_return_amount FROM returns_sales_invoices")), 31.05,
                     1e-9);

@@ -204,7 +204,8 @@ TEST_F(OnlineReturnsHistory, DetailsAndPrints)
 // 5th: the reply carries no tax of the invoice, and the reprint used to take the net under
 // the total for no tax (VAT 0.00, a "discount" of 8.00, no QR) and the print time for the
 // return's date. It now prints the return's own date, the invoice's amount, the refund by
-// its label, the VAT of the percent sent and the QR, as the Local reprint does.
+// its label, the VAT of the percent sent and the QR, as the Local reprint does: the net of
+// 92.00 is 80.00 taxable with 12.00 of VAT, 20.00 off the 100.00.
 TEST_F(OnlineReturnsHistory, TheReprintTakesTheVatFromThePercentSentAndShowsTheReturnsOwnDate)
 {
     setLanguage(QStringLiteral("en"));
@@ -226,8 +227,8 @@ TEST_F(OnlineReturnsHistory, TheReprintTakesTheVatFromThePercentSentAndShowsTheR
         keep(pdf, QStringLiteral("online-sales-return-reprint-discounted-") + (paper == QLatin1String("A4") ? "a4" : "roll"));
         const QString text = textOf(pdf);
         for (const QString &expected : {QStringLiteral("Return Date"), QStringLiteral("04/03/2026"), QStringLiteral("Refund Method"),
-                                        QStringLiteral("Cash"), QStringLiteral("100.00"), QStringLiteral("15.00"),
-                                        QStringLiteral("23.00"), QStringLiteral("92.00")})
+                                        QStringLiteral("Cash"), QStringLiteral("100.00"), QStringLiteral("12.00"),
+                                        QStringLiteral("20.00"), QStringLiteral("92.00")})
             EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text;
         if (paper == QLatin1String("A4")) {
             EXPECT_TRUE(text.contains(QStringLiteral("Returned Invoice Amount"))) << text;
@@ -237,6 +238,6 @@ TEST_F(OnlineReturnsHistory, TheReprintTakesTheVatFromThePercentSentAndShowsTheR
         EXPECT_FALSE(text.contains(QStringLiteral("-8.00"))) << text;
         const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(pdf));
         EXPECT_EQ(qr.value(4), QStringLiteral("92.00"));
-        EXPECT_EQ(qr.value(5), QStringLiteral("15.00"));
+        EXPECT_EQ(qr.value(5), QStringLiteral("12.00"));
     }
 }

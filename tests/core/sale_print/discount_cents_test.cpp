@@ -51,14 +51,22 @@ const Line kTeaBoxes{1, "شاي", "Tea", "علبة", 2, 12.5, 0};
 const Line kTeaBoxesWithMint{1, "شاي", "Tea", "علبة", 2, 12.5, 2};
 const Line kWater{3, "ماء", "Water", "قارورة", 1, 1.15, 0};
 const Line kDates{4, "تمر", "Dates", "كيلو", 1, 33.33, 0};
+const Line kCoffeeCups{2, "قهوة", "Coffee", "كوب", 2, 7.25, 0};
+const Line kWaters{3, "ماء", "Water", "قارورة", 5, 1.15, 0};
+const Line kJuices{5, "عصير", "Juice", "علبة", 5, 4.35, 0};
 
 // 59.48 × 1.15 × 95 % = 64.9819 → 64.98; ÷ 1.15 = 56.504 → 56.50; VAT 8.475 → 8.48.
 // 27 × 1.15 × 90 % = 27.945 → 27.95; ÷ 1.15 → 24.30; VAT 3.645 → 3.65 (the discount of
 // 3.105 on the amount with VAT). Rounded down: 64.00 → 55.65 and 8.3475 → 8.35.
+// 75.33 × 1.15 × 75 % = 64.972125 → 64.97, which no taxable amount makes up with its VAT
+// to the cent (56.50 + 8.48, 56.49 + 8.47): 56.50 and 8.47, a cent within the authority's
+// rounding of the VAT, so the e-invoice needs no rounding line and its QR says 64.97.
 const std::vector<Case> kCases = {
     {"5 % off tea, water and dates", {kTeaBoxes, kWater, kDates}, "5", false, "59.48", "2.98", "8.48", "64.98"},
     {"10 % off two boxes with mint", {kTeaBoxesWithMint}, "10", false, "27.00", "2.70", "3.65", "27.95"},
     {"5 % off, rounded down", {kTeaBoxes, kWater, kDates}, "5", true, "59.48", "3.83", "8.35", "64.00"},
+    {"25 % off to a net no VAT makes up", {kCoffeeCups, kWaters, kDates, kJuices}, "25", false, "75.33", "18.83", "8.47",
+     "64.97"},
 };
 
 void ringUp(LocalSalesCartController &cart, const Case &c)
@@ -174,7 +182,8 @@ TEST_F(DiscountCents, EveryPlaceOfTheCounterDayShopShowsTheHandComputedCents)
         EXPECT_EQ(money_round::text(a.tax), QLatin1String(c.vat));
         EXPECT_EQ(money_round::text(a.taxInclusive), QLatin1String(c.net));
         EXPECT_EQ(money_round::text(a.payable), QLatin1String(c.net));
-        EXPECT_EQ(money_round::text(a.lineTotal - a.allowance + a.rounding), money_round::text(a.payable - a.tax));
+        EXPECT_EQ(money_round::text(a.allowance), QLatin1String(c.discount));
+        EXPECT_EQ(a.rounding, 0);
         if (authority) {
             const zatca_document::Signed s =
                 zatca_document::sign(eInvoice(sale), zatcaSellerSettings(), key, certificate, clock.now());
@@ -250,5 +259,41 @@ TEST(DiscountCentsOnline, TheServerGetsTheHandComputedCents)
         EXPECT_EQ(field("discount_amount"), QLatin1String(c.discount));
         EXPECT_EQ(field("tax_amount"), QLatin1String(c.vat));
         EXPECT_EQ(field("final_amount"), QLatin1String(c.net));
+    }
+}
+
+// A sale given away whole is still a standard-rated sale on its e-invoice, with nothing
+// taxable and no VAT; a sale with the VAT switched off stays outside it, whatever percent
+// the field holds.
+TEST(DiscountCentsEInvoice, AWholeDiscountKeepsTheSalesVatCategory)
+{
+    const struct {
+        bool taxOn;
+        double percent;
+        const char *category;
+    } cases[] = {{true, 15, "S"}, {false, 0, "O"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.category);
+        SaleSnapshot sale;
+        sale.lines.emplace_back(cartItem(1, "شاي", "Tea"), 2, 12.5, std::nullopt);
+        sale.taxEnabled = k.taxOn;
+        sale.taxPercentText = QStringLiteral("15");
+        sale.discountPercentText = QStringLiteral("100");
+        zatca_document::Document d;
+        d.invoiceId = QStringLiteral("17");
+        d.items = LocalSalesCartController::lineMaps(sale.lines);
+        d.taxAmount = sale.taxAmount();
+        d.totalAmount = sale.finalAmount();
+        d.taxPercent = LocalSalesCartController::eInvoicePercent(sale);
+        const zatca_document::Amounts a = zatca_document::amountsOf(d);
+        EXPECT_EQ(a.percent, k.percent);
+        EXPECT_EQ(money_round::text(a.allowance), "25.00");
+        EXPECT_EQ(a.taxExclusive, 0);
+        EXPECT_EQ(a.tax, 0);
+        EXPECT_EQ(a.payable, 0);
+        const QString xml = zatca_document::render(d, zatcaSellerSettings(), QString(), QString());
+        EXPECT_TRUE(xml.contains(QStringLiteral(R"(<cbc:ID schemeID="UN/ECE 5305" schemeAgencyID="6">%1</cbc:ID>)")
+                                     .arg(QLatin1String(k.category))))
+            << xml.toStdString();
     }
 }

@@ -496,11 +496,7 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
     d.taxed = header.contains("original_invoice_tax_amount") && !header["original_invoice_tax_amount"].is_null()
                   ? numberOf(header, "original_invoice_tax_amount") != 0
                   : d.taxPercent > 0;
-    d.amounts.total = total;
-    d.amounts.tax = d.taxed ? total * d.taxPercent / 100 : 0;
-    d.amounts.net = net;
-    const double discount = total + d.amounts.tax - net;
-    d.amounts.discount = discount > 0.004 ? discount : 0;
+    d.amounts = return_amounts::fromNet(total, d.taxPercent, d.taxed, net);
     if (lines.is_array())
         for (const Json &l : lines)
             d.lines.push_back({textOf(l, "product_name").isEmpty() ? trKey("457") : textOf(l, "product_name"),

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/functions/built_in_text.h"
+#include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
@@ -25,11 +26,18 @@ namespace return_amounts {
 
 ReturnAmounts compute(double total, double taxPercent, bool taxed, double discountShare)
 {
+    const double withTax = total + (taxed ? total * taxPercent / 100 : 0);
+    return fromNet(total, taxPercent, taxed, withTax - withTax * discountShare);
+}
+
+ReturnAmounts fromNet(double total, double taxPercent, bool taxed, double net)
+{
     ReturnAmounts a;
     a.total = total;
-    a.tax = taxed ? total * taxPercent / 100 : 0;
-    a.discount = (total + a.tax) * discountShare;
-    a.net = total + a.tax - a.discount;
+    a.net = money_round::cents(net);
+    a.tax = taxed ? invoice_totals::splitNet(a.net, taxPercent).tax : 0;
+    const double discount = money_round::cents(money_round::cents(total) + a.tax - a.net);
+    a.discount = discount > 0 ? discount : 0;
     return a;
 }
 

@@ -24,7 +24,10 @@ struct ReturnAmounts {
 namespace return_amounts {
 
 // `discountShare` is the invoice's discount over its amount with tax (0 without discount).
+// The net to the cent, split as the sale splits its own (the VAT after the discount).
 ReturnAmounts compute(double total, double taxPercent, bool taxed, double discountShare);
+// The amounts of a return of lines worth `total` whose net is `net`.
+ReturnAmounts fromNet(double total, double taxPercent, bool taxed, double net);
 // The discount share of an invoice from its stored amounts: what its net leaves off the
 // lines with VAT.
 double discountShare(double totalAmount, double taxPercent, bool taxed, double finalAmount);

@@ -886,10 +886,15 @@ ZatcaInvoiceService::Customer LocalSalesCartController::zatcaCustomer(const Sale
     return customer;
 }
 
+double LocalSalesCartController::eInvoicePercent(const SaleSnapshot &sale)
+{
+    return sale.taxEnabled ? sale.taxPercent() : 0;
+}
+
 ZatcaInvoiceService::Facts LocalSalesCartController::zatcaFacts(const QString &invoiceNumber, const SaleSnapshot &sale)
 {
     ZatcaInvoiceService::Facts facts;
-    facts.taxPercent = sale.taxPercent();
+    facts.taxPercent = eInvoicePercent(sale);
     // The moment the sale was stored with, as its receipt prints it.
     facts.issued = m_backend->storedSaleTime(invoiceNumber);
     return facts;

@@ -238,6 +238,8 @@ public:
     // One map per line, as saved and as reported to e-invoicing.
     Json lineMaps() const;
     static Json lineMaps(const std::vector<CartItemsModel> &lines);
+    // The VAT rate the sale's e-invoice states: the typed percent while the tax is on.
+    static double eInvoicePercent(const SaleSnapshot &sale);
 
     // --- printing ---------------------------------------------------------------------
     // Prints the receipt of the sale saved under the number. Reads the sale through
