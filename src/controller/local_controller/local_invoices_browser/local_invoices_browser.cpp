@@ -261,7 +261,7 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::loadInvoiceDetails(qint64 invoiceId)
         console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + *answer.error);
     } else {
         // Its lines are shown as stored: a change of unknown outcome can be judged now.
-        if (m_unsureInvoice == invoiceId) {
+        if (answer.invoice && m_unsureInvoice == invoiceId) {
             unknown_writes::listOpened(lineKind<Invoice>());
             m_unsureInvoice.reset();
         }
