@@ -123,6 +123,18 @@ struct OnlineInvoicesScreen {
         EXPECT_TRUE(QTest::qWaitFor([this] { return c()->currentInvoice().has_value(); }, 5000));
         settle();
     }
+    // Left, and opened again from the menu.
+    void reopen()
+    {
+        delete view;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        view = new OnlineSalesInvoiceView(&window);
+        window.layout()->addWidget(view);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return c()->currentInvoice().has_value(); }, 5000));
+        settle();
+    }
     OnlineSalesInvoiceViewControllerImp *c() { return view->controller(); }
     void settle(int rounds = 10)
     {
@@ -384,8 +396,27 @@ TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStor
 // not sent again unless the user answers that it was not saved.
 TEST(OnlineSalesInvoicesScreen, ALineWriteOfUnknownOutcomeIsNotSentAgainBeforeTheInvoiceIsSeen)
 {
-    for (const LineWrite &w : lineWrites()) {
-        SCOPED_TRACE(w.name);
+    struct Road {
+        const char *name;
+        std::function<void(OnlineInvoicesScreen &)> seeAgain;
+    };
+    const std::vector<Road> roads = {
+        {"the invoice found again by its number", [](OnlineInvoicesScreen &s) {
+             const int reads = int(s.server.requests().size());
+             s.view->searchField()->setText("1");
+             s.settle();
+             s.view->searchField()->setText("12");
+             EXPECT_TRUE(QTest::qWaitFor([&] {
+                 for (std::size_t i = std::size_t(reads); i < s.server.requests().size(); ++i)
+                     if (s.server.requests()[i].path == kDetails)
+                         return !s.c()->readingInvoice() && s.c()->currentInvoice() && s.c()->currentInvoice()->id == 12;
+                 return false;
+             }, 3000));
+         }},
+        {"the invoices screen opened anew", [](OnlineInvoicesScreen &s) { s.reopen(); }},
+    };
+    for (const LineWrite &w : lineWrites()) for (const Road &road : roads) {
+        SCOPED_TRACE(std::string(w.name) + ", then " + road.name);
         OnlineInvoicesScreen s(QStringLiteral("en"));
         HangUpFront front(s.server);
         front.hangUpOn(w.path);
@@ -413,20 +444,11 @@ TEST(OnlineSalesInvoicesScreen, ALineWriteOfUnknownOutcomeIsNotSentAgainBeforeTh
         EXPECT_TRUE(QTest::qWaitFor([&] { return writes() == 2; }, 3000));
         EXPECT_EQ(s.dialogs.askedAboutUnknown, 2);
         s.settle();
-        // The server back, the invoice found again shows its lines as stored: the change
+        // The server back, the invoice seen again shows its lines as stored: the change
         // goes without a question.
         AppLink::setServer(s.server.url(QStringLiteral("/api")));
         s.dialogs.notSaved = false;
-        const int reads = int(s.server.requests().size());
-        s.view->searchField()->setText("1");
-        s.settle();
-        s.view->searchField()->setText("12");
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            for (std::size_t i = std::size_t(reads); i < s.server.requests().size(); ++i)
-                if (s.server.requests()[i].path == kDetails)
-                    return !s.c()->readingInvoice() && s.c()->currentInvoice() && s.c()->currentInvoice()->id == 12;
-            return false;
-        }, 3000));
+        road.seeAgain(s);
         s.settle();
         s.server.reply(w.path, {.body = R"({"status":"success"})"});
         const auto sent = [&] {

@@ -100,6 +100,9 @@ template <class Invoice>
 void InvoicesBrowserOf<Invoice>::onInit()
 {
     m_invoiceSearchText.clear();
+    // The invoices are read again here: the user sees whether a line change of unknown
+    // outcome was stored.
+    unknown_writes::listOpened(lineKind<Invoice>());
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     store().whenReady([alive] {
         if (!alive)
