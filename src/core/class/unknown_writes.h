@@ -19,6 +19,9 @@ inline constexpr const char *kStockQuantity = "stock quantity";
 inline constexpr const char *kSalesReturn = "sales return";
 inline constexpr const char *kPurchaseReturn = "purchase return";
 inline constexpr const char *kShiftClosing = "shift closing";
+// A change of an invoice's lines; the invoice read again shows whether it was stored.
+inline constexpr const char *kSalesInvoiceLine = "sales invoice line";
+inline constexpr const char *kPurchaseInvoiceLine = "purchase invoice line";
 
 // `record` (the fields a write sends) went, and no answer said what became of it.
 void remember(const QString &kind, const Json &record);

@@ -3,6 +3,7 @@
 // and the add-line dialog fed by the server's items.
 #include "controller/online_controller/online_purchases_invoice_controller/online_purchases_invoice_view_controller.h"
 #include "core/class/server_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/constant/link_api.h"
 #include "widget/general/branch_filter_widget.h"
 #include "platform/registry.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -141,8 +143,9 @@ TEST_F(OnlinePurchaseInvoicesScreen, TheRouteShowsTheServersPurchasesInBothLangu
 }
 
 // A purchase line changed or removed whose answer did not say whether it was made is not
-// sent again: the invoice is read again at once and shows what the server stored. The
-// same button pressed while the answer is still on its way sends nothing more.
+// sent again: the invoice is read again at once and shows what the server stored; when it
+// cannot be read, the same change from the same button asks first. The same button
+// pressed while the answer is still on its way sends nothing more.
 TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAsStored)
 {
     const QString kDetailsPath = QStringLiteral("/api/purchases_invoice/get_invoice_details.php");
@@ -188,6 +191,7 @@ TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAs
         LoopbackServer::Reply reply;
         bool unknown = true;
         bool hangUp = false;
+        bool readFails = false;   // the server fell over: the invoice is not read again either
     };
     LoopbackServer::Reply late{.body = R"({"status":"success"})"};
     late.delay = std::chrono::milliseconds(1200);
@@ -198,6 +202,7 @@ TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAs
         {"a map without a status", {.body = R"({"message":"ok"})"}},
         {"HTTP 500 with a success body", {.status = 500, .body = R"({"status":"success"})"}, false},
         {"an answer still on its way", late, false},
+        {"connection dropped, and the invoice could not be read again", {}, true, false, true},
     };
     RoutePage route;
     for (const RoutePage &page : onlineRoutes())
@@ -212,6 +217,7 @@ TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAs
             SCOPED_TRACE(std::string(w.name) + " answered " + a.name);
             server.reply(kDetailsPath, {200, kDetails});
             dialogs.snacks.clear();
+            dialogs.questions.clear();
             std::unique_ptr<QWidget> built(route.builder({}));
             auto *view = qobject_cast<OnlinePurchasesInvoiceView *>(built.get());
             ASSERT_TRUE(view);
@@ -226,8 +232,15 @@ TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAs
             server.reply(kDetailsPath, {200, w.stored});
             if (a.hangUp)
                 AppLink::setServer(front.url(QStringLiteral("/api")));
+            std::optional<HangUpFront> fallen;
+            if (a.readFails) {
+                fallen.emplace(server);
+                fallen->hangUpOn(w.path);
+                fallen->hangUpOn(kDetailsPath);
+                AppLink::setServer(fallen->url(QStringLiteral("/api")));
+            }
             const auto sent = [&] {
-                int n = front.hungUpCount(w.path);
+                int n = front.hungUpCount(w.path) + (fallen ? fallen->hungUpCount(w.path) : 0);
                 for (const auto &r : server.requests())
                     n += r.path == w.path;
                 return n;
@@ -238,12 +251,31 @@ TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAs
                 QTest::qWait(100);
                 w.press(view, view->detailsSection());
             }
-            EXPECT_TRUE(QTest::qWaitFor([&] { return w.showsStored(*view->controller()->currentInvoice()); }, 4000));
-            settle(10);
-            EXPECT_EQ(sent() - before, 1);
-            EXPECT_TRUE(w.showsStored(*view->controller()->currentInvoice()));
-            const bool toldUnknown = !dialogs.snacks.empty() && dialogs.snacks.back().message == online_texts::outcomeUnknown();
-            EXPECT_EQ(toldUnknown, a.unknown);
+            if (a.readFails) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return fallen->hungUpCount(kDetailsPath) > 0; }, 4000));
+                settle(10);
+                bool toldUnknown = false;
+                for (const auto &snack : dialogs.snacks)
+                    toldUnknown |= snack.message == online_texts::outcomeUnknown();
+                EXPECT_TRUE(toldUnknown);
+                // The same change again: asked, and "no" sends nothing.
+                dialogs.answer = false;
+                w.press(view, view->detailsSection());
+                settle(10);
+                dialogs.answer = true;
+                int asked = 0;
+                for (const auto &q : dialogs.questions)
+                    asked += q.message == unknown_writes::questionText();
+                EXPECT_EQ(asked, 1);
+                EXPECT_EQ(sent() - before, 1);
+            } else {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return w.showsStored(*view->controller()->currentInvoice()); }, 4000));
+                settle(10);
+                EXPECT_EQ(sent() - before, 1);
+                EXPECT_TRUE(w.showsStored(*view->controller()->currentInvoice()));
+                const bool toldUnknown = !dialogs.snacks.empty() && dialogs.snacks.back().message == online_texts::outcomeUnknown();
+                EXPECT_EQ(toldUnknown, a.unknown);
+            }
             AppLink::setServer(server.url(QStringLiteral("/api")));
             built.reset();
             Registry::instance().remove<OnlinePurchasesInvoiceViewControllerImp>();

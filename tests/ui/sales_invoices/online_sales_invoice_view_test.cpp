@@ -12,6 +12,7 @@
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "screen/online_screen/online_sales_invoice/online_sales_invoice_view.h"
+#include "support/answering_dialogs.h"
 #include "support/invoice_lines.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -61,7 +62,7 @@ QByteArray invoiceReply(bool ar, double quantity, double total, double tax, doub
 struct OnlineInvoicesScreen {
     TestEnv env;
     LoopbackServer server;
-    RecordingDialogs dialogs;
+    AnsweringDialogs dialogs;
     FixedClock clock{QDateTime(QDate(2026, 3, 3), QTime(15, 0))};
     QHash<QString, Translator::Table> savedTables = Translator::instance().tables();
     QWidget window;
@@ -119,6 +120,18 @@ struct OnlineInvoicesScreen {
         view = new OnlineSalesInvoiceView(&window);
         layout->addWidget(view);
         window.show();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return c()->currentInvoice().has_value(); }, 5000));
+        settle();
+    }
+    // Left, and opened again from the menu.
+    void reopen()
+    {
+        delete view;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        view = new OnlineSalesInvoiceView(&window);
+        window.layout()->addWidget(view);
+        view->show();
         EXPECT_TRUE(QTest::qWaitFor([this] { return c()->currentInvoice().has_value(); }, 5000));
         settle();
     }
@@ -234,11 +247,19 @@ TEST(OnlineSalesInvoicesScreen, BranchFilterLineChangeAndAddLineInBothLanguages)
     }
 }
 
-// A line change, removal or addition whose answer did not say whether it was made is not
-// sent again: the invoice is read again at once and its lines show what the server stored, so
-// the user sees whether it was stored before touching the line again. The same button
-// pressed while the answer is still on its way sends nothing more.
-TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStored)
+namespace {
+
+// A write of a line of the shown invoice, made through its row's button or the add-line
+// dialog as a user makes it.
+struct LineWrite {
+    const char *name;
+    QString path;
+    std::function<void(OnlineInvoicesScreen &)> press;  // the row's button and its card
+    std::function<QByteArray(bool)> stored;            // the invoice once it was made
+    std::function<bool(const SalesInvoiceModel &)> showsStored;
+};
+
+std::vector<LineWrite> lineWrites()
 {
     const QString kDelete = QStringLiteral("/api/sales_invoice/delete_invoice_detail.php");
     // The invoice as the server has it once the juice line went.
@@ -259,14 +280,7 @@ TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStor
                                                 {"addons", Json::array()}});
         return QByteArray::fromStdString(reply.dump());
     };
-    struct LineWrite {
-        const char *name;
-        QString path;
-        std::function<void(OnlineInvoicesScreen &)> press;  // the row's button and its card
-        std::function<QByteArray(bool)> stored;            // the invoice once it was made
-        std::function<bool(const SalesInvoiceModel &)> showsStored;
-    };
-    const std::vector<LineWrite> writes = {
+    return {
         {"quantity change", kUpdate,
          [](OnlineInvoicesScreen &s) {
              ASSERT_TRUE(invoice_lines_test::click(s.view->detailsSection(), 0, "32"));
@@ -309,6 +323,17 @@ TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStor
          },
          withCake, [](const SalesInvoiceModel &i) { return i.details.size() == 3; }},
     };
+}
+
+} // namespace
+
+// A line change, removal or addition whose answer did not say whether it was made is not
+// sent again: the invoice is read again at once and its lines show what the server stored, so
+// the user sees whether it was stored before touching the line again. The same button
+// pressed while the answer is still on its way sends nothing more.
+TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStored)
+{
+    const std::vector<LineWrite> writes = lineWrites();
     struct Answer {
         const char *name;
         LoopbackServer::Reply reply;
@@ -363,5 +388,78 @@ TEST(OnlineSalesInvoicesScreen, ALineChangeOfUnknownOutcomeShowsTheInvoiceAsStor
                 AppLink::setServer(s.server.url(QStringLiteral("/api")));
             }
         }
+    }
+}
+
+// The server fell over after reading a line's write, and the invoice cannot be read again
+// either: the lines shown are not the server's, so the same write from the same button is
+// not sent again unless the user answers that it was not saved.
+TEST(OnlineSalesInvoicesScreen, ALineWriteOfUnknownOutcomeIsNotSentAgainBeforeTheInvoiceIsSeen)
+{
+    struct Road {
+        const char *name;
+        std::function<void(OnlineInvoicesScreen &)> seeAgain;
+    };
+    const std::vector<Road> roads = {
+        {"the invoice found again by its number", [](OnlineInvoicesScreen &s) {
+             const int reads = int(s.server.requests().size());
+             s.view->searchField()->setText("1");
+             s.settle();
+             s.view->searchField()->setText("12");
+             EXPECT_TRUE(QTest::qWaitFor([&] {
+                 for (std::size_t i = std::size_t(reads); i < s.server.requests().size(); ++i)
+                     if (s.server.requests()[i].path == kDetails)
+                         return !s.c()->readingInvoice() && s.c()->currentInvoice() && s.c()->currentInvoice()->id == 12;
+                 return false;
+             }, 3000));
+         }},
+        {"the invoices screen opened anew", [](OnlineInvoicesScreen &s) { s.reopen(); }},
+    };
+    for (const LineWrite &w : lineWrites()) for (const Road &road : roads) {
+        SCOPED_TRACE(std::string(w.name) + ", then " + road.name);
+        OnlineInvoicesScreen s(QStringLiteral("en"));
+        HangUpFront front(s.server);
+        front.hangUpOn(w.path);
+        front.hangUpOn(kDetails);
+        s.open();
+        ASSERT_EQ(s.c()->currentInvoice()->details.size(), 2u);
+        AppLink::setServer(front.url(QStringLiteral("/api")));
+        const auto writes = [&] { return front.hungUpCount(w.path); };
+        w.press(s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return writes() == 1 && front.hungUpCount(kDetails) > 0 && !s.c()->readingInvoice(); }, 4000));
+        s.settle();
+        ASSERT_EQ(writes(), 1);
+        bool toldUnknown = false;
+        for (const auto &snack : s.dialogs.snacks)
+            toldUnknown |= snack.message == online_texts::outcomeUnknown();
+        EXPECT_TRUE(toldUnknown);
+        // The same again: asked, and "no" sends nothing.
+        w.press(s);
+        s.settle();
+        EXPECT_EQ(writes(), 1);
+        EXPECT_EQ(s.dialogs.askedAboutUnknown, 1);
+        // "It was not saved": it goes.
+        s.dialogs.notSaved = true;
+        w.press(s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return writes() == 2; }, 3000));
+        EXPECT_EQ(s.dialogs.askedAboutUnknown, 2);
+        s.settle();
+        // The server back, the invoice seen again shows its lines as stored: the change
+        // goes without a question.
+        AppLink::setServer(s.server.url(QStringLiteral("/api")));
+        s.dialogs.notSaved = false;
+        road.seeAgain(s);
+        s.settle();
+        s.server.reply(w.path, {.body = R"({"status":"success"})"});
+        const auto sent = [&] {
+            int n = 0;
+            for (const LoopbackServer::Request &r : s.server.requests())
+                n += r.path == w.path;
+            return n;
+        };
+        w.press(s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sent() == 1; }, 3000));
+        EXPECT_EQ(s.dialogs.askedAboutUnknown, 2);
+        s.settle();
     }
 }

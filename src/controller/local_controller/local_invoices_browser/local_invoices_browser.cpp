@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
 
 #include "core/class/local_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -19,8 +20,17 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
+
+// The kind of a line change of unknown outcome, by the side.
+template <class Invoice>
+QString lineKind()
+{
+    return QString::fromLatin1(std::is_same_v<Invoice, SalesInvoiceModel> ? unknown_writes::kSalesInvoiceLine
+                                                                          : unknown_writes::kPurchaseInvoiceLine);
+}
 
 // How a sale was paid besides cash or credit (a purchase has no such choice).
 QString paymentChoiceOf(const SalesInvoiceModel &invoice)
@@ -90,6 +100,9 @@ template <class Invoice>
 void InvoicesBrowserOf<Invoice>::onInit()
 {
     m_invoiceSearchText.clear();
+    // The invoices are read again here: the user sees whether a line change of unknown
+    // outcome was stored.
+    unknown_writes::listOpened(lineKind<Invoice>());
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     store().whenReady([alive] {
         if (!alive)
@@ -247,10 +260,16 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::loadInvoiceDetails(qint64 invoiceId)
     if (!alive || read != m_cardGeneration)
         co_return;
     m_readingInvoice = false;
-    if (answer.error)
+    if (answer.error) {
         console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + *answer.error);
-    else
+    } else {
+        // Its lines are shown as stored: a change of unknown outcome can be judged now.
+        if (answer.invoice && m_unsureInvoice == invoiceId) {
+            unknown_writes::listOpened(lineKind<Invoice>());
+            m_unsureInvoice.reset();
+        }
         takeInvoice(std::move(answer.invoice));
+    }
     update();
 }
 
@@ -760,13 +779,18 @@ void InvoicesBrowserOf<Invoice>::storeShown()
 }
 
 template <class Invoice>
-QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> invoiceId, QCoro::Task<WriteResult> writing,
+QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> invoiceId, Json record,
+                                                        std::function<QCoro::Task<WriteResult>()> send,
                                                         QString unexplained)
 {
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
+    record["invoice"] = invoiceId.value_or(0);
+    if (!unknown_writes::maySend(lineKind<Invoice>(), record))
+        co_return false;
     m_writingLine = true;
     WriteResult written;
     try {
+        QCoro::Task<WriteResult> writing = send();
         written = co_await writing;
     } catch (const std::exception &e) {
         written = local_write::ofError(e, local_write::databaseWords);
@@ -781,6 +805,8 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> i
     CustomDefaultDialogs::error(trKey("105"), bare && !unexplained.isEmpty() ? unexplained : written.userText());
     // The store may have made the change: show the invoice as it has it now.
     if (written.verdict == WriteVerdict::unknown) {
+        unknown_writes::remember(lineKind<Invoice>(), record);
+        m_unsureInvoice = invoiceId;
         QCoro::Task<> reload = reloadIfShown(invoiceId);
         co_await reload;
     }

@@ -283,12 +283,13 @@ protected:
     void storeShown();
     // The shown invoice's lines may be changed: it is read and within its 24 hours.
     bool linesOpen() const { return !m_editLocked && m_currentInvoice && m_currentInvoice->id; }
-    // Sends one change of the lines of `invoiceId` and answers whether the store made it.
-    // A failure is told in the store's words (`unexplained` for a refusal without a
-    // reason); an answer that was lost is never sent again: the invoice is read again
-    // instead, when it is still shown.
-    QCoro::Task<bool> writeLines(std::optional<qint64> invoiceId, QCoro::Task<WriteResult> writing,
-                                 QString unexplained = {});
+    // Sends one change of the lines of `invoiceId` (`record`: what it sends) and answers
+    // whether the store made it. A failure is told in the store's words (`unexplained` for
+    // a refusal without a reason); an answer that was lost is never sent again: the
+    // invoice is read again instead, when it is still shown, and until it has been read
+    // the same change goes again only when the user answers that it was not saved.
+    QCoro::Task<bool> writeLines(std::optional<qint64> invoiceId, Json record,
+                                 std::function<QCoro::Task<WriteResult>()> send, QString unexplained = {});
     // The invoice read again as the store has it, when it is still the one shown.
     QCoro::Task<> reloadIfShown(std::optional<qint64> invoiceId);
 
@@ -305,6 +306,9 @@ protected:
     QString m_branchFilter = QStringLiteral("all");
     // A change of the lines is on its way to the store.
     bool m_writingLine = false;
+    // The invoice whose lines a change of unknown outcome may have changed, until it is
+    // read again.
+    std::optional<qint64> m_unsureInvoice;
 
 private:
     // The count of the filtered list read from the file.

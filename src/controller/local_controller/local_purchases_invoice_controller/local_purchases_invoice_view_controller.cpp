@@ -80,7 +80,9 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::updateInvoiceDetail(qint64 de
     }
     const qint64 invoiceId = *m_currentInvoice->id;
     const bool roundedDown = shownWasRoundedDown();
-    QCoro::Task<bool> sending = writeLines(invoiceId, m_backend->changeLine(detailId, quantity, unitPrice));
+    QCoro::Task<bool> sending =
+        writeLines(invoiceId, Json{{"line", detailId}, {"quantity", quantity}, {"unit_price", unitPrice}},
+                   [backend = m_backend, detailId, quantity, unitPrice] { return backend->changeLine(detailId, quantity, unitPrice); });
     if (!co_await sending)
         co_return;
     if (m_backend->totalsFromStore()) {
@@ -109,7 +111,8 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::deleteInvoiceDetail(qint64 de
     QPointer<LocalPurchasesInvoiceViewController> alive(this);
     const qint64 invoiceId = *m_currentInvoice->id;
     const bool roundedDown = shownWasRoundedDown();
-    QCoro::Task<bool> sending = writeLines(invoiceId, m_backend->removeLine(detailId));
+    QCoro::Task<bool> sending = writeLines(invoiceId, Json{{"line", detailId}, {"removed", true}},
+                                           [backend = m_backend, detailId] { return backend->removeLine(detailId); });
     if (!co_await sending)
         co_return;
     if (m_backend->totalsFromStore()) {
@@ -150,7 +153,12 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::addNewItemToInvoice(qint64 in
                     .quantity = quantity,
                     .unitPrice = unitPrice,
                     .lineTotal = lineTotal};
-    QCoro::Task<bool> sending = writeLines(invoiceId, m_backend->addLine(std::move(line), std::move(invoiceBranch)));
+    Json record{{"item", productId}, {"unit", unit.toStdString()}, {"quantity", quantity}, {"unit_price", unitPrice}};
+    QCoro::Task<bool> sending = writeLines(
+        invoiceId, std::move(record),
+        [backend = m_backend, line = std::move(line), invoiceBranch = std::move(invoiceBranch)]() mutable {
+            return backend->addLine(std::move(line), std::move(invoiceBranch));
+        });
     if (!co_await sending)
         co_return;
     QCoro::Task<> reload = loadInvoiceDetails(invoiceId);

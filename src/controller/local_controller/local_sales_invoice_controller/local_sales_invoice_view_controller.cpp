@@ -130,7 +130,9 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
         co_return;
     }
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
-    QCoro::Task<bool> writing = writeLines(invoiceId, m_backend->changeLine(detailId, quantity, unitPrice));
+    QCoro::Task<bool> writing =
+        writeLines(invoiceId, Json{{"line", detailId}, {"quantity", quantity}, {"unit_price", unitPrice}},
+                   [backend = m_backend, detailId, quantity, unitPrice] { return backend->changeLine(detailId, quantity, unitPrice); });
     if (!co_await writing)
         co_return;
     if (m_backend->totalsFromStore()) {
@@ -160,7 +162,9 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 det
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
     // "Cannot delete the last item" when the store gave no reason of its own.
-    QCoro::Task<bool> removing = writeLines(invoiceId, m_backend->removeLine(detailId), trKey("266"));
+    QCoro::Task<bool> removing = writeLines(invoiceId, Json{{"line", detailId}, {"removed", true}},
+                                            [backend = m_backend, detailId] { return backend->removeLine(detailId); },
+                                            trKey("266"));
     if (!co_await removing)
         co_return;
     if (m_backend->totalsFromStore()) {
@@ -198,7 +202,11 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addon
     line.totalPrice = lineTotal;
     line.unit = unit;
     line.addons = std::move(addons);
-    QCoro::Task<bool> adding = writeLines(invoiceId, m_backend->addLine(std::move(line)), trKey("238"));
+    Json record{{"item", line.productId.toStdString()}, {"unit", line.unit.toStdString()}, {"quantity", quantity},
+                {"unit_price", unitPrice}, {"addons", line.addons}};
+    QCoro::Task<bool> adding = writeLines(
+        invoiceId, std::move(record),
+        [backend = m_backend, line = std::move(line)]() mutable { return backend->addLine(std::move(line)); }, trKey("238"));
     if (!co_await adding)
         co_return;
     QCoro::Task<> reload = reloadIfShown(invoiceId);
