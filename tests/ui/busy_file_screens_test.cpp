@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_employees/local_employees_view.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
@@ -114,6 +116,7 @@ std::vector<ListScreen> listScreens()
     auto itemsOf = [](QWidget *w) { return static_cast<LocalItemsView *>(w)->controller(); };
     auto expensesOf = [](QWidget *w) { return static_cast<LocalExpensesView *>(w)->controller(); };
     auto stockOf = [](QWidget *w) { return static_cast<LocalStockView *>(w)->controller(); };
+    auto employeesOf = [](QWidget *w) { return static_cast<LocalEmployeesView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -180,6 +183,16 @@ std::vector<ListScreen> listScreens()
          [](QWidget *parent) { return new LocalStockView(parent); },
          [stockOf](QWidget *w) { return stockOf(w)->statusRequest == StatusRequest::loading; },
          [stockOf](QWidget *w) { return int(stockOf(w)->displayedStock.size()); },
+         {trKey("46")}},
+        {"employees",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 3000)",
+                               {QStringLiteral("E%1").arg(i)});
+         },
+         [](QWidget *parent) { return new LocalEmployeesView(parent); },
+         [employeesOf](QWidget *w) { return employeesOf(w)->statusRequest == StatusRequest::loading; },
+         [employeesOf](QWidget *w) { return int(employeesOf(w)->employees.size()); },
          {trKey("46")}},
         {"customers",
          [](TempDatabase &t) {
