@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
@@ -117,6 +119,7 @@ std::vector<ListScreen> listScreens()
     auto expensesOf = [](QWidget *w) { return static_cast<LocalExpensesView *>(w)->controller(); };
     auto stockOf = [](QWidget *w) { return static_cast<LocalStockView *>(w)->controller(); };
     auto employeesOf = [](QWidget *w) { return static_cast<LocalEmployeesView *>(w)->controller(); };
+    auto returnsOf = [](QWidget *w) { return static_cast<LocalReturnsInvoiceView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -194,6 +197,15 @@ std::vector<ListScreen> listScreens()
          [employeesOf](QWidget *w) { return employeesOf(w)->statusRequest == StatusRequest::loading; },
          [employeesOf](QWidget *w) { return int(employeesOf(w)->employees.size()); },
          {trKey("46")}},
+        {"sales returns",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.addSalesReturn();
+         },
+         [](QWidget *parent) { return new LocalReturnsSalesInvoiceView(parent); },
+         [returnsOf](QWidget *w) { return returnsOf(w)->isBusy(); },
+         [returnsOf](QWidget *w) { return int(returnsOf(w)->filteredReturns().count()); },
+         {trKey("569"), trKey("571")}},
         {"customers",
          [](TempDatabase &t) {
              for (int i = 0; i < 5; ++i)
