@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "screen/local_screen/local_employees/local_employees_view.h"
@@ -120,6 +122,7 @@ std::vector<ListScreen> listScreens()
     auto stockOf = [](QWidget *w) { return static_cast<LocalStockView *>(w)->controller(); };
     auto employeesOf = [](QWidget *w) { return static_cast<LocalEmployeesView *>(w)->controller(); };
     auto returnsOf = [](QWidget *w) { return static_cast<LocalReturnsInvoiceView *>(w)->controller(); };
+    auto closingsOf = [](QWidget *w) { return static_cast<LocalClosuresHistoryView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -206,6 +209,24 @@ std::vector<ListScreen> listScreens()
          [returnsOf](QWidget *w) { return returnsOf(w)->isBusy(); },
          [returnsOf](QWidget *w) { return int(returnsOf(w)->filteredReturns().count()); },
          {trKey("569"), trKey("571")}},
+        {"closings",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO cashier_closures (cashier_name, user_id, shift_start_date, shift_end_date) "
+                               "VALUES ('Admin', 1, '2024-05-20T08:00:00.000', '2024-05-20T09:00:00.000')");
+         },
+         [](QWidget *parent) {
+             // The closings are read when the filters are applied.
+             auto *view = new LocalClosuresHistoryView(parent);
+             view->controller()->applyFilters();
+             return view;
+         },
+         [closingsOf](QWidget *w) {
+             const StatusRequest status = closingsOf(w)->statusRequest;
+             return status == StatusRequest::loading || status == StatusRequest::none;
+         },
+         [closingsOf](QWidget *w) { return int(closingsOf(w)->closures.size()); },
+         {trKey("46"), trKey("1485")}},
         {"customers",
          [](TempDatabase &t) {
              for (int i = 0; i < 5; ++i)
