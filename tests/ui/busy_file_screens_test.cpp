@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_view.h"
@@ -123,6 +125,7 @@ std::vector<ListScreen> listScreens()
     auto employeesOf = [](QWidget *w) { return static_cast<LocalEmployeesView *>(w)->controller(); };
     auto returnsOf = [](QWidget *w) { return static_cast<LocalReturnsInvoiceView *>(w)->controller(); };
     auto closingsOf = [](QWidget *w) { return static_cast<LocalClosuresHistoryView *>(w)->controller(); };
+    auto salariesOf = [](QWidget *w) { return static_cast<LocalSalaryManagementView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -227,6 +230,24 @@ std::vector<ListScreen> listScreens()
          },
          [closingsOf](QWidget *w) { return int(closingsOf(w)->closures.size()); },
          {trKey("46"), trKey("1485")}},
+        {"salaries",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i) {
+                 const qint64 employee = t.db().insert(
+                     "INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 2000)",
+                     {QStringLiteral("E%1").arg(i)});
+                 t.db().insert("INSERT INTO employee_salaries (employee_id, basic_salary, net_salary, salary_month, salary_year, "
+                               "payment_status, paid_amount, remaining_balance) VALUES (?, 2000, 2000, 5, 2024, 'pending', 0, 2000)",
+                               {employee});
+             }
+         },
+         [](QWidget *parent) { return new LocalSalaryManagementView(parent); },
+         [salariesOf](QWidget *w) {
+             const StatusRequest status = salariesOf(w)->statusRequest;
+             return status == StatusRequest::loading || status == StatusRequest::none;
+         },
+         [salariesOf](QWidget *w) { return int(salariesOf(w)->filteredSalaries.size()); },
+         {trKey("46")}},
         {"customers",
          [](TempDatabase &t) {
              for (int i = 0; i < 5; ++i)
