@@ -16,6 +16,8 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
+#include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
@@ -126,6 +128,7 @@ std::vector<ListScreen> listScreens()
     auto returnsOf = [](QWidget *w) { return static_cast<LocalReturnsInvoiceView *>(w)->controller(); };
     auto closingsOf = [](QWidget *w) { return static_cast<LocalClosuresHistoryView *>(w)->controller(); };
     auto salariesOf = [](QWidget *w) { return static_cast<LocalSalaryManagementView *>(w)->controller(); };
+    auto warehouseOf = [](QWidget *w) { return static_cast<LocalWarehouseView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -248,6 +251,22 @@ std::vector<ListScreen> listScreens()
          },
          [salariesOf](QWidget *w) { return int(salariesOf(w)->filteredSalaries.size()); },
          {trKey("46")}},
+        {"warehouse",
+         [](TempDatabase &t) {
+             const qint64 c = t.db().insert("INSERT INTO warehouse_categories (name_ar, name_en, prefix, is_active, sort_order) "
+                                            "VALUES ('خام', 'Raw', 'RAW', 1, 1)");
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO warehouse_items (code, name_ar, name_en, category_id, created_at) "
+                               "VALUES (?, 'دقيق', 'Flour', ?, '2024-05-01')",
+                               {QStringLiteral("RAW-000%1").arg(i), c});
+         },
+         [](QWidget *parent) { return new LocalWarehouseView(parent); },
+         [warehouseOf](QWidget *w) {
+             const StatusRequest status = warehouseOf(w)->statusRequest;
+             return status == StatusRequest::loading || status == StatusRequest::none;
+         },
+         [warehouseOf](QWidget *w) { return int(warehouseOf(w)->filteredItems.size()); },
+         {trKey("1600"), trKey("1601")}},
         {"customers",
          [](TempDatabase &t) {
              for (int i = 0; i < 5; ++i)
