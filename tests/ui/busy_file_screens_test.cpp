@@ -16,6 +16,16 @@
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/company_info/local_company_info_screens.h"
+#include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
+#include "controller/local_controller/local_warehouse_controller/local_warehouse_controller.h"
+#include "screen/local_screen/local_employees/local_salary_management_view.h"
+#include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_view.h"
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
+#include "screen/local_screen/local_employees/local_employees_view.h"
+#include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
@@ -114,6 +124,11 @@ std::vector<ListScreen> listScreens()
     auto itemsOf = [](QWidget *w) { return static_cast<LocalItemsView *>(w)->controller(); };
     auto expensesOf = [](QWidget *w) { return static_cast<LocalExpensesView *>(w)->controller(); };
     auto stockOf = [](QWidget *w) { return static_cast<LocalStockView *>(w)->controller(); };
+    auto employeesOf = [](QWidget *w) { return static_cast<LocalEmployeesView *>(w)->controller(); };
+    auto returnsOf = [](QWidget *w) { return static_cast<LocalReturnsInvoiceView *>(w)->controller(); };
+    auto closingsOf = [](QWidget *w) { return static_cast<LocalClosuresHistoryView *>(w)->controller(); };
+    auto salariesOf = [](QWidget *w) { return static_cast<LocalSalaryManagementView *>(w)->controller(); };
+    auto warehouseOf = [](QWidget *w) { return static_cast<LocalWarehouseView *>(w)->controller(); };
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
@@ -181,6 +196,77 @@ std::vector<ListScreen> listScreens()
          [stockOf](QWidget *w) { return stockOf(w)->statusRequest == StatusRequest::loading; },
          [stockOf](QWidget *w) { return int(stockOf(w)->displayedStock.size()); },
          {trKey("46")}},
+        {"employees",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 3000)",
+                               {QStringLiteral("E%1").arg(i)});
+         },
+         [](QWidget *parent) { return new LocalEmployeesView(parent); },
+         [employeesOf](QWidget *w) { return employeesOf(w)->statusRequest == StatusRequest::loading; },
+         [employeesOf](QWidget *w) { return int(employeesOf(w)->employees.size()); },
+         {trKey("46")}},
+        {"sales returns",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.addSalesReturn();
+         },
+         [](QWidget *parent) { return new LocalReturnsSalesInvoiceView(parent); },
+         [returnsOf](QWidget *w) { return returnsOf(w)->isBusy(); },
+         [returnsOf](QWidget *w) { return int(returnsOf(w)->filteredReturns().count()); },
+         {trKey("569"), trKey("571")}},
+        {"closings",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO cashier_closures (cashier_name, user_id, shift_start_date, shift_end_date) "
+                               "VALUES ('Admin', 1, '2024-05-20T08:00:00.000', '2024-05-20T09:00:00.000')");
+         },
+         [](QWidget *parent) {
+             // The closings are read when the filters are applied.
+             auto *view = new LocalClosuresHistoryView(parent);
+             view->controller()->applyFilters();
+             return view;
+         },
+         [closingsOf](QWidget *w) {
+             const StatusRequest status = closingsOf(w)->statusRequest;
+             return status == StatusRequest::loading || status == StatusRequest::none;
+         },
+         [closingsOf](QWidget *w) { return int(closingsOf(w)->closures.size()); },
+         {trKey("46"), trKey("1485")}},
+        {"salaries",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i) {
+                 const qint64 employee = t.db().insert(
+                     "INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 2000)",
+                     {QStringLiteral("E%1").arg(i)});
+                 t.db().insert("INSERT INTO employee_salaries (employee_id, basic_salary, net_salary, salary_month, salary_year, "
+                               "payment_status, paid_amount, remaining_balance) VALUES (?, 2000, 2000, 5, 2024, 'pending', 0, 2000)",
+                               {employee});
+             }
+         },
+         [](QWidget *parent) { return new LocalSalaryManagementView(parent); },
+         [salariesOf](QWidget *w) {
+             const StatusRequest status = salariesOf(w)->statusRequest;
+             return status == StatusRequest::loading || status == StatusRequest::none;
+         },
+         [salariesOf](QWidget *w) { return int(salariesOf(w)->filteredSalaries.size()); },
+         {trKey("46")}},
+        {"warehouse",
+         [](TempDatabase &t) {
+             const qint64 c = t.db().insert("INSERT INTO warehouse_categories (name_ar, name_en, prefix, is_active, sort_order) "
+                                            "VALUES ('خام', 'Raw', 'RAW', 1, 1)");
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO warehouse_items (code, name_ar, name_en, category_id, created_at) "
+                               "VALUES (?, 'دقيق', 'Flour', ?, '2024-05-01')",
+                               {QStringLiteral("RAW-000%1").arg(i), c});
+         },
+         [](QWidget *parent) { return new LocalWarehouseView(parent); },
+         [warehouseOf](QWidget *w) {
+             const StatusRequest status = warehouseOf(w)->statusRequest;
+             return status == StatusRequest::loading || status == StatusRequest::none;
+         },
+         [warehouseOf](QWidget *w) { return int(warehouseOf(w)->filteredItems.size()); },
+         {trKey("1600"), trKey("1601")}},
         {"customers",
          [](TempDatabase &t) {
              for (int i = 0; i < 5; ++i)

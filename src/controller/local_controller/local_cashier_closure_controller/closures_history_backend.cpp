@@ -37,6 +37,8 @@ QCoro::Task<ClosuresHistoryAnswer> LocalClosuresHistoryBackend::load(ClosuresHis
         console::line(QStringLiteral("تم تحميل ") + QString::number(rows.size()) + QStringLiteral(" إقفال"));
         out.closures = std::move(rows);
     } else {
+        // Not a shop without closings: the read failed.
+        out.status = StatusRequest::serverFailure;
         out.errorTitle = trKey("105");
         out.error = answer.contains("message") ? json::toQString(answer["message"]) : trKey("1490");
     }

@@ -169,7 +169,8 @@ QCoro::Task<> LocalSalaryControllerImp::readFirstPage(int rows, bool reload)
     SalaryPage page = co_await reading;
     if (!self || generation != m_generation)
         co_return;
-    statusRequest = StatusRequest::success;
+    // A page that could not be read is no month without salaries.
+    statusRequest = page.done ? StatusRequest::success : StatusRequest::serverFailure;
     if (!page.done) {
         CustomDefaultDialogs::error(trKey("105"), page.message);
         update();

@@ -45,6 +45,18 @@ QCoro::Task<PayrollAnswer> onDatabase(F work)
     co_return PayrollAnswer::of(std::move(answer));
 }
 
+// A list read on the database worker: the store answers "failure" only when it could not
+// read, which is no list without rows.
+template <class F>
+QCoro::Task<PayrollAnswer> listOnDatabase(F work)
+{
+    auto running = SqliteService::run(std::move(work));
+    PayrollAnswer answer = PayrollAnswer::of(co_await running);
+    if (answer.status() == "failure")
+        answer.failure = StatusRequest::serverFailure;
+    co_return answer;
+}
+
 // A write on the database worker, judged there by the store's status map.
 template <class F>
 QCoro::Task<WriteResult> writeOnDatabase(F work)
@@ -58,7 +70,7 @@ QCoro::Task<WriteResult> writeOnDatabase(F work)
 
 QCoro::Task<PayrollAnswer> LocalPayrollBackend::employees()
 {
-    return onDatabase([] { return LocalEmployeeData().getData(); });
+    return listOnDatabase([] { return LocalEmployeeData().getData(); });
 }
 
 QCoro::Task<WriteResult> LocalPayrollBackend::deleteEmployee(QString id)

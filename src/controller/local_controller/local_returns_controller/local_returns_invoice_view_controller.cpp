@@ -169,6 +169,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
     if (!alive || !m_loads.isCurrent(token))
         co_return;
     m_isBusy = false;
+    m_readFailed = true;
     if (!raised.isEmpty()) {
         update();
         CustomDefaultDialogs::error(trKey("105"), m_purchase ? trKey("479") : trKey("502") + raised);
@@ -185,6 +186,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
         CustomDefaultDialogs::error(trKey("105"), answer.contains("message") ? textOf(answer, "message") : trKey("502"));
         co_return;
     }
+    m_readFailed = false;
     m_allReturns.clear();
     for (const Json &row : answer.value("data", Json::array()))
         m_allReturns.push_back(row);
@@ -199,6 +201,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
         if (!amountOk && amount->is_string())
             QString::fromStdString(amount->get<std::string>()).trimmed().toDouble(&amountOk);
         if (!amountOk) {
+            m_readFailed = true;
             m_allReturns.clear();
             m_filteredReturns.clear();
             _calculateStatistics();
@@ -273,7 +276,8 @@ QCoro::Task<> LocalReturnsInvoiceViewController::readFirstPage()
         co_return;
     m_isBusy = false;
     const Json *answer = raised.isEmpty() && !isStatus(result) ? &*replyOf(result) : nullptr;
-    if (!answer || answer->value("status", "") != "success") {
+    m_readFailed = !answer || answer->value("status", "") != "success";
+    if (m_readFailed) {
         update();
         CustomDefaultDialogs::error(trKey("105"), !raised.isEmpty() ? (m_purchase ? trKey("479") : trKey("502") + raised)
                                                   : answer && answer->contains("message") ? textOf(*answer, "message")

@@ -96,6 +96,8 @@ public:
 
     bool purchase() const { return m_purchase; }
     bool isBusy() const { return m_isBusy; }
+    // The last read of the list failed: no list of returns to show, not a shop without any.
+    bool readFailed() const { return m_readFailed; }
     const std::vector<Json> &allReturns() const { return m_allReturns; }
     // The pages read near where the list is scrolled, of all it came to; or every return
     // the filters keep when the list is held whole.
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<ReturnsHistoryBackend> m_backend;
     RequestTokens m_loads;
     bool m_isBusy = false;
+    bool m_readFailed = false;
     std::vector<Json> m_allReturns;
     PageWindow<Json> m_filteredReturns{kPageSize};
     int m_returnsCount = 0;

@@ -109,7 +109,12 @@ QCoro::Task<WarehouseLoad> LocalWarehouseBackend::load(Json)
         }
     });
     std::optional<WarehouseLoad> read = co_await reading;
-    co_return read ? std::move(*read) : WarehouseLoad{};
+    if (read)
+        co_return std::move(*read);
+    // Not an empty warehouse: the read failed.
+    WarehouseLoad failed;
+    failed.status = StatusRequest::serverFailure;
+    co_return failed;
 }
 
 QCoro::Task<WriteResult> LocalWarehouseBackend::deleteItem(QString id)

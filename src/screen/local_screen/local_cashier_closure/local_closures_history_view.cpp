@@ -264,6 +264,7 @@ void LocalClosuresHistoryView::build(MainLayoutFrame::Maker makeFrame)
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     page->setWidget(content);
     m_overlay = new HandlingDataView(c->statusRequest, page);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("1455"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

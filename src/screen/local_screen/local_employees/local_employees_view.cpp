@@ -259,6 +259,7 @@ void LocalEmployeesView::build(MainLayoutFrame::Maker makeFrame)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     m_frame = makeFrame(m_overlay, FrameOptions{true, trKey("431"), {}, nullptr}, nullptr);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -235,6 +235,7 @@ void LocalSalaryManagementView::build(MainLayoutFrame::Maker makeFrame)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_overlay->setReadAgain([this] { m_controller->getSalariesList(); });
     const QString prefix = m_controller->backend().routePrefix();
     const QString home = prefix + QStringLiteral("Home");
     const FrameOptions options{true, trKey("855"), [home] { catalogue_window::replace(home); }, nullptr};

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
+#include "widget/general/handling_data_view.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style.h"
@@ -274,8 +275,11 @@ void LocalReturnsInvoiceView::build()
     m_cards->hide();
     m_listHolder->addWidget(m_cards);
 
+    // A list that could not be read says so over the screen, with a way to read again.
+    m_overlay = new HandlingDataView(StatusRequest::none, body);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     const FrameOptions options{.showBackButton = true, .title = trKey(m_titleKey)};
-    m_frame = m_makeFrame(body, options, nullptr);
+    m_frame = m_makeFrame(m_overlay, options, nullptr);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_frame);
@@ -313,7 +317,11 @@ void LocalReturnsInvoiceView::rebuild()
         m_list->deleteLater();
     }
     m_list = nullptr;
-    if (m_controller->isBusy()) {
+    m_overlay->setStatusRequest(m_controller->readFailed() && !m_controller->isBusy() ? StatusRequest::serverFailure
+                                                                                     : StatusRequest::none);
+    if (m_controller->readFailed() && !m_controller->isBusy()) {
+        m_list = new QWidget;   // no empty state: the overlay says the read failed
+    } else if (m_controller->isBusy()) {
         auto *l = text(QStringLiteral("⏳"), 24);
         l->setAlignment(Qt::AlignCenter);
         m_list = l;

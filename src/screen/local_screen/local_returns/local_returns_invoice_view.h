@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+class HandlingDataView;
 class LocalReturnsInvoiceViewController;
 class QDialog;
 class QHBoxLayout;
@@ -64,6 +65,7 @@ private:
     QString m_addRoute;
     MainLayoutFrame::Maker m_makeFrame = nullptr;
     MainLayoutFrame *m_frame = nullptr;
+    HandlingDataView *m_overlay = nullptr;
     QLabel *m_notice = nullptr;
     QLabel *m_statLabels[3] = {};
     QLabel *m_stats[3] = {};

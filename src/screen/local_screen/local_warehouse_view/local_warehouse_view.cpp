@@ -5,6 +5,7 @@
 #include "controller/online_controller/online_warehouse_controller/online_warehouse_controller.h"
 #include "core/services/my_services.h"
 #include "controller/shared/signed_in_user.h"
+#include "widget/general/handling_data_view.h"
 #include "widget/general/branch_filter_widget.h"
 #include "platform/settings_store.h"
 #include "core/functions/translate_database.h"
@@ -162,8 +163,11 @@ void LocalWarehouseView::build()
     m_body = new QStackedWidget;
     m_body->addWidget(m_tabs);
     m_body->addWidget(m_loading);
+    // A warehouse that could not be read says so over the tabs, with a way to read again.
+    m_overlay = new HandlingDataView(StatusRequest::none, m_body);
+    m_overlay->setReadAgain([this] { m_controller->loadAllData(); });
     layout->addWidget(bar);
-    layout->addWidget(m_body, 1);
+    layout->addWidget(m_overlay, 1);
     connect(m_controller, &Controller::updated, this, &LocalWarehouseView::rebuild);
     retranslate();
 }
@@ -393,6 +397,8 @@ void LocalWarehouseView::rebuild()
         m_figures[i]->setText(values[i]);
     m_updating->setVisible(loading);
     m_body->setCurrentIndex(loading && c->items.empty() && c->categories.empty() ? 1 : 0);
+    m_overlay->setStatusRequest(c->statusRequest == StatusRequest::serverFailure ? StatusRequest::serverFailure
+                                                                                 : StatusRequest::none);
     m_quick[4]->setEnabled(!c->isPrintingInventory);
     m_quick[4]->setText(c->isPrintingInventory ? trKey("505") : trKey("1595"));
     m_quick[5]->setEnabled(!loading);
@@ -440,7 +446,11 @@ void LocalWarehouseView::rebuildItems()
                                               table_cells::action(QStringLiteral("delete"), kRed, trKey("34"),
                                                                   [this, id] { m_controller->deleteItem(id); })})};
     });
-    m_itemsStack->setCurrentIndex(c->filteredItems.empty() && c->statusRequest != StatusRequest::loading ? 1 : 0);
+    // Nothing read is no empty warehouse: the overlay says the read failed.
+    m_itemsStack->setCurrentIndex(c->filteredItems.empty() && c->statusRequest != StatusRequest::loading
+                                          && c->statusRequest != StatusRequest::serverFailure
+                                      ? 1
+                                      : 0);
 }
 
 void LocalWarehouseView::rebuildVouchers()

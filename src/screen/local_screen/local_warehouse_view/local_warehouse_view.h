@@ -4,6 +4,7 @@
 
 #include <utility>
 
+class HandlingDataView;
 class BranchFilterWidget;
 class CustomDataTable;
 class LocalWarehouseController;
@@ -68,6 +69,7 @@ private:
     QLabel *m_title = nullptr;
     QTabWidget *m_tabs = nullptr;
     QStackedWidget *m_body = nullptr;   // the loading page, then the tabs
+    HandlingDataView *m_overlay = nullptr;
     QLabel *m_loading = nullptr;
     QLabel *m_quickHeading = nullptr;
     QPushButton *m_quick[7] = {};
