@@ -37,15 +37,3 @@ bool ActionScreen::confirm(const QString &title, const QString &message, const Q
     Dialogs *dialogs = Dialogs::current();
     return dialogs && onShow() && dialogs->confirm(title, message, yesText, noText);
 }
-
-void ActionScreen::notice(const QColor &background, const QString &title, const QString &message,
-                          const QString &okText) const
-{
-    Dialogs *dialogs = Dialogs::current();
-    if (!dialogs)
-        return;
-    if (onShow())
-        dialogs->notice(background, title, message, okText);
-    else
-        dialogs->showSnackbar(background, title, message);
-}

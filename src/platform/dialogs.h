@@ -51,8 +51,8 @@ public:
 // The screen an action began on, taken before its first wait. A wait (the server's or the
 // gateway's answer, a worker's) may end once the user has left that screen or covered it
 // with a card or another page: the action's questions are then answered No without being
-// asked, and its notices are told in a snackbar, so that nothing of it stands over the
-// screen the user went to, where a Yes or a scanner's Enter would act on the one left.
+// asked, so that nothing of it stands over the screen the user went to, where a Yes or a
+// scanner's Enter would act on the one left.
 class ActionScreen {
 public:
     ActionScreen();
@@ -61,8 +61,6 @@ public:
     bool onShow() const;
     bool confirm(const QString &title, const QString &message, const QString &yesText,
                  const QString &noText) const;
-    void notice(const QColor &background, const QString &title, const QString &message,
-                const QString &okText) const;
 
 private:
     Dialogs::OnShow m_began;

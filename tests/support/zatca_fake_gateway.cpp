@@ -46,9 +46,12 @@ ZatcaFakeGateway::ZatcaFakeGateway()
 
 ZatcaFakeGateway::~ZatcaFakeGateway()
 {
-    for (const auto &socket : m_held)
-        if (socket)
-            socket->abort();
+    // A connection still open (a reply not sent yet) closes with the server, after this
+    // object's members are gone: it must not reach them.
+    for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>()) {
+        socket->disconnect(this);
+        socket->abort();
+    }
 }
 
 QString ZatcaFakeGateway::host() const

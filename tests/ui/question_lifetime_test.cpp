@@ -6,6 +6,7 @@
 #include "backup/backup_manager.h"
 #include "backup/backup_security_service.h"
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/shared/admin_access.h"
 #include "core/localization/my_translation.h"
 #include "data/functions/online_company_info.h"
@@ -19,7 +20,9 @@
 #include "routes/app_routes.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_warehouse_view/local_warehouse_view.h"
+#include "support/cart_items.h"
 #include "support/clock_at.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -33,6 +36,7 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/menu.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "zatca_settings/zatca_api_service.h"
 #include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_station.h"
@@ -511,6 +515,17 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
     }
 }
 
+// Reports to a fake gateway of the tax authority that answers as given.
+void reportTo(ZatcaFakeGateway &gateway, TempDatabase &t)
+{
+    t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+}
+
 // After Confirm Return a wait: the report to the tax authority's gateway, or the server's
 // answer to the return itself, comes late; or the print question was answered Yes and the
 // shop's header for the receipt comes late. Meanwhile the user leaves for Add Sales
@@ -561,13 +576,7 @@ TEST(QuestionLifetimeReturn, AReturnAnsweredLateAsksNothingOverTheNextScreen)
             t.store().setBool(QStringLiteral("auto_print"), true);
             ZatcaFakeGateway gateway;
             gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})", false, k.slow == Slow::gateway ? kLateMs : 0});
-            t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-            ZatcaSettings settings = zatcaSellerSettings();
-            settings.csid =
-                QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
-            settings.secret = QStringLiteral("S");
-            settings.isActive = true;
-            ZatcaDatabase().saveSettings(settings);
+            reportTo(gateway, t);
 
             const QString side = k.purchase ? QStringLiteral("Purchases") : QStringLiteral("Sales");
             const QString route = QStringLiteral("/%1Returns%2InvoiceAdd").arg(k.online ? "online" : "local", side);
@@ -695,18 +704,22 @@ TEST(QuestionLifetimeReturn, AReturnAnsweredLateAsksNothingOverTheNextScreen)
 
 // Other actions that ask once a wait is over: the closing confirms the shift's figures as
 // read again from the server; a backup of a shop with a password asks for it once the
-// user's record is read. Meanwhile the user goes to Add Sales Invoice, or back: no question
-// or dialog of the action comes over what is on show, and the action is not carried out.
+// user's record is read; a sale shows its success dialog (whose buttons print it) once the
+// authority's gateway has answered. Meanwhile the user goes elsewhere through the top
+// menu, or back: no question, dialog or card of the action comes over what is on show,
+// and the action is not carried out.
 struct LateAsk {
     const char *name;
+    bool online;
     const char *route;
-    const char *slowPath;
+    const char *slowPath;   // the server's late answer; none: the gateway's
     const char *slowBody;
-    bool back;             // the page's Back; else the top menu to Add Sales Invoice
-    const char *yesKey;    // the button a Yes presses
+    const char *menuGroup;  // the top menu's group and entry the user goes to; none: Back
+    const char *menuEntry;
+    const char *yesKey;     // the button a Yes presses
     std::function<void(ShopWindow &)> before;
-    std::function<void(QWidget *page)> start;
-    std::function<qint64(ShopWindow &)> done;   // what the action did
+    std::function<void(ShopWindow &, QWidget *page)> start;
+    std::function<qint64(ShopWindow &)> done;   // what the action did that it should not have
 };
 
 qint64 requestsTo(ShopWindow &shop, const QString &path)
@@ -720,22 +733,22 @@ qint64 requestsTo(ShopWindow &shop, const QString &path)
 const QList<LateAsk> &lateAsks()
 {
     static const QList<LateAsk> asks = {
-        {"closing", "/onlineCashierClosure", "/api/cashier_closure/get_cashier_summary_by_user.php",
+        {"closing", true, "/onlineCashierClosure", "/api/cashier_closure/get_cashier_summary_by_user.php",
          R"({"status":"success","data":{"cash_sales":{"total":"300.0","count":4},"network_sales":{"total":0,"count":0},
             "deferred_sales":{"total":0,"count":0},"exchange_sales":{"total":0,"count":0},"cash_returns":{"total":0,"count":0},
             "exchange_returns":{"total":0,"count":0},"total_returns":{"total":0,"count":0},"last_closure_balance":100}})",
-         false, "661", [](ShopWindow &) {},
-         [](QWidget *page) {
+         "420", "421", "661", [](ShopWindow &) {},
+         [](ShopWindow &, QWidget *page) {
              auto *closing = qobject_cast<LocalCashierClosure *>(page);
              QTest::keyClicks(closing->actualField(), QStringLiteral("400"));
              closing->closeButton()->click();
          },
          [](ShopWindow &shop) { return requestsTo(shop, QStringLiteral("/api/cashier_closure/close_cashier_account.php")); }},
-        {"backup with a password", "/onlineBackup", "/api/managers/viewmanagers.php",
+        {"backup with a password", true, "/onlineBackup", "/api/managers/viewmanagers.php",
          R"({"status":"success","data":[{"id":"1","name":"Admin","user_name":"admin","user_type":"admin","branch_id":"3",
             "is_active":1}]})",
-         true, "14", [](ShopWindow &) { BackupSecurityService::instance().savePasswordHash(QStringLiteral("secret12")); },
-         [](QWidget *page) {
+         nullptr, nullptr, "14", [](ShopWindow &) { BackupSecurityService::instance().savePasswordHash(QStringLiteral("secret12")); },
+         [](ShopWindow &, QWidget *page) {
              // The user's record is read again (the last reading failed).
              Registry::instance().find<AdminRouteAccess>()->forget();
              for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
@@ -743,6 +756,27 @@ const QList<LateAsk> &lateAsks()
                      b->click();
          },
          [](ShopWindow &) { return qint64(BackupManager::instance().getBackupsList().size()); }},
+        {"sale", false, "/localSalesInvoiceAdd", nullptr, nullptr, "420", "469", "213",
+         [](ShopWindow &shop) {
+             const qint64 tea = shop.t.addItem(shop.t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+             shop.t.addUnit(tea, QStringLiteral("كوب"), QStringLiteral("Cup"), 10, 1);
+             shop.t.addStock(tea, QStringLiteral("كوب"), 10);
+         },
+         [](ShopWindow &shop, QWidget *page) {
+             auto *cart = Registry::instance().find<LocalSalesCartController>();
+             const qint64 tea = sqlvalue::integer(shop.t.db().queryValue("SELECT MAX(id) FROM items"));
+             cart->addToCart(cartItem(tea, "شاي", "Tea"), 1, QStringLiteral("كوب"), 10);
+             settle(2);
+             // Pay, then Save in the payment card.
+             qobject_cast<LocalSalesInvoiceAdd *>(page)->bottomBar()->actionButton()->click();
+             settle(2);
+
+             for (OverlayLayer *layer : OverlayLayer::openLayers(&shop.window))
+                 for (QPushButton *b : layer->findChildren<QPushButton *>())
+                     if (b->accessibleName() == trKey("104"))
+                         b->click();
+         },
+         [](ShopWindow &) { return qint64(0); }},
     };
     return asks;
 }
@@ -753,18 +787,27 @@ TEST(QuestionLifetimeLate, AnActionAnsweredLateAsksNothingOverTheNextScreen)
         for (Answer answer : {Answer::yes, Answer::enter}) {
             SCOPED_TRACE(std::string(k.name) + (answer == Answer::yes ? ", yes" : ", enter"));
             ShopWindow shop;
-            shop.open(true, QStringLiteral("en"));
+            shop.open(k.online, QStringLiteral("en"));
+            ZatcaFakeGateway gateway;
+            if (!k.slowPath) {
+                gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})", false, kLateMs});
+                reportTo(gateway, shop.t);
+            }
             k.before(shop);
             Router &router = Router::instance();
-            ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/onlineHome")));
+            ASSERT_TRUE(router.clearAllAndOpen(k.online ? QStringLiteral("/onlineHome") : QStringLiteral("/localHome")));
             settle(2);
             ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(k.route)));
             QPointer<QWidget> page = router.currentPage();
             ASSERT_TRUE(page);
             settle(4);
             const qint64 before = k.done(shop);
-            shop.server.reply(QString::fromLatin1(k.slowPath), {.body = k.slowBody, .delay = std::chrono::milliseconds(kLateMs)});
-            const qint64 asked = requestsTo(shop, QString::fromLatin1(k.slowPath));
+            const auto slowAsked = [&] {
+                return k.slowPath ? requestsTo(shop, QString::fromLatin1(k.slowPath)) : qint64(gateway.requests().size());
+            };
+            if (k.slowPath)
+                shop.server.reply(QString::fromLatin1(k.slowPath), {.body = k.slowBody, .delay = std::chrono::milliseconds(kLateMs)});
+            const qint64 asked = slowAsked();
 
             // Whatever opens once the page is left is answered as the case says.
             QStringList shownElsewhere;
@@ -772,35 +815,44 @@ TEST(QuestionLifetimeLate, AnActionAnsweredLateAsksNothingOverTheNextScreen)
             QTimer watch;
             watch.setInterval(5);
             QObject::connect(&watch, &QTimer::timeout, [&] {
-                QWidget *modal = QApplication::activeModalWidget();
-                if (!modal || modal == answered || router.currentRoute() == QLatin1String(k.route))
+                if (router.currentRoute() == QLatin1String(k.route))
                     return;
-                answered = modal;
-                shownElsewhere << modal->windowTitle();
+                QWidget *shown = QApplication::activeModalWidget();
+                for (OverlayLayer *layer : OverlayLayer::openLayers(&shop.window))
+                    if (!shown && !qobject_cast<PopupMenu *>(layer->card()))
+                        shown = layer->card();
+                if (!shown || shown == answered)
+                    return;
+                answered = shown;
+                shownElsewhere << (shown->windowTitle().isEmpty() ? QString::fromLatin1(shown->metaObject()->className())
+                                                                  : shown->windowTitle());
                 if (answer == Answer::enter) {
-                    QTest::keyClick(modal, Qt::Key_Return);
+                    QWidget *focus = QApplication::focusWidget();
+                    QTest::keyClick(focus && shown->isAncestorOf(focus) ? focus : shown, Qt::Key_Return);
                 } else {
-                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                    for (QPushButton *b : shown->findChildren<QPushButton *>())
                         if (b->text() == trKey(k.yesKey))
                             pressAsReader(b);
                 }
             });
             watch.start();
-            k.start(page);
-            waitUntil([&] { return requestsTo(shop, QString::fromLatin1(k.slowPath)) > asked; });
-            ASSERT_GT(requestsTo(shop, QString::fromLatin1(k.slowPath)), asked);
+            k.start(shop, page);
+            waitUntil([&] { return slowAsked() > asked; });
+            ASSERT_GT(slowAsked(), asked);
             const QList<std::function<bool()>> presses =
-                k.back ? QList<std::function<bool()>>{[page] { return page && pressAsReader(backButton(page)); }}
-                       : menuPresses(page, "420", "421");
+                k.menuGroup ? menuPresses(page, k.menuGroup, k.menuEntry)
+                            : QList<std::function<bool()>>{[page] { return page && pressAsReader(backButton(page)); }};
             for (const std::function<bool()> &press : presses) {
                 ASSERT_TRUE(press());
                 QTest::qWait(kClickMs);
             }
-            QTest::qWait(kLateMs + 500);
+            // The gateway may be asked twice (the station's check, then the report).
+            QTest::qWait(2 * kLateMs + 500);
             settle(6);
             watch.stop();
             EXPECT_EQ(shownElsewhere, QStringList()) << "asked over the next screen";
             EXPECT_EQ(k.done(shop), before) << "the action was carried out";
+            EXPECT_TRUE(shop.printer.jobs.empty()) << "printed over the next screen";
             shop.close();
         }
 }

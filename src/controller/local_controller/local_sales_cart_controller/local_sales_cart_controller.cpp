@@ -11,6 +11,7 @@
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
+#include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
@@ -706,6 +707,9 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         co_return;
     }
 
+    // The save, the authority and the printer take their time: the success dialog, whose
+    // buttons act on this sale, comes only while the sales screen is still on show.
+    const ActionScreen screen;
     setSaving(true);
     try {
         SaleSnapshot saved = snapshot();
@@ -764,7 +768,9 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             notice.eInvoiceRejected =
                 eInvoice->value("rejected", false) == true || eInvoice->value("notReported", false) == true;
 
-            if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
+            if (!screen.onShow())
+                CustomDefaultDialogs::success(trKey("24"), trKey(notice.printed ? "392" : "139"));
+            else if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
                 presenter->show(this, notice);
             else
                 console::line(QStringLiteral("✅ ") + trKey(notice.printed ? "392" : "139") + QStringLiteral(" ")
