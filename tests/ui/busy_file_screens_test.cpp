@@ -36,6 +36,15 @@
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
+#include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
+#include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
+#include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
+#include "widget/financial_reports/financial_reports_body.h"
+#include "core/local_reports_fixture.h"
+#include "platform/clock.h"
+#include "platform/print_service.h"
+#include "support/report_screen_texts.h"
+#include "support/screen_shop.h"
 #include "support/busy_wait_passes.h"
 #include "support/counter_day.h"
 #include "support/first_read.h"
@@ -57,6 +66,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QChartView>
+#include <QMenu>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
@@ -665,4 +676,165 @@ TEST(BusyFileScreens, WhatIsDoneOnAListLeavesTheFileToTheDatabaseWorker)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Dialogs::install(nullptr);
+}
+
+namespace {
+
+// The twelve reports of the reports screen by the group that shows them, and what the
+// shop's figures show once read: February's of the walked shop (Local), March's of the
+// business server (Online).
+struct ReportGroup {
+    int index;
+    std::vector<const char *> reports;
+    std::vector<const char *> localFigures, onlineFigures;
+};
+
+const std::vector<ReportGroup> &reportGroups()
+{
+    static const std::vector<ReportGroup> groups{
+        {0, {"profit_loss", "expenses", "sales", "purchases"}, {"580.00", "430.00", "680.00", "Nile", "Flour"},
+         {"1420.50", "550.00", "1500.50", "March rent", "Flour"}},
+        {1, {"cash_flow", "inventory", "top_selling"}, {"979.00", "700.00", "Cake"}, {"1160.00", "700.00", "Cake"}},
+        {2, {"customers", "suppliers"}, {"Ali", "460.00", "Nile"}, {"Sara", "1001.00", "Delta"}},
+        {3, {"returns", "tax", "employee_performance"}, {"90.00", "40.00"}, {"Damaged", "1200.50", "Salem"}},
+    };
+    return groups;
+}
+
+// The views of a group that say their report could not be read.
+std::vector<HandlingDataView *> failedReports(QWidget *group)
+{
+    std::vector<HandlingDataView *> out;
+    for (HandlingDataView *overlay : group->findChildren<HandlingDataView *>())
+        if (overlay->isVisibleTo(group) && overlay->failureLabel())
+            out.push_back(overlay);
+    return out;
+}
+
+} // namespace
+
+// A report opened while another program holds the shop's file (Local) or while the
+// business server fails (Online) shows no figures at all, not zeros a shop would read
+// as nothing sold: each says, in the screen's language, that it could not be read, with
+// Read again, and is not printed. Once the file is free or the server answers, Read
+// again shows the real figures.
+TEST(BusyFileScreens, AReportThatCouldNotBeReadShowsNoFiguresAndReadsAgain)
+{
+    for (const bool online : {false, true}) {
+        for (const char *language : {"en", "ar"}) {
+            SCOPED_TRACE(std::string(online ? "Online, " : "Local, ") + language);
+            screen_test::ScreenShop shop(QString::fromLatin1(language));
+            FixedClock clock{online ? QDateTime(QDate(2026, 3, 15), QTime(9, 5)) : QDateTime(QDate(2025, 2, 15), QTime(9, 5))};
+            Clock::install(&clock);
+            RecordingPrintService printer;
+            PrintService::install(&printer);
+            LoopbackServer server;
+            const BusyWaitPasses passing;
+            std::unique_ptr<HeldFile> held;
+            if (online) {
+                connectToLoopback(server);
+                shop.t.store().setString("id", "12");
+                shop.t.store().setString("selected_branch_id", "2");
+                server.reply("/api/managers/viewmanagers.php",
+                             online_test::ok(R"([{"id":12,"name":"Amina","user_type":"admin","branch_id":2}])"));
+                server.reply("/api/branches/viewbranches.php",
+                             online_test::ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"}])"));
+                server.reply("/api/company_info/viewcompanyinfo.php",
+                             online_test::ok(R"([{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop","logo":""}])"));
+                for (const auto &[key, file] : online_reports_fixture::kReportFiles)
+                    server.reply(online_reports_fixture::pathOf(file), {500, "Internal Server Error", "text/html"});
+                server.reply(online_reports_fixture::pathOf("salaries"), {500, "Internal Server Error", "text/html"});
+            } else {
+                reports_fixture::seedFebruary(shop.t);
+                held = std::make_unique<HeldFile>(shop.t.file());
+            }
+            std::unique_ptr<QWidget> screen;
+            LocalFinancialReportsControllerImp *c = nullptr;
+            FinancialReportsBody *body = nullptr;
+            if (online) {
+                auto *view = new OnlineFinancialReportsView;
+                screen.reset(view);
+                c = view->controller();
+                body = view->body();
+            } else {
+                auto *view = new LocalFinancialReportsView;
+                screen.reset(view);
+                c = view->controller();
+                body = view->body();
+            }
+            screen->resize(1280, 900);
+            screen->show();
+            const auto settled = [&] {
+                return c->statusRequest != StatusRequest::loading && !body->groupBuilding();
+            };
+            const auto loaded = [&](const char *key) {
+                const StatusRequest s = c->loaded(QString::fromLatin1(key)).status;
+                return s != StatusRequest::none && s != StatusRequest::loading && settled();
+            };
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded("salaries"); }, 30000));
+            body->updateButton()->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return loaded("employee_performance"); }, 30000));
+            const auto showGroup = [&](int index) {
+                c->changeTab(index);
+                QApplication::processEvents();
+                EXPECT_TRUE(QTest::qWaitFor(settled, 30000));
+                return body->groupBody();
+            };
+
+            for (const ReportGroup &group : reportGroups()) {
+                SCOPED_TRACE(group.index);
+                QWidget *shown = showGroup(group.index);
+                const auto failed = failedReports(shown);
+                EXPECT_EQ(failed.size(), group.reports.size());
+                for (HandlingDataView *report : failed) {
+                    EXPECT_EQ(report->failureLabel()->text(), trKey("read_failed"));
+                    ASSERT_NE(report->readAgainButton(), nullptr);
+                    EXPECT_EQ(report->readAgainButton()->text(), trKey("read_again"));
+                    // Where a person sees and reaches it.
+                    EXPECT_TRUE(report->rect().contains(report->readAgainButton()->geometry()))
+                        << report->height() << " " << report->readAgainButton()->geometry().bottom();
+                }
+                const QString texts = screen_test::textsOf(shown);
+                EXPECT_FALSE(texts.contains(QStringLiteral("0.00"))) << texts.toStdString();
+                EXPECT_TRUE(shown->findChildren<QChartView *>().isEmpty());
+                // Printed, a report that cannot be read is refused in words, never printed as zeros.
+                for (const char *key : group.reports) {
+                    shop.dialogs.snacks.clear();
+                    for (QAction *entry : body->printMenu()->actions())
+                        if (entry->data().toString() == QLatin1String(key))
+                            entry->trigger();
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isPrinting && settled(); }, 30000));
+                    EXPECT_TRUE(printer.jobs.empty()) << key;
+                    ASSERT_FALSE(shop.dialogs.snacks.empty()) << key;
+                    EXPECT_EQ(shop.dialogs.snacks.back().message, trKey("1012")) << key;
+                }
+            }
+
+            held.reset();
+            for (const auto &[key, file] : online_reports_fixture::kReportFiles)
+                server.reply(online_reports_fixture::pathOf(file),
+                             {200, online_reports_fixture::success(online_reports_fixture::kReplies.at(QString::fromLatin1(key)))});
+            for (const ReportGroup &group : reportGroups()) {
+                SCOPED_TRACE(group.index);
+                QWidget *shown = showGroup(group.index);
+                for (std::size_t left = group.reports.size(); left > 0; --left) {
+                    const auto failed = failedReports(shown);
+                    ASSERT_EQ(failed.size(), left);
+                    failed.front()->readAgainButton()->click();
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return settled() && failedReports(body->groupBody()).size() < left; }, 30000));
+                    shown = body->groupBody();
+                }
+                for (const char *key : group.reports)
+                    EXPECT_EQ(c->loaded(QString::fromLatin1(key)).status, StatusRequest::success) << key;
+                const QString texts = screen_test::textsOf(shown);
+                for (const char *figure : online ? group.onlineFigures : group.localFigures)
+                    EXPECT_TRUE(texts.contains(QString::fromUtf8(figure))) << figure << "\n" << texts.toStdString();
+            }
+            screen.reset();
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            PrintService::install(nullptr);
+            Clock::install(nullptr);
+        }
+    }
 }

@@ -1,7 +1,9 @@
 #include "widget/financial_reports/report_views.h"
 
+#include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
+#include "widget/general/handling_data_view.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_reports.h"
 
@@ -51,25 +53,72 @@ QWidget *view(const FinancialReportsSource::Report &report, QWidget *content, bo
     return column({notice, content}, 8);
 }
 
+bool unread(const FinancialReportsSource::Report &report)
+{
+    const StatusRequest s = report.status;
+    const bool failed = s == StatusRequest::failure || s == StatusRequest::serverFailure || s == StatusRequest::serverException
+        || s == StatusRequest::offlineFailure;
+    return failed && !report.from.isValid() && !report.to.isValid();
+}
+
+QWidget *unreadReport(FinancialReportsSource &source, const QString &key)
+{
+    const report_kit::SheetsAtEnd sheets;
+    QVBoxLayout *in = nullptr;
+    QWidget *box = report_kit::card(in);
+    in->addWidget(report_kit::label(financial_report_print::title(key), 14, true));
+    auto *overlay = new HandlingDataView(StatusRequest::serverFailure, new QWidget);
+    overlay->setMinimumHeight(kUnreadHeight);
+    overlay->setObjectName(QStringLiteral("reportReadFailed"));
+    FinancialReportsSource *s = &source;
+    overlay->setReadAgain([s, key] { s->reload(key); });
+    in->addWidget(overlay);
+    return view(source.report(key), box);
+}
+
+namespace {
+
+// A part showing figures of one report. When the report could not be read, its first
+// part stands for all of them with the failure, and the others are left out.
+Part figuresOf(FinancialReportsSource *s, const char *key, Part build, bool first = true)
+{
+    return [s, key = QString::fromLatin1(key), build = std::move(build), first]() -> QWidget * {
+        if (unread(s->report(key)))
+            return first ? unreadReport(*s, key) : nullptr;
+        return build();
+    };
+}
+
+} // namespace
+
 std::vector<Part> groupParts(FinancialReportsSource &source, int index)
 {
     FinancialReportsSource *s = &source;
     switch (index) {
     case 0:
-        return {[s] { return profitLossSummary(*s); }, [s] { return revenueChart(*s); }, [s] { return expensesBreakdown(*s); },
-                [s] { return salesSection(*s); },      [s] { return kpiCards(*s); },     [s] { return quickStats(*s); },
-                [s] { return purchasesSection(*s); }};
+        return {figuresOf(s, "profit_loss", [s] { return profitLossSummary(*s); }),
+                figuresOf(s, "profit_loss", [s] { return revenueChart(*s); }, false),
+                figuresOf(s, "expenses", [s] { return expensesBreakdown(*s); }),
+                figuresOf(s, "sales", [s] { return salesSection(*s); }),
+                figuresOf(s, "profit_loss", [s] { return kpiCards(*s); }, false),
+                figuresOf(s, "profit_loss", [s] { return quickStats(*s); }, false),
+                figuresOf(s, "purchases", [s] { return purchasesSection(*s); })};
     case 1:
         return {[s] { return reloadButtons(*s, {{"933", "cash", "cash_flow"}, {"934", "inventory", "inventory"},
                                                  {"935", "arrow_up", "top_selling"}}); },
-                [s] { return cashFlowReport(*s); }, [s] { return inventoryReport(*s); }, [s] { return topSellingReport(*s); }};
+                figuresOf(s, "cash_flow", [s] { return cashFlowReport(*s); }),
+                figuresOf(s, "inventory", [s] { return inventoryReport(*s); }),
+                figuresOf(s, "top_selling", [s] { return topSellingReport(*s); })};
     case 2:
         return {[s] { return reloadButtons(*s, {{"936", "people", "customers"}, {"937", "business", "suppliers"}}); },
-                [s] { return customersReport(*s); }, [s] { return suppliersReport(*s); }};
+                figuresOf(s, "customers", [s] { return customersReport(*s); }),
+                figuresOf(s, "suppliers", [s] { return suppliersReport(*s); })};
     case 3:
         return {[s] { return reloadButtons(*s, {{"938", "undo", "returns"}, {"939", "receipt", "tax"},
                                                  {"940", "people", "employee_performance"}}); },
-                [s] { return returnsReport(*s); }, [s] { return taxReport(*s); }, [s] { return employeePerformanceReport(*s); }};
+                figuresOf(s, "returns", [s] { return returnsReport(*s); }),
+                figuresOf(s, "tax", [s] { return taxReport(*s); }),
+                figuresOf(s, "employee_performance", [s] { return employeePerformanceReport(*s); })};
     default:
         return {};
     }

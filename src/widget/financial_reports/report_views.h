@@ -52,5 +52,11 @@ QWidget *column(const std::vector<QWidget *> &parts, int spacing = 16);
 QWidget *reloadButtons(FinancialReportsSource &source, const std::vector<std::vector<const char *>> &buttons);
 // A view: the notice of its report above its figures.
 QWidget *view(const FinancialReportsSource::Report &report, QWidget *content, bool periodless = false);
+// Whether the report's read failed with no figures held: then it shows none at all.
+bool unread(const FinancialReportsSource::Report &report);
+// What stands, once, in place of the views of an unread report: its title and notice over
+// the failure and Read again of the screen's status overlay, which reads it again.
+QWidget *unreadReport(FinancialReportsSource &source, const QString &key);
+inline constexpr int kUnreadHeight = 440;   // the failure's picture, its words and the button
 
 } // namespace report_views
