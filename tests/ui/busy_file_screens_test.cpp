@@ -36,6 +36,12 @@
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
+#include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
 #include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
@@ -837,4 +843,104 @@ TEST(BusyFileScreens, AReportThatCouldNotBeReadShowsNoFiguresAndReadsAgain)
             Clock::install(nullptr);
         }
     }
+}
+
+namespace {
+
+// A form that reads the shop's catalogue on opening: the items it offers and the
+// categories over them, under the status overlay of its items.
+struct CatalogueForm {
+    const char *name;
+    std::function<QWidget *(QWidget *parent)> open;
+    std::function<bool()> reading;
+    std::function<int()> items;
+    std::function<int()> categories;
+    std::function<HandlingDataView *(QWidget *form)> overlay;
+    std::function<void()> showAll;   // the "All" chip
+};
+
+std::vector<CatalogueForm> catalogueForms()
+{
+    const auto purchases = [] { return Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>(); };
+    const auto sales = [] { return Registry::instance().find<LocalSalesInvoiceAddControllerImp>(); };
+    return {
+        {"create a purchase invoice", [](QWidget *parent) { return new LocalPurchasesInvoiceAdd(parent); },
+         [purchases] { return purchases()->statusRequest() == StatusRequest::loading || purchases()->readingCatalogue(); },
+         [purchases] { return int(purchases()->shownItems().size()); },
+         [purchases] { return int(purchases()->categories().size()); },
+         [](QWidget *form) -> HandlingDataView * {
+             for (HandlingDataView *overlay : form->findChildren<HandlingDataView *>())
+                 if (overlay->content() == static_cast<LocalPurchasesInvoiceAdd *>(form)->itemList())
+                     return overlay;
+             return nullptr;
+         },
+         [purchases] { purchases()->showAllItems(); }},
+        {"create a sales invoice", [](QWidget *parent) { return new LocalSalesInvoiceAdd(parent); },
+         [sales] { return sales()->statusRequest() == StatusRequest::loading || sales()->readingCatalogue(); },
+         [sales] { return int(sales()->shownItems().size()); },
+         [sales] { return int(sales()->categories().size()); },
+         [](QWidget *form) { return static_cast<LocalSalesInvoiceAdd *>(form)->itemsLayout()->itemsOverlay(); },
+         [sales] { sales()->showAllItems(); }},
+    };
+}
+
+} // namespace
+
+// A purchase or sales form opened while another program holds the shop's file says, in
+// the screen's language, that its items could not be read, with Read again; once the file
+// is free, Read again offers the shop's items and categories, each once.
+TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
+{
+    for (const char *language : {"en", "ar"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        for (const CatalogueForm &form : catalogueForms()) {
+            SCOPED_TRACE(std::string(form.name) + ", " + language);
+            SavedSales shop;
+            const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+            for (int i = 0; i < 5; ++i)
+                shop.t.addItem(i < 3 ? shop.category : drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+            const BusyWaitPasses passing;
+            auto held = std::make_unique<HeldFile>(shop.t.file());
+            QWidget window;
+            window.resize(1280, 900);
+            auto *layout = new QVBoxLayout(&window);
+            QWidget *view = form.open(&window);
+            layout->addWidget(view);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !form.reading(); }, 10000));
+            QApplication::processEvents();
+
+            HandlingDataView *overlay = form.overlay(view);
+            ASSERT_NE(overlay, nullptr);
+            ASSERT_NE(overlay->failureLabel(), nullptr);
+            EXPECT_EQ(overlay->failureLabel()->text(), trKey("read_failed"));
+            EXPECT_TRUE(seenTexts(view).contains(trKey("read_failed")));
+            EXPECT_EQ(overlay->noDataLabel(), nullptr);
+            QPushButton *again = overlay->readAgainButton();
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->text(), trKey("read_again"));
+            EXPECT_TRUE(again->isVisibleTo(view));
+
+            held.reset();
+            QTest::mouseClick(again, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form.items() == 5 && !form.reading(); }, 10000));
+            QApplication::processEvents();
+            EXPECT_EQ(form.categories(), 2);
+            EXPECT_EQ(overlay->failureLabel(), nullptr);
+            EXPECT_EQ(overlay->layer(), StatusOverlay::Layer::none);
+
+            // Held again when "All" is pressed: read again, the same two categories.
+            held = std::make_unique<HeldFile>(shop.t.file());
+            form.showAll();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !form.reading(); }, 10000));
+            QApplication::processEvents();
+            ASSERT_NE(overlay->readAgainButton(), nullptr);
+            held.reset();
+            QTest::mouseClick(overlay->readAgainButton(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->failureLabel() && !form.reading(); }, 10000));
+            EXPECT_EQ(form.items(), 5);
+            EXPECT_EQ(form.categories(), 2);
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
 }

@@ -57,8 +57,9 @@ QCoro::Task<> LocalSalesInvoiceAddControllerImp::readCategories()
         try {
             const Json reply = LocalSalesInvoiceData().getCategories();
             const auto it = reply.find("categories");
+            // The data source answers a read that failed so: it is said as one.
             if (reply.value("status", "") != "success")
-                answer->first = StatusRequest::failure;
+                answer->first = StatusRequest::serverFailure;
             else if (it != reply.end() && it->is_array())
                 answer->second = *it;
         } catch (const std::exception &) {
@@ -69,8 +70,9 @@ QCoro::Task<> LocalSalesInvoiceAddControllerImp::readCategories()
     const std::shared_ptr<std::pair<StatusRequest, Json>> answer = co_await reading;
     if (!alive)
         co_return;
-    for (const Json &row : answer->second)
-        m_categories.push_back(row);
+    // Read again, the categories replace those shown.
+    if (answer->first == StatusRequest::success)
+        m_categories = std::move(answer->second);
     // The catalogue's own read, still out, tells its state when it comes.
     if (!m_readingCatalogue || answer->first != StatusRequest::success)
         m_statusRequest = answer->first;
@@ -109,7 +111,7 @@ QCoro::Task<> LocalSalesInvoiceAddControllerImp::readAllItems()
         try {
             const Json reply = LocalSalesInvoiceData().getItemsView();
             if (reply.value("status", "") != "success") {
-                answer->status = StatusRequest::failure;
+                answer->status = StatusRequest::serverFailure;
                 return answer;
             }
             const auto it = reply.find("data");
@@ -195,7 +197,7 @@ QCoro::Task<> LocalSalesInvoiceAddControllerImp::readCategoryItems(QString categ
                     answer->items->push_back(ItemsModel::fromJson(*it));
                 }
             } else {
-                answer->status = StatusRequest::failure;
+                answer->status = StatusRequest::serverFailure;
             }
         } catch (const std::exception &) {
             answer->status = StatusRequest::serverFailure;

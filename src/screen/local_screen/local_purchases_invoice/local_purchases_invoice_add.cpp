@@ -199,6 +199,13 @@ QWidget *LocalPurchasesInvoiceAdd::buildItemPane()
             m_picker->showAddToCartDialog(this, item);
     });
     m_itemsOverlay = new HandlingDataView(StatusRequest::none, m_items);
+    // The categories and the whole catalogue, as on opening.
+    m_itemsOverlay->setReadAgain([this] {
+        if (m_picker) {
+            m_picker->getCategories();
+            m_picker->showAllItems();
+        }
+    });
     column->addWidget(m_itemsOverlay, 1);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_picker)

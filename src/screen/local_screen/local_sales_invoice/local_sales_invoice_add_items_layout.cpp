@@ -49,6 +49,13 @@ InvoiceItemsLayout::InvoiceItemsLayout(double availableWidth, QWidget *cartPanel
     m_views->addWidget(m_grid);
     m_views->addWidget(m_table);
     m_itemsOverlay = new HandlingDataView(StatusRequest::none, m_views);
+    // The categories and the whole catalogue, as on opening.
+    m_itemsOverlay->setReadAgain([this] {
+        if (m_controller) {
+            m_controller->getCategories();
+            m_controller->showAllItems();
+        }
+    });
     m_area->addWidget(m_itemsOverlay);
     m_area->addWidget(buildEmptyState());
     column->addWidget(m_area, 1);
