@@ -39,6 +39,8 @@
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_add.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
@@ -848,47 +850,71 @@ TEST(BusyFileScreens, AReportThatCouldNotBeReadShowsNoFiguresAndReadsAgain)
 namespace {
 
 // A form that reads the shop's catalogue on opening: the items it offers and the
-// categories over them, under the status overlay of its items.
+// categories over them, under the status overlay of its items. Online it reads the
+// server's lists at these paths.
 struct CatalogueForm {
     const char *name;
     std::function<QWidget *(QWidget *parent)> open;
-    std::function<bool()> reading;
-    std::function<int()> items;
-    std::function<int()> categories;
-    std::function<HandlingDataView *(QWidget *form)> overlay;
-    std::function<void()> showAll;   // the "All" chip
+    std::vector<const char *> lists;   // none: the shop's own file
+    int items, categories;             // what the shop holds
 };
+
+LocalPurchasesInvoiceAddControllerImp *purchasePicker()
+{
+    return Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+}
+
+LocalSalesInvoiceAddControllerImp *salesPicker()
+{
+    return Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+}
 
 std::vector<CatalogueForm> catalogueForms()
 {
-    const auto purchases = [] { return Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>(); };
-    const auto sales = [] { return Registry::instance().find<LocalSalesInvoiceAddControllerImp>(); };
     return {
-        {"create a purchase invoice", [](QWidget *parent) { return new LocalPurchasesInvoiceAdd(parent); },
-         [purchases] { return purchases()->statusRequest() == StatusRequest::loading || purchases()->readingCatalogue(); },
-         [purchases] { return int(purchases()->shownItems().size()); },
-         [purchases] { return int(purchases()->categories().size()); },
-         [](QWidget *form) -> HandlingDataView * {
-             for (HandlingDataView *overlay : form->findChildren<HandlingDataView *>())
-                 if (overlay->content() == static_cast<LocalPurchasesInvoiceAdd *>(form)->itemList())
-                     return overlay;
-             return nullptr;
-         },
-         [purchases] { purchases()->showAllItems(); }},
-        {"create a sales invoice", [](QWidget *parent) { return new LocalSalesInvoiceAdd(parent); },
-         [sales] { return sales()->statusRequest() == StatusRequest::loading || sales()->readingCatalogue(); },
-         [sales] { return int(sales()->shownItems().size()); },
-         [sales] { return int(sales()->categories().size()); },
-         [](QWidget *form) { return static_cast<LocalSalesInvoiceAdd *>(form)->itemsLayout()->itemsOverlay(); },
-         [sales] { sales()->showAllItems(); }},
+        {"create a purchase invoice", [](QWidget *parent) { return new LocalPurchasesInvoiceAdd(parent); }, {}, 5, 2},
+        {"create a sales invoice", [](QWidget *parent) { return new LocalSalesInvoiceAdd(parent); }, {}, 5, 2},
+        {"online create a purchase invoice", [](QWidget *parent) { return new OnlinePurchasesInvoiceAdd(parent); },
+         {"/api/purchases_invoice/viewinvoicecategories.php", "/api/purchases_invoice/viewallinvoiceitems.php"}, 2, 1},
+        {"online create a sales invoice", [](QWidget *parent) { return new OnlineSalesInvoiceAdd(parent); },
+         {"/api/sales_invoice/viewinvoicecategories.php", "/api/sales_invoice/viewallinvoiceitems.php"}, 2, 1},
     };
+}
+
+// What the screen reads of its picker, the purchase one or the sales one.
+struct PickerState {
+    bool reading;
+    int items, categories;
+};
+
+PickerState pickerState()
+{
+    const auto state = [](auto *picker) {
+        const StatusRequest s = picker->statusRequest();
+        return PickerState{s == StatusRequest::loading || s == StatusRequest::none || picker->readingCatalogue(),
+                           int(picker->shownItems().size()), int(picker->categories().size())};
+    };
+    if (auto *purchases = purchasePicker())
+        return state(purchases);
+    return state(salesPicker());
+}
+
+HandlingDataView *itemsOverlay(QWidget *form)
+{
+    if (auto *sales = qobject_cast<LocalSalesInvoiceAdd *>(form))
+        return sales->itemsLayout()->itemsOverlay();
+    for (HandlingDataView *overlay : form->findChildren<HandlingDataView *>())
+        if (overlay->content() == static_cast<LocalPurchasesInvoiceAdd *>(form)->itemList())
+            return overlay;
+    return nullptr;
 }
 
 } // namespace
 
-// A purchase or sales form opened while another program holds the shop's file says, in
-// the screen's language, that its items could not be read, with Read again; once the file
-// is free, Read again offers the shop's items and categories, each once.
+// A purchase or sales form opened while another program holds the shop's file (Local) or
+// while the server fails its lists (Online) says, in the screen's language, that its items
+// could not be read, with Read again; once the file is free or the server answers, Read
+// again offers the shop's items and categories, each once.
 TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
 {
     for (const char *language : {"en", "ar"}) {
@@ -896,21 +922,42 @@ TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
         for (const CatalogueForm &form : catalogueForms()) {
             SCOPED_TRACE(std::string(form.name) + ", " + language);
             SavedSales shop;
-            const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
-            for (int i = 0; i < 5; ++i)
-                shop.t.addItem(i < 3 ? shop.category : drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+            LoopbackServer server;
+            const bool online = !form.lists.empty();
+            if (online) {
+                connectToLoopback(server);
+                online_walk::answerEveryList(server);
+                shop.t.store().setString("userType", "admin");
+                shop.t.store().setString("selected_branch_id", "3");
+            } else {
+                const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+                for (int i = 0; i < 5; ++i)
+                    shop.t.addItem(i < 3 ? shop.category : drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
+            }
             const BusyWaitPasses passing;
-            auto held = std::make_unique<HeldFile>(shop.t.file());
+            std::unique_ptr<HeldFile> held;
+            const auto fail = [&] {
+                if (!online)
+                    held = std::make_unique<HeldFile>(shop.t.file());
+                for (const char *list : form.lists)
+                    server.reply(QString::fromLatin1(list), {500, "Internal Server Error", "text/html"});
+            };
+            const auto answer = [&] {
+                held.reset();
+                if (online)
+                    online_walk::answerEveryList(server);
+            };
+            fail();
             QWidget window;
             window.resize(1280, 900);
             auto *layout = new QVBoxLayout(&window);
             QWidget *view = form.open(&window);
             layout->addWidget(view);
             window.show();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !form.reading(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !pickerState().reading; }, 10000));
             QApplication::processEvents();
 
-            HandlingDataView *overlay = form.overlay(view);
+            HandlingDataView *overlay = itemsOverlay(view);
             ASSERT_NE(overlay, nullptr);
             ASSERT_NE(overlay->failureLabel(), nullptr);
             EXPECT_EQ(overlay->failureLabel()->text(), trKey("read_failed"));
@@ -921,25 +968,28 @@ TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
             EXPECT_EQ(again->text(), trKey("read_again"));
             EXPECT_TRUE(again->isVisibleTo(view));
 
-            held.reset();
+            answer();
             QTest::mouseClick(again, Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return form.items() == 5 && !form.reading(); }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pickerState().items == form.items && !pickerState().reading; }, 10000));
             QApplication::processEvents();
-            EXPECT_EQ(form.categories(), 2);
+            EXPECT_EQ(pickerState().categories, form.categories);
             EXPECT_EQ(overlay->failureLabel(), nullptr);
             EXPECT_EQ(overlay->layer(), StatusOverlay::Layer::none);
 
-            // Held again when "All" is pressed: read again, the same two categories.
-            held = std::make_unique<HeldFile>(shop.t.file());
-            form.showAll();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !form.reading(); }, 10000));
+            // Failing again when "All" is pressed: read again, the same categories.
+            fail();
+            if (auto *purchases = purchasePicker())
+                purchases->showAllItems();
+            else
+                salesPicker()->showAllItems();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !pickerState().reading; }, 10000));
             QApplication::processEvents();
             ASSERT_NE(overlay->readAgainButton(), nullptr);
-            held.reset();
+            answer();
             QTest::mouseClick(overlay->readAgainButton(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->failureLabel() && !form.reading(); }, 10000));
-            EXPECT_EQ(form.items(), 5);
-            EXPECT_EQ(form.categories(), 2);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->failureLabel() && !pickerState().reading; }, 10000));
+            EXPECT_EQ(pickerState().items, form.items);
+            EXPECT_EQ(pickerState().categories, form.categories);
         }
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
