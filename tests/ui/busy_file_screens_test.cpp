@@ -52,6 +52,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -64,6 +65,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -350,6 +352,104 @@ TEST(BusyFileScreens, AListThatCouldNotBeReadSaysSoAndReadsAgain)
             ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shown(view) >= 5 && !screen.reading(view); }, 10000));
             QApplication::processEvents();
             EXPECT_EQ(overlay->failureLabel(), nullptr);
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+namespace {
+
+// Every text a person (or a screen reader) meets on the screen: labels, buttons, fields'
+// hints, tooltips and accessible names, and the snackbars shown meanwhile.
+QStringList everyTextOnShow(QWidget *screen, const RecordingDialogs &dialogs)
+{
+    QStringList out;
+    for (const RecordingDialogs::Snack &snack : dialogs.snacks)
+        out << snack.title << snack.message;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(screen))
+            continue;
+        out << w->toolTip() << w->accessibleName() << w->accessibleDescription();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            out << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            out << button->text();
+        else if (auto *field = qobject_cast<QLineEdit *>(w))
+            out << field->placeholderText();
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+bool hasArabic(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+bool hasLatin(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Latin; });
+}
+
+// SQLite's own words, which mean nothing at the till.
+bool hasSqliteWords(const QString &text)
+{
+    static const char *const words[] = {"database is locked", "disk I/O", "no such ", "constraint", "SQLITE",
+                                        "not a database", "malformed", "readonly database", "unable to open"};
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const char *w) { return text.contains(QLatin1String(w), Qt::CaseInsensitive); });
+}
+
+// What a screen says of a read that failed is in the screen's language only, with no SQLite
+// words: on the English screen no Arabic at all; on the Arabic one no Latin letter in what
+// it tells of the failure (the snackbars and the failure's lines).
+void expectOneLanguage(const QString &language, const QStringList &texts, const QStringList &told)
+{
+    for (const QString &text : texts) {
+        EXPECT_FALSE(hasSqliteWords(text)) << text.toStdString();
+        if (language == QLatin1String("en"))
+            EXPECT_FALSE(hasArabic(text)) << text.toStdString();
+    }
+    if (language == QLatin1String("ar"))
+        for (const QString &text : told)
+            EXPECT_FALSE(hasLatin(text)) << text.toStdString();
+}
+
+} // namespace
+
+// A list screen opened while another program holds the file tells why it could not read
+// in the screen's language only: the file's reason as this program words it, never the
+// data layer's Arabic on the English screen, nor SQLite's words on either.
+TEST(BusyFileScreens, AListThatCouldNotBeReadTellsWhyInTheScreensLanguageOnly)
+{
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"}) {
+        const QString lang = QString::fromLatin1(language);
+        Translator::instance().setLanguage(lang);
+        for (const ListScreen &screen : listScreens()) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + language);
+            SavedSales shop;
+            screen.fiveRecords(shop.t);
+            const BusyWaitPasses passing;
+            HeldFile held(shop.t.file());
+            QWidget window;
+            window.resize(1280, 900);
+            auto *layout = new QVBoxLayout(&window);
+            QWidget *view = screen.open(&window);
+            layout->addWidget(view);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view); }, 10000));
+            QTest::qWait(300);   // the screen's other reads (choices, figures) come back too
+
+            QStringList told;
+            for (const RecordingDialogs::Snack &snack : shop.dialogs.snacks)
+                told << snack.title << snack.message;
+            if (auto *overlay = view->findChild<HandlingDataView *>(); overlay && overlay->failureLabel())
+                told << overlay->failureLabel()->text().split(QLatin1Char('\n'));
+            expectOneLanguage(lang, everyTextOnShow(view, shop.dialogs), told);
+            // What a snackbar tells of the failure ends with the file's reason.
+            for (const RecordingDialogs::Snack &snack : shop.dialogs.snacks)
+                EXPECT_TRUE(snack.message.endsWith(trKey("database_locked"))) << snack.message.toStdString();
         }
     }
     Translator::instance().setLanguage(QStringLiteral("en"));

@@ -1,7 +1,9 @@
 #include "core/services/database_fault.h"
 
+#include "core/class/operation_error.h"
 #include "core/services/database.h"
 #include "platform/paths.h"
+#include "platform/translator.h"
 
 #include <sqlite3.h>
 
@@ -71,6 +73,20 @@ QString messageKey(DatabaseFault fault)
     case DatabaseFault::None: break;
     }
     return {};
+}
+
+QString userText(const std::exception &e)
+{
+    if (const auto *refusal = dynamic_cast<const OperationError *>(&e))
+        return refusal->text();
+    const DatabaseFault fault = of(e);
+    if (fault != DatabaseFault::None)
+        return trKey(messageKey(fault));
+    // A value another record holds already is the user's to change.
+    const auto *db = dynamic_cast<const DatabaseError *>(&e);
+    if (db && (db->code() == SQLITE_CONSTRAINT_UNIQUE || db->code() == SQLITE_CONSTRAINT_PRIMARYKEY))
+        return trKey("database_taken");
+    return trKey("database_failed");
 }
 
 DatabaseFault onDiskOf(DatabaseFault fault, const QString &path)
