@@ -69,6 +69,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -381,6 +382,54 @@ QStringList everyTextOnShow(QWidget *screen, const RecordingDialogs &dialogs)
     return out;
 }
 
+// The shop's file with the pages of its records broken (a failing disk, a copy cut short):
+// it opens, and only its users' table still reads.
+void breakTheRecords(const QString &file)
+{
+    SqliteService::close();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    std::vector<qint64> pages;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE rootpage > 1 AND tbl_name <> 'myadmin'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        pages.push_back(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    const qint64 pageSize = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    QFile broken(file);
+    ASSERT_TRUE(broken.open(QIODevice::ReadWrite));
+    for (qint64 page : pages) {
+        broken.seek((page - 1) * pageSize);
+        broken.write(QByteArray(pageSize, '\x7f'));
+    }
+}
+
+// A shop's file that is missing its records' tables (a copy from elsewhere, a restore
+// cut short): it opens, and only its users' table is left.
+void dropTheRecords(const QString &file)
+{
+    SqliteService::close();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    QStringList tables;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN ('myadmin', 'sqlite_sequence')",
+                       -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    for (const QString &table : tables)
+        EXPECT_EQ(sqlite3_exec(db, ("DROP TABLE \"" + table.toStdString() + "\"").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 bool hasArabic(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
@@ -417,21 +466,37 @@ void expectOneLanguage(const QString &language, const QStringList &texts, const 
 
 } // namespace
 
-// A list screen opened while another program holds the file tells why it could not read
-// in the screen's language only: the file's reason as this program words it, never the
-// data layer's Arabic on the English screen, nor SQLite's words on either.
+// A list screen opened while another program holds the file, on a file whose pages are
+// broken or one missing its tables, tells why it could not read in the screen's language only: the file's reason as
+// this program words it, never the data layer's Arabic on the English screen, nor
+// SQLite's words on either.
 TEST(BusyFileScreens, AListThatCouldNotBeReadTellsWhyInTheScreensLanguageOnly)
 {
+    struct FileFault {
+        const char *name;
+        const char *reasonKey;   // the reason a snackbar ends with
+        std::function<void(const QString &file)> breakIt;   // none: another program holds the file
+    };
+    const FileFault faults[] = {
+        {"held", "database_locked", {}},
+        {"broken pages", "database_damaged", breakTheRecords},
+        {"tables missing", "database_failed", dropTheRecords},
+    };
     Translator::instance().setTables(MyTranslation::keys());
+    for (const FileFault &fault : faults)
     for (const char *language : {"en", "ar"}) {
         const QString lang = QString::fromLatin1(language);
         Translator::instance().setLanguage(lang);
         for (const ListScreen &screen : listScreens()) {
-            SCOPED_TRACE(std::string(screen.name) + ", " + language);
+            SCOPED_TRACE(std::string(screen.name) + ", " + language + ", " + fault.name);
             SavedSales shop;
             screen.fiveRecords(shop.t);
             const BusyWaitPasses passing;
-            HeldFile held(shop.t.file());
+            std::optional<HeldFile> held;
+            if (fault.breakIt)
+                fault.breakIt(shop.t.file());
+            else
+                held.emplace(shop.t.file());
             QWidget window;
             window.resize(1280, 900);
             auto *layout = new QVBoxLayout(&window);
@@ -449,7 +514,7 @@ TEST(BusyFileScreens, AListThatCouldNotBeReadTellsWhyInTheScreensLanguageOnly)
             expectOneLanguage(lang, everyTextOnShow(view, shop.dialogs), told);
             // What a snackbar tells of the failure ends with the file's reason.
             for (const RecordingDialogs::Snack &snack : shop.dialogs.snacks)
-                EXPECT_TRUE(snack.message.endsWith(trKey("database_locked"))) << snack.message.toStdString();
+                EXPECT_TRUE(snack.message.endsWith(trKey(fault.reasonKey))) << snack.message.toStdString();
         }
     }
     Translator::instance().setLanguage(QStringLiteral("en"));

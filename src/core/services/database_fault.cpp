@@ -1,6 +1,5 @@
 #include "core/services/database_fault.h"
 
-#include "core/class/operation_error.h"
 #include "core/services/database.h"
 #include "platform/paths.h"
 #include "platform/translator.h"
@@ -77,14 +76,14 @@ QString messageKey(DatabaseFault fault)
 
 QString userText(const std::exception &e)
 {
-    if (const auto *refusal = dynamic_cast<const OperationError *>(&e))
-        return refusal->text();
     const DatabaseFault fault = of(e);
     if (fault != DatabaseFault::None)
         return trKey(messageKey(fault));
-    // A value another record holds already is the user's to change.
     const auto *db = dynamic_cast<const DatabaseError *>(&e);
-    if (db && (db->code() == SQLITE_CONSTRAINT_UNIQUE || db->code() == SQLITE_CONSTRAINT_PRIMARYKEY))
+    if (!db)
+        return QString::fromUtf8(e.what());
+    // A value another record holds already is the user's to change.
+    if (db->code() == SQLITE_CONSTRAINT_UNIQUE || db->code() == SQLITE_CONSTRAINT_PRIMARYKEY)
         return trKey("database_taken");
     return trKey("database_failed");
 }
