@@ -747,6 +747,56 @@ TEST(BusyFileScreens, OnlineStartSignInAndEveryTopMenuScreenLeaveTheFileToTheDat
 }
 
 
+// Every screen of the top menu, opened in the real window on a file another program holds
+// or one missing its tables, tells what went wrong in the screen's language only, with no
+// SQLite words: on its labels, buttons, tooltips and accessible names and in its snackbars.
+TEST(BusyFileScreens, EveryTopMenuScreenTellsAFileFaultInTheScreensLanguageOnly)
+{
+    for (const bool held : {true, false}) {
+        TempDatabase t;
+        counter_day::KeepsLanguage keeps;
+        ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        Translator::instance().setTables(MyTranslation::keys());
+        for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+            t.store().setString(key, value);
+        MainWindow window;
+        Router::instance().setHost(window.pages());
+        registerAppRoutes(Router::instance());
+        window.resize(1280, 800);
+        window.show();
+        const BusyWaitPasses passing;
+        std::optional<HeldFile> holding;
+        if (held)
+            holding.emplace(t.file());
+        else
+            dropTheRecords(t.file());
+        for (const char *language : {"en", "ar"}) {
+            const QString lang = QString::fromLatin1(language);
+            Translator::instance().setLanguage(lang);
+            for (const TopMenuGroup &group : top_menu::localGroups(true)) {
+                for (const TopMenuEntry &entry : group.entries) {
+                    SCOPED_TRACE(entry.route.toStdString() + ", " + language + (held ? ", held" : ", tables missing"));
+                    dialogs.snacks.clear();
+                    Router::instance().clearAllAndOpen(entry.route);
+                    settle(300);
+                    QWidget *page = Router::instance().currentPage();
+                    ASSERT_NE(page, nullptr);
+                    QStringList told;
+                    for (const RecordingDialogs::Snack &snack : dialogs.snacks)
+                        told << snack.title << snack.message;
+                    expectOneLanguage(lang, everyTextOnShow(page, dialogs), told);
+                }
+            }
+        }
+        Router::instance().clearPages();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Dialogs::install(nullptr);
+    }
+}
+
 namespace {
 
 // What a person does on a list once it has shown its rows.
