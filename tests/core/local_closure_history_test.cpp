@@ -1,5 +1,6 @@
 #include "data/data_source/local/closures_history_data/local_closures_history_data.h"
 #include "support/temp_database.h"
+#include "support/arabic_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,7 @@ TEST(LocalClosureHistory, FiltersOrderAndTotals)
 TEST(LocalClosureHistory, DetailsAndFailures)
 {
     History h;
+    const ArabicTexts arabic;
     LocalClosuresHistoryData data;
     const Json found = data.getClosureDetails(3);
     ASSERT_EQ(found["status"], "success");
@@ -101,12 +103,12 @@ TEST(LocalClosureHistory, DetailsAndFailures)
     h.t.db().execute("DROP TABLE cashier_closures");
     EXPECT_EQ(data.getClosuresHistory({}, {}, {}, {}, {}),
               Json({{"status", "error"},
-                    {"message", "خطأ في استرجاع البيانات: no such table: cashier_closures"},
+                    {"message", "خطأ في استرجاع البيانات: " + trKey("database_failed").toStdString()},
                     {"data", Json::array()},
                     {"totals", Json::object()}}));
     EXPECT_EQ(h.t.consoleLines().last(), QStringLiteral("Error in getClosuresHistory: no such table: cashier_closures"));
     EXPECT_EQ(data.getClosureDetails(3),
-              Json({{"status", "error"}, {"message", "خطأ في استرجاع تفاصيل الإقفال: no such table: cashier_closures"}}));
+              Json({{"status", "error"}, {"message", "خطأ في استرجاع تفاصيل الإقفال: " + trKey("database_failed").toStdString()}}));
     EXPECT_EQ(h.t.consoleLines().last(), QStringLiteral("Error in getClosureDetails: no such table: cashier_closures"));
 }
 

@@ -293,8 +293,9 @@ TEST(LocalClosureShift, AFailedClosingWritesAndStampsNothing)
     EXPECT_TRUE(s.t.consoleLines().contains(QStringLiteral("Error in _calculateSalesData: no such column: final_return_amount")))
         << s.t.consoleLines().join('\n').toStdString();
     const QString failed = close("100");
-    EXPECT_TRUE(failed.startsWith("Exception: " + trKey("694") + "no such column")) << failed.toStdString();
-    EXPECT_EQ(s.t.consoleLines().last(), "Error in closeCashierAccount: " + failed.mid(QString("Exception: ").size() + trKey("694").size()));
+    // The user is told in the screen's words; the log keeps SQLite's.
+    EXPECT_EQ(failed, "Exception: " + trKey("694") + trKey("database_failed"));
+    EXPECT_EQ(s.t.consoleLines().last(), "Error in closeCashierAccount: no such column: final_return_amount");
 
     EXPECT_EQ(s.t.count("cashier_closures"), 0);
     EXPECT_EQ(unclaimed(), before);

@@ -282,7 +282,7 @@ TEST(LocalDbSales, ItemsAndCategoriesOfTheSalesScreen)
     shop.t.db().execute("DROP TABLE sales_invoice_details");
     const Json failed = LocalSalesInvoiceData().getInvoiceById(1);
     EXPECT_EQ(failed["status"], "error");
-    EXPECT_EQ(failed["message"], (trKey("708") + "no such table: sales_invoice_details").toStdString());
+    EXPECT_EQ(failed["message"], (trKey("708") + trKey("database_failed")).toStdString());
 }
 
 // On a full disk every refused sale says the disk is full, whichever write met it first

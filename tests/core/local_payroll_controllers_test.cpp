@@ -392,7 +392,7 @@ TEST_F(PayrollScreens, ANewEmployeeGetsAFreeCodeAndADuplicateAddressKeepsTheForm
     add.employeeCodeController->setText("EMP000101");   // drawn, but Ahmad has it
 
     coro::wait(add.addEmployee());
-    EXPECT_TRUE(dialogs.snacks.back().message.startsWith("خطأ أثناء إضافة الموظف: ")) << dialogs.snacks.back().message.toStdString();
+    EXPECT_EQ(dialogs.snacks.back().message, trKey("payroll_error_add_employee") + trKey("database_taken"));
     EXPECT_EQ(add.statusRequest, StatusRequest::none);
     EXPECT_EQ(add.nameEnController->text(), "Layla");
     EXPECT_EQ(f.db.count("employees"), 3);

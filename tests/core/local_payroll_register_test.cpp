@@ -1,5 +1,6 @@
 // The employee register and the payroll reads of Local mode.
 #include "core/local_payroll_fixture.h"
+#include "support/arabic_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,12 @@ TEST(LocalPayrollRegister, EmptyContactsAreStoredAsNullSoManyEmployeesMayLackThe
     // A real duplicate is still refused, with its allowances rolled back.
     ASSERT_EQ(f.data.addEmployee(employeeMap("E3", "ج", "a@shop.test", "0500", "N1"), {}, Json::array())["status"], "success");
     const Json allowance = Json::array({{{"allowance_id", "housing_allowance"}, {"allowance_amount", "500"}}});
+    const ArabicTexts arabic;
     for (const Json &twin : {employeeMap("E4", "د", "a@shop.test"), employeeMap("E4", "د", "", "0500"),
                              employeeMap("E4", "د", "", "", "N1"), employeeMap("E1", "د")}) {
         const Json result = f.data.addEmployee(twin, {}, allowance);
         EXPECT_EQ(result["status"], "failure");
-        EXPECT_TRUE(QString::fromStdString(result["message"].get<std::string>()).startsWith("خطأ أثناء إضافة الموظف: UNIQUE constraint failed"))
-            << result.dump();
+        EXPECT_EQ(result["message"], "خطأ أثناء إضافة الموظف: " + trKey("database_taken").toStdString());
     }
     EXPECT_EQ(f.db.count("employees"), 3);
     EXPECT_EQ(f.db.count("employee_allowances_data"), 0);

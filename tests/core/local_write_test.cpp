@@ -3,6 +3,7 @@
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "platform/translator.h"
 #include "support/temp_database.h"
+#include "support/arabic_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -59,12 +60,15 @@ TEST(LocalWriteJudge, EveryAnswerOfTheDatabaseHasOneShape)
     EXPECT_EQ(t.count("categories"), before + 1);
 }
 
-TEST(LocalWriteJudge, ADatabaseFailureMayBeToldInTheDatabasesWords)
+// The database's reason is told in the screen's language; SQLite's own words go to the log.
+TEST(LocalWriteJudge, ADatabaseFailureIsToldInTheScreensLanguageAndLoggedInSqlitesWords)
 {
     TempDatabase t;
+    const ArabicTexts arabic;
     const WriteResult r = local_write::judge([] { return LocalCategoriesData().addData({{"name_ar", "أ"}, {"colour", "A"}}); },
                                              local_write::databaseWords);
     EXPECT_EQ(r.verdict, WriteVerdict::notDone);
-    EXPECT_TRUE(r.userText().contains(QStringLiteral("no such column"))) << r.userText().toStdString();
-    EXPECT_FALSE(t.consoleLines().isEmpty());
+    EXPECT_EQ(r.userText(), trKey("database_failed"));
+    ASSERT_FALSE(t.consoleLines().isEmpty());
+    EXPECT_TRUE(t.consoleLines().join(QLatin1Char('\n')).contains(QStringLiteral("no such column")));
 }

@@ -89,7 +89,7 @@ TEST(LocalWritesParties, CustomerPaymentsAndUnpaidInvoices)
     // A method the table does not know fails as a whole.
     const Json wrongMethod = pay(first, 10, "card");
     EXPECT_EQ(wrongMethod["status"], "error");
-    EXPECT_NE(wrongMethod["message"].get<std::string>().find("CHECK constraint failed"), std::string::npos);
+    EXPECT_EQ(wrongMethod["message"], trKey("database_failed").toStdString());
     EXPECT_EQ(t.count("customers_payments"), 3);
     EXPECT_DOUBLE_EQ(balance(), balance0 - 90);
 

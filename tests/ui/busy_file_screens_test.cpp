@@ -69,6 +69,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -83,9 +84,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -374,6 +377,168 @@ TEST(BusyFileScreens, AListThatCouldNotBeReadSaysSoAndReadsAgain)
     Translator::instance().setLanguage(QStringLiteral("en"));
 }
 
+namespace {
+
+// Every text a person (or a screen reader) meets on the screen: labels, buttons, fields'
+// hints, tooltips and accessible names, and the snackbars shown meanwhile.
+QStringList everyTextOnShow(QWidget *screen, const RecordingDialogs &dialogs)
+{
+    QStringList out;
+    for (const RecordingDialogs::Snack &snack : dialogs.snacks)
+        out << snack.title << snack.message;
+    for (QWidget *w : screen->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(screen))
+            continue;
+        out << w->toolTip() << w->accessibleName() << w->accessibleDescription();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            out << label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(w))
+            out << button->text();
+        else if (auto *field = qobject_cast<QLineEdit *>(w))
+            out << field->placeholderText();
+    }
+    out.removeAll(QString());
+    return out;
+}
+
+// The shop's file with the pages of its records broken (a failing disk, a copy cut short):
+// it opens, and only its users' table still reads.
+void breakTheRecords(const QString &file)
+{
+    SqliteService::close();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    std::vector<qint64> pages;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE rootpage > 1 AND tbl_name <> 'myadmin'", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        pages.push_back(sqlite3_column_int64(stmt, 0));
+    sqlite3_finalize(stmt);
+    sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &stmt, nullptr);
+    sqlite3_step(stmt);
+    const qint64 pageSize = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    QFile broken(file);
+    ASSERT_TRUE(broken.open(QIODevice::ReadWrite));
+    for (qint64 page : pages) {
+        broken.seek((page - 1) * pageSize);
+        broken.write(QByteArray(pageSize, '\x7f'));
+    }
+}
+
+// A shop's file that is missing its records' tables (a copy from elsewhere, a restore
+// cut short): it opens, and only its users' table is left.
+void dropTheRecords(const QString &file)
+{
+    SqliteService::close();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    QStringList tables;
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT IN ('myadmin', 'sqlite_sequence')",
+                       -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "PRAGMA foreign_keys = OFF", nullptr, nullptr, nullptr);
+    for (const QString &table : tables)
+        EXPECT_EQ(sqlite3_exec(db, ("DROP TABLE \"" + table.toStdString() + "\"").c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+bool hasArabic(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+bool hasLatin(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Latin; });
+}
+
+// SQLite's own words, which mean nothing at the till.
+bool hasSqliteWords(const QString &text)
+{
+    static const char *const words[] = {"database is locked", "disk I/O", "no such ", "constraint", "SQLITE",
+                                        "not a database", "malformed", "readonly database", "unable to open"};
+    return std::any_of(std::begin(words), std::end(words),
+                       [&](const char *w) { return text.contains(QLatin1String(w), Qt::CaseInsensitive); });
+}
+
+// What a screen says of a read that failed is in the screen's language only, with no SQLite
+// words: on the English screen no Arabic at all; on the Arabic one no Latin letter in what
+// it tells of the failure (the snackbars and the failure's lines).
+void expectOneLanguage(const QString &language, const QStringList &texts, const QStringList &told)
+{
+    for (const QString &text : texts) {
+        EXPECT_FALSE(hasSqliteWords(text)) << text.toStdString();
+        if (language == QLatin1String("en"))
+            EXPECT_FALSE(hasArabic(text)) << text.toStdString();
+    }
+    if (language == QLatin1String("ar"))
+        for (const QString &text : told)
+            EXPECT_FALSE(hasLatin(text)) << text.toStdString();
+}
+
+} // namespace
+
+// A list screen opened while another program holds the file, on a file whose pages are
+// broken or one missing its tables, tells why it could not read in the screen's language only: the file's reason as
+// this program words it, never the data layer's Arabic on the English screen, nor
+// SQLite's words on either.
+TEST(BusyFileScreens, AListThatCouldNotBeReadTellsWhyInTheScreensLanguageOnly)
+{
+    struct FileFault {
+        const char *name;
+        const char *reasonKey;   // the reason a snackbar ends with
+        std::function<void(const QString &file)> breakIt;   // none: another program holds the file
+    };
+    const FileFault faults[] = {
+        {"held", "database_locked", {}},
+        {"broken pages", "database_damaged", breakTheRecords},
+        {"tables missing", "database_failed", dropTheRecords},
+    };
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const FileFault &fault : faults)
+    for (const char *language : {"en", "ar"}) {
+        const QString lang = QString::fromLatin1(language);
+        Translator::instance().setLanguage(lang);
+        for (const ListScreen &screen : listScreens()) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + language + ", " + fault.name);
+            SavedSales shop;
+            screen.fiveRecords(shop.t);
+            const BusyWaitPasses passing;
+            std::optional<HeldFile> held;
+            if (fault.breakIt)
+                fault.breakIt(shop.t.file());
+            else
+                held.emplace(shop.t.file());
+            QWidget window;
+            window.resize(1280, 900);
+            auto *layout = new QVBoxLayout(&window);
+            QWidget *view = screen.open(&window);
+            layout->addWidget(view);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view); }, 10000));
+            QTest::qWait(300);   // the screen's other reads (choices, figures) come back too
+
+            QStringList told;
+            for (const RecordingDialogs::Snack &snack : shop.dialogs.snacks)
+                told << snack.title << snack.message;
+            if (auto *overlay = view->findChild<HandlingDataView *>(); overlay && overlay->failureLabel())
+                told << overlay->failureLabel()->text().split(QLatin1Char('\n'));
+            expectOneLanguage(lang, everyTextOnShow(view, shop.dialogs), told);
+            // What a snackbar tells of the failure ends with the file's reason.
+            for (const RecordingDialogs::Snack &snack : shop.dialogs.snacks)
+                EXPECT_TRUE(snack.message.endsWith(trKey(fault.reasonKey))) << snack.message.toStdString();
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
 // The e-invoicing banner of the sales screen counts the documents waiting for the
 // authority on the database worker; a count that could not be read says so, in the
 // screen's language, with Read again, never that nothing waits.
@@ -600,6 +765,56 @@ TEST(BusyFileScreens, OnlineStartSignInAndEveryTopMenuScreenLeaveTheFileToTheDat
     Dialogs::install(nullptr);
 }
 
+
+// Every screen of the top menu, opened in the real window on a file another program holds
+// or one missing its tables, tells what went wrong in the screen's language only, with no
+// SQLite words: on its labels, buttons, tooltips and accessible names and in its snackbars.
+TEST(BusyFileScreens, EveryTopMenuScreenTellsAFileFaultInTheScreensLanguageOnly)
+{
+    for (const bool held : {true, false}) {
+        TempDatabase t;
+        counter_day::KeepsLanguage keeps;
+        ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+        RecordingDialogs dialogs;
+        Dialogs::install(&dialogs);
+        Translator::instance().setTables(MyTranslation::keys());
+        for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+            t.store().setString(key, value);
+        MainWindow window;
+        Router::instance().setHost(window.pages());
+        registerAppRoutes(Router::instance());
+        window.resize(1280, 800);
+        window.show();
+        const BusyWaitPasses passing;
+        std::optional<HeldFile> holding;
+        if (held)
+            holding.emplace(t.file());
+        else
+            dropTheRecords(t.file());
+        for (const char *language : {"en", "ar"}) {
+            const QString lang = QString::fromLatin1(language);
+            Translator::instance().setLanguage(lang);
+            for (const TopMenuGroup &group : top_menu::localGroups(true)) {
+                for (const TopMenuEntry &entry : group.entries) {
+                    SCOPED_TRACE(entry.route.toStdString() + ", " + language + (held ? ", held" : ", tables missing"));
+                    dialogs.snacks.clear();
+                    Router::instance().clearAllAndOpen(entry.route);
+                    settle(300);
+                    QWidget *page = Router::instance().currentPage();
+                    ASSERT_NE(page, nullptr);
+                    QStringList told;
+                    for (const RecordingDialogs::Snack &snack : dialogs.snacks)
+                        told << snack.title << snack.message;
+                    expectOneLanguage(lang, everyTextOnShow(page, dialogs), told);
+                }
+            }
+        }
+        Router::instance().clearPages();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Dialogs::install(nullptr);
+    }
+}
 
 namespace {
 

@@ -14,7 +14,7 @@ QString failed(const std::exception &)
 
 QString databaseWords(const std::exception &e)
 {
-    return QString::fromUtf8(e.what());
+    return database_fault::userText(e);
 }
 
 WriteResult ofAnswer(const Json &answer)

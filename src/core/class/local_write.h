@@ -16,7 +16,7 @@ namespace local_write {
 using NotDoneText = std::function<QString(const std::exception &)>;
 // "Failed", which most forms show.
 QString failed(const std::exception &);
-// The database's own words.
+// Why the database did not do it, in the screen's language (SQLite's words go to the log).
 QString databaseWords(const std::exception &e);
 
 // A status map: {"status":"success"} is done, {"status":"error","message":m} refused(m).

@@ -79,13 +79,14 @@ Json columnValue(sqlite3_stmt *stmt, int i)
     }
 }
 
-// SQLite's words for a file another program holds or a disk that will not take the
-// write ("database is locked", "disk I/O error") mean nothing at the till: every
-// statement that meets one says it in the screen's language, whatever shows it.
+// SQLite's words for a file another program holds, a disk that will not take the write
+// or broken pages ("database is locked", "disk I/O error", "database disk image is
+// malformed") mean nothing at the till: every statement that meets one says it in the
+// screen's language, whatever shows it.
 std::string messageOf(int rc, const char *sqliteWords)
 {
     const DatabaseFault fault = database_fault::ofCode(rc);
-    if (database_fault::isStorageFault(fault))
+    if (database_fault::isStorageFault(fault) || fault == DatabaseFault::Damaged)
         return trKey(database_fault::messageKey(fault)).toStdString();
     return sqliteWords;
 }

@@ -2,6 +2,7 @@
 
 #include "core/services/database.h"
 #include "platform/paths.h"
+#include "platform/translator.h"
 
 #include <sqlite3.h>
 
@@ -71,6 +72,20 @@ QString messageKey(DatabaseFault fault)
     case DatabaseFault::None: break;
     }
     return {};
+}
+
+QString userText(const std::exception &e)
+{
+    const DatabaseFault fault = of(e);
+    if (fault != DatabaseFault::None)
+        return trKey(messageKey(fault));
+    const auto *db = dynamic_cast<const DatabaseError *>(&e);
+    if (!db)
+        return QString::fromUtf8(e.what());
+    // A value another record holds already is the user's to change.
+    if (db->code() == SQLITE_CONSTRAINT_UNIQUE || db->code() == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return trKey("database_taken");
+    return trKey("database_failed");
 }
 
 DatabaseFault onDiskOf(DatabaseFault fault, const QString &path)

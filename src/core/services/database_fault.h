@@ -56,6 +56,13 @@ bool isStorageFault(const std::exception &e);
 // The translation key of the fault's message; empty for None.
 QString messageKey(DatabaseFault fault);
 
+// What the user is told of an error met reading or writing the database, in the screen's
+// language: the fault's own text, that the value is taken for a duplicate, or a plain
+// sentence for anything else SQLite refused (a missing table, a trigger's refusal).
+// SQLite's words are for the log only; an error not raised by the database (a refusal of
+// the program's own) keeps its text.
+QString userText(const std::exception &e);
+
 // A file that may not be written, or a folder that cannot be made private, on a disk
 // mounted read-only is the disk's fault, not the file's or its owner's.
 DatabaseFault onDiskOf(DatabaseFault fault, const QString &path);

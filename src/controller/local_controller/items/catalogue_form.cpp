@@ -1,4 +1,5 @@
 #include "controller/local_controller/items/catalogue_form.h"
+#include "core/services/database_fault.h"
 #include "platform/number_text.h"
 
 #include "platform/catalogue_window.h"
@@ -59,7 +60,7 @@ bool remove(const std::function<qint64()> &erase)
         }
     } catch (const std::exception &e) {
         logError(e);
-        CustomDefaultDialogs::error(trKey("105"), QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::error(trKey("105"), database_fault::userText(e));
         return false;
     }
     return true;

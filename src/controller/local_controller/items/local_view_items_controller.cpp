@@ -1,5 +1,6 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 
+#include "core/services/database_fault.h"
 #include "platform/catalogue_window.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -51,7 +52,7 @@ QCoro::Task<ItemsAnswer> LocalItemsBackend::load(BranchesMixinBase &, std::optio
         try {
             answer->items = LocalItemsData().getItems(firstRows);
         } catch (const std::exception &e) {
-            answer->error = QString::fromUtf8(e.what());
+            answer->error = database_fault::userText(e);
         }
         return answer;
     });

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_cashier_closure_controller/cashier_closure_backend.h"
 
 #include "core/class/local_write.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "platform/console.h"
@@ -29,7 +30,7 @@ auto onWorker(F call)
         try {
             return {call(), {}};
         } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
+            return {std::nullopt, database_fault::userText(e)};
         }
     });
 }

@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_cashier_closure_controller/closures_history_backend.h"
 
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/closures_history_data/local_closures_history_data.h"
 #include "platform/console.h"
@@ -22,7 +23,8 @@ QCoro::Task<ClosuresHistoryAnswer> LocalClosuresHistoryBackend::load(ClosuresHis
         try {
             return LocalClosuresHistoryData().getClosuresHistory(query.cashier, query.number, query.from, query.to, userId);
         } catch (const std::exception &e) {
-            return Json{{"status", "error"}, {"message", (trKey("1490") + QStringLiteral(" : ") + QString::fromUtf8(e.what())).toStdString()}};
+            return Json{{"status", "error"},
+                        {"message", (trKey("1490") + QStringLiteral(" : ") + database_fault::userText(e)).toStdString()}};
         }
     });
     const Json answer = co_await reading;

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
+#include "core/services/database_fault.h"
 #include "core/services/image_service.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
@@ -100,7 +101,7 @@ QCoro::Task<WriteResult> LocalPayrollBackend::saveEmployee(bool add, Json map, J
         } catch (const std::exception &e) {
             if (!copy.isEmpty())
                 QFile::remove(copy);
-            return Json{{"status", "failure"}, {"message", e.what()}};
+            return Json{{"status", "failure"}, {"message", database_fault::userText(e).toStdString()}};
         }
         LocalEmployeeData data;
         Json answer = add ? data.addEmployee(map, copy, allowances) : data.editEmployee(map, copy, allowances);

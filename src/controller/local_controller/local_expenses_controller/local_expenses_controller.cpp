@@ -1,5 +1,6 @@
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 
+#include "core/services/database_fault.h"
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_expenses_controller/expenses_report.h"
 #include "core/class/local_write.h"
@@ -183,7 +184,7 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::load(Json)
         try {
             return {LocalExpensesData().getData(), {}};
         } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
+            return {std::nullopt, database_fault::userText(e)};
         }
     });
     Answer<SqlRows> rows = co_await reading;
@@ -221,7 +222,7 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::page(ExpensesFilter filter, int
             reply.status = StatusRequest::success;
             return {std::move(reply), {}};
         } catch (const std::exception &e) {
-            return {std::nullopt, QString::fromUtf8(e.what())};
+            return {std::nullopt, database_fault::userText(e)};
         }
     });
     Answer<ExpensesReply> answer = co_await reading;
@@ -243,7 +244,7 @@ WriteResult judgedRows(const std::function<qint64()> &call)
     try {
         return local_write::ofCount(call());
     } catch (const std::exception &e) {
-        return local_write::ofAnswer(Json{{"status", "failure"}, {"message", e.what()}});
+        return local_write::ofAnswer(Json{{"status", "failure"}, {"message", database_fault::userText(e).toStdString()}});
     }
 }
 

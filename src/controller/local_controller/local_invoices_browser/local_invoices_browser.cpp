@@ -3,6 +3,7 @@
 #include "core/class/local_write.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "data/model/purchase_invoice_model.h"
@@ -431,14 +432,14 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::readList(bool withCard)
             answer->unreadable = true;
             return answer;
         } catch (const std::exception &e) {
-            answer->error = QString::fromUtf8(e.what());
+            answer->error = database_fault::userText(e);
             return answer;
         }
         if (withCard && !answer->page.empty() && answer->page.front().id) {
             try {
                 answer->first = readOne(*answer->page.front().id);
             } catch (const std::exception &e) {
-                answer->firstError = QString::fromUtf8(e.what());
+                answer->firstError = database_fault::userText(e);
             }
         }
         return answer;

@@ -5,6 +5,7 @@
 #include "core/class/operation_error.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -307,7 +308,7 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         answer = co_await storing;
     } catch (const std::exception &e) {
         answer.kind = InvoiceStoreAnswer::Kind::refused;
-        answer.message = QString::fromUtf8(e.what());
+        answer.message = database_fault::userText(e);
     }
     if (!self)
         co_return;

@@ -5,6 +5,7 @@
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/translate_database.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/model/read_rules.h"
@@ -60,7 +61,7 @@ QCoro::Task<InvoiceStoreAnswer> LocalPurchasesCartBackend::store(PurchaseSnapsho
             result.createdAt = sqlvalue::text(SqliteService::db().queryValue(
                 "SELECT created_at FROM purchases_invoices WHERE id = ?", {result.invoiceId}));
         } catch (const std::exception &e) {
-            result.error = QString::fromUtf8(e.what());
+            result.error = database_fault::userText(e);
         }
         return result;
     });

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
 #include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -27,7 +28,7 @@ std::vector<PurchaseInvoiceModel> invoicesOf(const SqlRows &rows)
 
 QString errorText(const std::exception &e)
 {
-    return QString::fromUtf8(e.what());
+    return database_fault::userText(e);
 }
 
 std::vector<PurchaseInvoiceModel> listOf(const InvoiceListFilter &filter, const InvoiceListPage &at)

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_reprint.h"
 #include "core/class/local_write.h"
 #include "core/functions/edit_window.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/items_data/local_items_data.h"
 #include "data/model/read_rules.h"
@@ -86,7 +87,7 @@ QCoro::Task<InvoiceRead<SalesInvoiceModel>> LocalSalesInvoicesBackend::readInvoi
         try {
             answer->invoice = invoiceOf(invoiceId);
         } catch (const std::exception &e) {
-            answer->error = QString::fromUtf8(e.what());
+            answer->error = database_fault::userText(e);
         }
         return answer;
     });

@@ -5,6 +5,7 @@
 #include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/translate_database.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/warehouse_data/local_warehouse_data.h"
@@ -80,7 +81,7 @@ WriteResult onWorker(const std::function<Json()> &call)
         return local_write::ofAnswer(call());
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        return local_write::ofAnswer(Json{{"status", "failure"}, {"message", e.what()}});
+        return local_write::ofAnswer(Json{{"status", "failure"}, {"message", database_fault::userText(e).toStdString()}});
     }
 }
 

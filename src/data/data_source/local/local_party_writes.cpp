@@ -1,6 +1,7 @@
 #include "data/data_source/local/local_party_writes.h"
 
 #include "core/functions/money.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
 #include "platform/clock.h"
@@ -181,7 +182,7 @@ Json sendPayment(const PartyTables &t, const Json &payment)
         txn.commit();
         return Json{{"status", "success"}, {"message", "تم الحفظ بنجاح"}};
     } catch (const std::exception &e) {
-        return Json{{"status", "error"}, {"message", e.what()}};
+        return Json{{"status", "error"}, {"message", database_fault::userText(e).toStdString()}};
     }
 }
 

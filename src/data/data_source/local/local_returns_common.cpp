@@ -2,6 +2,7 @@
 
 #include "core/class/operation_error.h"
 #include "core/functions/local_stock_functions.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_numbers.h"
@@ -249,7 +250,7 @@ Json searchInvoice(const LocalReturnsSide &side, const QString &invoiceId)
         answer["has_previous_return"] = false;
         return answer;
     } catch (const std::exception &e) {
-        return errorMap(QString::fromUtf8(e.what()));
+        return errorMap(database_fault::userText(e));
     }
 }
 
@@ -265,7 +266,7 @@ Json processReturn(const LocalReturnsSide &side, const ReturnForm &form, const Q
                     {"return_invoice_id", std::to_string(written.id)},
                     {"created_at", written.createdAt.toStdString()}};
     } catch (const std::exception &e) {
-        return errorMap(QString::fromUtf8(e.what()));
+        return errorMap(database_fault::userText(e));
     }
 }
 
@@ -292,7 +293,7 @@ Json getReturnsList(const LocalReturnsSide &side)
             {today});
         return Json{{"status", "success"}, {"data", std::move(data)}, {"statistics", std::move(statistics)}};
     } catch (const std::exception &e) {
-        return errorMap(QString::fromUtf8(e.what()));
+        return errorMap(database_fault::userText(e));
     }
 }
 
@@ -352,7 +353,7 @@ Json getReturnsPage(const LocalReturnsSide &side, const Json &query)
         }
         return answer;
     } catch (const std::exception &e) {
-        return errorMap(QString::fromUtf8(e.what()));
+        return errorMap(database_fault::userText(e));
     }
 }
 
@@ -376,7 +377,7 @@ Json getReturnDetails(const LocalReturnsSide &side, const QString &returnId)
             details.push_back(std::move(row));
         return Json{{"status", "success"}, {"return_info", std::move(info)}, {"return_details", std::move(details)}};
     } catch (const std::exception &e) {
-        return errorMap(QString::fromUtf8(e.what()));
+        return errorMap(database_fault::userText(e));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 
+#include "core/services/database_fault.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
 
 #include "controller/local_controller/items/local_add_items_controller.h"
@@ -435,7 +436,7 @@ void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)
         picker->showAddToCartDialog(m_safeContext ? m_safeContext.data() : this, *item);
     } catch (const std::exception &e) {
         closeOpenDialog();
-        CustomDefaultDialogs::error(trKey("105"), trKey("263") + QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::error(trKey("105"), trKey("263") + database_fault::userText(e));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/class/operation_error.h"
 #include "core/functions/local_time.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_numbers.h"
 #include "platform/clock.h"
@@ -201,7 +202,7 @@ Json LocalCashierClosureData::getCashierSummaryByUser(const QString &userId)
             {"period_info", period.toStdString()}};
     } catch (const std::exception &e) {
         console::line(QStringLiteral("Error in getCashierSummaryByUser: ") + describe(e));
-        throw OperationError(trKey("693") + describe(e));
+        throw OperationError(trKey("693") + database_fault::userText(e));
     }
 }
 
@@ -265,7 +266,7 @@ qint64 LocalCashierClosureData::closeCashierAccount(const Json &data)
         return closureId;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("Error in closeCashierAccount: ") + describe(e));
-        throw OperationError(trKey("694") + describe(e));
+        throw OperationError(trKey("694") + database_fault::userText(e));
     }
 }
 
@@ -278,7 +279,7 @@ Json LocalCashierClosureData::getClosureDetails(qint64 closureId)
         return Json{{"closure_info", std::move(row)}};
     } catch (const std::exception &e) {
         console::line(QStringLiteral("Error in getClosureDetails: ") + describe(e));
-        throw OperationError(trKey("699") + describe(e));
+        throw OperationError(trKey("699") + database_fault::userText(e));
     }
 }
 

@@ -1,9 +1,11 @@
 #include "data/data_source/local/closures_history_data/local_closures_history_data.h"
 
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 #include "data/data_source/local/local_fields.h"
 #include "platform/console.h"
+#include "platform/translator.h"
 
 #include <exception>
 #include <string>
@@ -36,6 +38,12 @@ double cellValue(const Json &row, const char *column)
 QString describe(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
+}
+
+// A failure as the user is told it: what was being done, then why, in the screen's language.
+std::string failureText(const QString &what, const std::exception &e)
+{
+    return (what + database_fault::userText(e)).toStdString();
 }
 
 } // namespace
@@ -80,7 +88,7 @@ Json LocalClosuresHistoryData::getClosuresHistory(const QString &cashierName, co
     } catch (const std::exception &e) {
         console::line(QStringLiteral("Error in getClosuresHistory: ") + describe(e));
         return Json{{"status", "error"},
-                    {"message", (QStringLiteral("خطأ في استرجاع البيانات: ") + describe(e)).toStdString()},
+                    {"message", failureText(trKey("closures_read_error"), e)},
                     {"data", Json::array()},
                     {"totals", Json::object()}};
     }
@@ -91,12 +99,12 @@ Json LocalClosuresHistoryData::getClosureDetails(qint64 closureId)
     try {
         SqlRow row = SqliteService::db().queryFirst("SELECT * FROM cashier_closures WHERE id = ?", {closureId});
         if (row.is_null())
-            return Json{{"status", "error"}, {"message", "الإقفال غير موجود"}};
+            return Json{{"status", "error"}, {"message", trKey("698").toStdString()}};
         return Json{{"status", "success"}, {"closure_info", std::move(row)}};
     } catch (const std::exception &e) {
         console::line(QStringLiteral("Error in getClosureDetails: ") + describe(e));
         return Json{{"status", "error"},
-                    {"message", (QStringLiteral("خطأ في استرجاع تفاصيل الإقفال: ") + describe(e)).toStdString()}};
+                    {"message", failureText(trKey("699") + QStringLiteral(": "), e)}};
     }
 }
 

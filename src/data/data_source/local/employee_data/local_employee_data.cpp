@@ -1,10 +1,12 @@
 #include "data/data_source/local/employee_data/local_employee_data.h"
 
 #include "core/functions/money.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/translator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +24,10 @@ Json answer(const char *status, const QString &message)
     return Json{{"status", status}, {"message", message.toStdString()}};
 }
 
-Json answer(const char *status, const char *message, const std::exception &error)
+// A failure: what was being done, then why, both in the screen's language.
+Json answer(const char *status, const char *key, const std::exception &error)
 {
-    return Json{{"status", status}, {"message", std::string(message) + error.what()}};
+    return answer(status, trKey(key) + database_fault::userText(error));
 }
 
 // A member of a map, or null when the map has no such key (or is no map).
@@ -129,6 +132,15 @@ const char *kIncompleteDeduction = "البيانات المطلوبة غير م�
 
 } // namespace
 
+QStringList LocalEmployeeData::textKeys()
+{
+    QStringList keys;
+    for (const char *what : {"employees", "salaries", "deduction_types", "add_employee", "edit_employee", "delete_employee",
+                             "deductions", "add_deduction", "edit_deduction", "delete_deduction", "run", "pay"})
+        keys << QStringLiteral("payroll_error_") + QLatin1String(what);
+    return keys;
+}
+
 LocalEmployeeData::LocalEmployeeData(std::shared_ptr<MailService> mail) : m_mail(std::move(mail))
 {
     if (!m_mail) {
@@ -194,7 +206,7 @@ Json LocalEmployeeData::getData()
         }
         return Json{{"status", "success"}, {"data", std::move(list)}};
     } catch (const std::exception &e) {
-        return answer("failure", "خطأ أثناء جلب البيانات: ", e);
+        return answer("failure", "payroll_error_employees", e);
     }
 }
 
@@ -261,7 +273,7 @@ Json LocalEmployeeData::getSalariesPage(const SalaryFilter &filter, int limit, i
             data.push_back(row);
         return Json{{"status", "success"}, {"data", std::move(data)}};
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء جلب قائمة الرواتب: ", e);
+        return answer("fail", "payroll_error_salaries", e);
     }
 }
 
@@ -282,7 +294,7 @@ Json LocalEmployeeData::getSalariesSummary(const SalaryFilter &filter)
                     {"remaining_balance", sqlvalue::number(row["remaining"])},
                     {"pending_count", sqlvalue::integer(row["pending"])}};
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء جلب قائمة الرواتب: ", e);
+        return answer("fail", "payroll_error_salaries", e);
     }
 }
 
@@ -304,7 +316,7 @@ Json LocalEmployeeData::getDeductionTypes()
             data.push_back(row);
         return Json{{"status", "success"}, {"data", std::move(data)}};
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء جلب أنواع الخصومات: ", e);
+        return answer("fail", "payroll_error_deduction_types", e);
     }
 }
 
@@ -371,7 +383,7 @@ Json LocalEmployeeData::addEmployee(Json employee, const QString &imagePath, con
         result["employee_id"] = id;
         return result;
     } catch (const std::exception &e) {
-        return answer("failure", "خطأ أثناء إضافة الموظف: ", e);
+        return answer("failure", "payroll_error_add_employee", e);
     }
 }
 
@@ -391,7 +403,7 @@ Json LocalEmployeeData::editEmployee(Json employee, const QString &imagePath, co
         result["employee_id"] = id;
         return result;
     } catch (const std::exception &e) {
-        return answer("failure", "خطأ أثناء تعديل الموظف: ", e);
+        return answer("failure", "payroll_error_edit_employee", e);
     }
 }
 
@@ -409,7 +421,7 @@ Json LocalEmployeeData::deleteEmployee(const QString &employeeId)
         tx.commit();
         return answer("success", QStringLiteral("تم حذف الموظف بنجاح"));
     } catch (const std::exception &e) {
-        return answer("failure", "خطأ أثناء حذف الموظف: ", e);
+        return answer("failure", "payroll_error_delete_employee", e);
     }
 }
 
@@ -525,7 +537,7 @@ Json LocalEmployeeData::getEmployeeDeductions(const Json &request)
             data.push_back(row);
         return Json{{"status", "success"}, {"data", std::move(data)}};
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء جلب خصومات الموظفين: ", e);
+        return answer("fail", "payroll_error_deductions", e);
     }
 }
 
@@ -551,7 +563,7 @@ Json LocalEmployeeData::addEmployeeDeduction(const Json &request)
                   {when.employeeId, *typeId, *amount, reason, when.month, when.year, nowLocalIso()});
         return settleDeductionChange(tx, when, QStringLiteral("تم إضافة الخصم بنجاح"));
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء إضافة خصم الموظف: ", e);
+        return answer("fail", "payroll_error_add_deduction", e);
     }
 }
 
@@ -579,7 +591,7 @@ Json LocalEmployeeData::updateEmployeeDeduction(const Json &request)
                   {*amount, reason, nowLocalIso(), *id});
         return settleDeductionChange(tx, when, QStringLiteral("تم تعديل الخصم بنجاح"));
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء تعديل خصم الموظف: ", e);
+        return answer("fail", "payroll_error_edit_deduction", e);
     }
 }
 
@@ -602,7 +614,7 @@ Json LocalEmployeeData::deleteEmployeeDeduction(const Json &request)
         tx.update("UPDATE employee_deduction_entries SET is_active = 0, updated_at = ? WHERE id = ?", {nowLocalIso(), *id});
         return settleDeductionChange(tx, when, QStringLiteral("تم حذف الخصم بنجاح"));
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء حذف خصم الموظف: ", e);
+        return answer("fail", "payroll_error_delete_deduction", e);
     }
 }
 
@@ -722,7 +734,7 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
         summary["total_salaries"] = totalSalaries;
         summary["average_salary"] = processed > 0 ? totalSalaries / processed : 0.0;
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء تنزيل الرواتب: ", e);
+        return answer("fail", "payroll_error_run", e);
     }
 
     const QString sender = companyEmail.is_null() ? QString() : QString::fromStdString(companyEmail.get<std::string>());
@@ -834,6 +846,6 @@ Json LocalEmployeeData::paySalary(const Json &request)
         result["payment_status"] = status;
         return result;
     } catch (const std::exception &e) {
-        return answer("fail", "خطأ أثناء دفع الراتب: ", e);
+        return answer("fail", "payroll_error_pay", e);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/mail_service.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -23,11 +24,15 @@ struct SalaryFilter {
 // types and entries, the monthly salary run with its salary e-mails, and salary
 // payments. Every operation answers a result map and throws nothing. The register
 // writes answer "status" "success" or "failure", the payroll operations "success" or
-// "fail" (getData answers "failure" too), with an Arabic "message".
+// "fail" (getData answers "failure" too), with an Arabic "message"; a failure's message
+// is what was being done and why, in the screen's language.
 class LocalEmployeeData {
 public:
     // Display name of the salary e-mails' sender.
     static constexpr const char *kMailSenderName = "نظام الرواتب";
+
+    // The keys of the failures' texts.
+    static QStringList textKeys();
 
     // Without a mail service the salary e-mails go through the payroll mail account of
     // the settings store (SmtpAccount keys), read at every send.

@@ -24,8 +24,7 @@ namespace {
 Json failure(const char *key, const std::exception &e)
 {
     // A full disk or a read-only file is said in words the shop can act on.
-    const QString reason = database_fault::isStorageFault(e) ? trKey(database_fault::messageKey(database_fault::of(e)))
-                                                             : QString::fromUtf8(e.what());
+    const QString reason = database_fault::userText(e);
     return Json{{"status", "error"}, {"message", (trKey(key) + reason).toStdString()}};
 }
 

@@ -3,6 +3,7 @@
 #include "core/class/operation_error.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/local_stock_functions.h"
+#include "core/services/database_fault.h"
 #include "data/data_source/local/local_edit_window.h"
 #include "core/functions/local_time.h"
 #include "core/services/sqlite_service.h"
@@ -27,7 +28,7 @@ Json answer(const char *status, const QString &message)
 
 Json errorOf(const std::exception &e, const QString &prefix = {})
 {
-    return answer("error", prefix + QString::fromUtf8(e.what()));
+    return answer("error", prefix + database_fault::userText(e));
 }
 
 const char *kLineSelect = "SELECT * FROM sales_invoice_details WHERE id = ?";

@@ -1,6 +1,7 @@
 #include "data/data_source/local/stock_data/local_stock_data.h"
 
 #include "core/class/operation_error.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 
@@ -41,6 +42,6 @@ Json LocalStockData::updateStockQuantity(qint64 stockId, double newQuantity, con
         txn.commit();
         return Json{{"status", "success"}, {"message", "تم تحديث المخزون بنجاح"}};
     } catch (const std::exception &e) {
-        return Json{{"status", "error"}, {"message", e.what()}};
+        return Json{{"status", "error"}, {"message", database_fault::userText(e).toStdString()}};
     }
 }
