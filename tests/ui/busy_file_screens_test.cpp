@@ -30,7 +30,11 @@
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
+#include "screen/local_screen/items/local_items_add.h"
 #include "screen/local_screen/items/local_items_view.h"
+#include "screen/local_screen/local_employees/local_employees_form.h"
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "screen/local_screen/managers/local_managers_screens.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
@@ -47,6 +51,8 @@
 #include "support/sales_invoices_fixture.h"
 #include "widget/auth/custom_text_form_auth.h"
 #include "widget/general/admin_route_guard.h"
+#include "widget/general/custom_confirmation_dialog.h"
+#include "widget/general/form_screen_base.h"
 #include "widget/general/handling_data_view.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 
@@ -58,6 +64,8 @@
 #include <QLineEdit>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -661,6 +669,214 @@ TEST(BusyFileScreens, WhatIsDoneOnAListLeavesTheFileToTheDatabaseWorker)
         }
     }
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Dialogs::install(nullptr);
+}
+
+namespace {
+
+// A form as a person fills it: every empty field given a figure, every choice its first
+// option after the blank one.
+void fillForm(QWidget *page)
+{
+    for (QLineEdit *field : page->findChildren<QLineEdit *>()) {
+        if (!field->isVisibleTo(page) || !field->isEnabled() || field->isReadOnly() || !field->text().isEmpty())
+            continue;
+        const QString named = field->accessibleName() + field->placeholderText();
+        QTest::keyClicks(field, named.contains(QLatin1String("mail"), Qt::CaseInsensitive) ? QStringLiteral("shop@example.sa")
+                                                                                         : QStringLiteral("0501234567"));
+    }
+    for (QPlainTextEdit *field : page->findChildren<QPlainTextEdit *>())
+        if (field->isVisibleTo(page) && field->isEnabled() && !field->isReadOnly() && field->toPlainText().isEmpty())
+            QTest::keyClicks(field, QStringLiteral("Noted"));
+    for (QComboBox *box : page->findChildren<QComboBox *>())
+        if (box->isVisibleTo(page) && box->isEnabled() && box->count() > 1 && box->currentIndex() <= 0)
+            box->setCurrentIndex(1);
+}
+
+// The id of a table's newest row, read before the file is held.
+QString newestId(TempDatabase &t, const char *table)
+{
+    const std::string sql = std::string("SELECT id FROM ") + table + " ORDER BY id DESC LIMIT 1";
+    return sqlvalue::text(t.db().queryValue(sql));
+}
+
+// What is written from a screen: `ready` runs with the file free (the form filled, the
+// row chosen) and answers the press made while another program holds the file.
+struct SavedAction {
+    const char *route;
+    const char *name;
+    std::function<std::function<void()>(QWidget *page, TempDatabase &t)> ready;
+};
+
+std::function<std::function<void()>(QWidget *, TempDatabase &)> submitsTheForm()
+{
+    return [](QWidget *page, TempDatabase &t) -> std::function<void()> {
+        fillForm(page);
+        // The choices a person makes from lists.
+        const auto idOf = [](const Json &row) { return QString::fromStdString(row.value("id", Json()).dump()).remove(QLatin1Char('"')); };
+        if (auto *item = qobject_cast<LocalItemsAdd *>(page)) {
+            LocalAddItemsControllerImp *c = item->controller();
+            c->categoryId = newestId(t, "categories");
+            c->addUnit();
+            QApplication::processEvents();
+            fillForm(page);
+        }
+        if (auto *employee = qobject_cast<LocalEmployeesForm *>(page)) {
+            LocalEmployeesFormController *c = employee->controller();
+            if (!c->departmentsList.empty())
+                c->onDepartmentChanged(idOf(c->departmentsList.front()));
+            if (!c->positionsList.empty())
+                c->selectedPositionId = idOf(c->positionsList.front());
+            c->setDate(true, QDate(2024, 1, 1));
+        }
+        if (auto *form = page->findChild<FormScreenBase *>())
+            return [form = QPointer<FormScreenBase>(form)] {
+                if (!form)
+                    return;
+                form->submit();
+                // A form that asks first is answered Yes, by its button.
+                for (QWidget *w : QApplication::allWidgets())
+                    if (auto *question = qobject_cast<CustomConfirmationDialog *>(w); question && question->isOpen())
+                        question->yesButton()->click();
+            };
+        QPushButton *save = nullptr;
+        if (auto *managers = qobject_cast<LocalManagersFormPage *>(page))
+            save = managers->saveButton();
+        else if (auto *expense = qobject_cast<LocalExpenseForm *>(page)) {
+            expense->controller()->selectedCategory = QStringLiteral("Rent");
+            expense->controller()->selectedDate = QDate(2024, 5, 20);
+            save = expense->saveButton();
+        }
+        if (!save)
+            return {};
+        return [save = QPointer<QPushButton>(save)] {
+            if (save)
+                save->click();
+        };
+    };
+}
+
+// The first row of the list opened in its edit form, a name changed, and the form saved.
+std::function<std::function<void()>(QWidget *, TempDatabase &)> editsTheFirst(std::function<void(QWidget *list)> openEdit)
+{
+    return [openEdit](QWidget *list, TempDatabase &t) -> std::function<void()> {
+        openEdit(list);
+        settle();
+        QWidget *form = Router::instance().currentPage();
+        if (!form || form == list)
+            return {};
+        for (QLineEdit *field : form->findChildren<QLineEdit *>())
+            if (field->isVisibleTo(form) && field->isEnabled() && !field->isReadOnly() && !field->text().isEmpty()) {
+                QTest::keyClicks(field, QStringLiteral(" 2"));
+                break;
+            }
+        return submitsTheForm()(form, t);
+    };
+}
+
+template <class View>
+std::function<std::function<void()>(QWidget *, TempDatabase &)> deletesTheNewest(const char *table)
+{
+    return [table](QWidget *page, TempDatabase &t) -> std::function<void()> {
+        auto *view = qobject_cast<View *>(page);
+        if (!view)
+            return {};
+        return [view = QPointer<View>(view), id = newestId(t, table)] {
+            if (view)
+                view->confirmDelete(id);
+        };
+    };
+}
+
+std::vector<SavedAction> savedActions()
+{
+    std::vector<SavedAction> out;
+    for (const char *route : {"/localCategoriesAdd", "/localItemsAdd", "/localCustomersAdd", "/localSupplierAdd",
+                              "/localAddManagers", "/localEmployeesAdd", "/localExpensesAdd"})
+        out.push_back({route, "save", submitsTheForm()});
+    out.push_back({"/localCategoriesView", "edit", editsTheFirst([](QWidget *list) {
+                       LocalViewCategoriesControllerImp *c = static_cast<LocalCategoriesView *>(list)->controller();
+                       if (!c->allCategories.empty())
+                           c->goToEditCategories(c->allCategories.front());
+                   })});
+    out.push_back({"/localItemsView", "edit", editsTheFirst([](QWidget *list) {
+                       LocalViewItemsControllerImp *c = static_cast<LocalItemsView *>(list)->controller();
+                       if (!c->allItems.empty())
+                           c->goToEditItem(c->allItems.front());
+                   })});
+    out.push_back({"/localCategoriesView", "delete", deletesTheNewest<LocalCategoriesView>("categories")});
+    out.push_back({"/localItemsView", "delete", deletesTheNewest<LocalItemsView>("items")});
+    out.push_back({"/localCustomersView", "delete", deletesTheNewest<LocalPartyListView>("customers")});
+    out.push_back({"/localSupplierView", "delete", deletesTheNewest<LocalPartyListView>("supplier")});
+    out.push_back({"/localExpensesView", "delete", deletesTheNewest<LocalExpensesView>("expenses")});
+    out.push_back({"/localEmployeesView", "delete", deletesTheNewest<LocalEmployeesView>("employees")});
+    return out;
+}
+
+} // namespace
+
+// What is written from a screen (a form saved, a row deleted, and the list read again
+// after it) while another program holds the file leaves every statement to the database
+// worker, and the failure is told.
+TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
+{
+    TempDatabase t;
+    counter_day::KeepsLanguage keeps;
+    ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    for (int i = 0; i < 3; ++i) {
+        t.db().insert("INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, "
+                      "expense_date) VALUES ('Rent', '', '10', 'Rent', '2024-05-20')");
+        t.db().insert("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 3000)",
+                      {QStringLiteral("E%1").arg(i)});
+        t.addSupplier(QStringLiteral("Supplier %1").arg(i));
+    }
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    const BusyWaitPasses passing;
+    QStringList seen, untold;
+    for (const SavedAction &action : savedActions()) {
+        const QString where = QLatin1String(action.route) + QLatin1Char(' ') + QLatin1String(action.name);
+        SCOPED_TRACE(where.toStdString());
+        Router::instance().clearAllAndOpen(QLatin1String(action.route));
+        settle();
+        QWidget *page = Router::instance().currentPage();
+        ASSERT_NE(page, nullptr);
+        const std::function<void()> press = action.ready(page, t);
+        if (!press) {
+            ADD_FAILURE() << "nothing to press";
+            continue;
+        }
+        dialogs.snacks.clear();
+        dialogs.questions.clear();
+        {
+            HeldFile held(t.file());
+            InterfaceThreadWork work;
+            work.at(where);
+            press();
+            settle(400);
+            seen << work.seen();
+        }
+        settle(200);
+        const bool told = std::any_of(dialogs.snacks.begin(), dialogs.snacks.end(), [](const RecordingDialogs::Snack &snack) {
+            return snack.message.contains(trKey("database_locked"));
+        });
+        if (!told)
+            untold << where;
+    }
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(untold.isEmpty()) << "no failure told: " << untold.join(QLatin1Char('\n')).toStdString();
     Router::instance().clearPages();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
