@@ -40,6 +40,22 @@
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_view.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "platform/print_service.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
+#include "support/cart_items.h"
+#include "widget/sales_invoice/local/invoice_dialog_card.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
+#include "widget/local_sales_cart/local_sales_success_dialog.h"
+#include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "support/busy_wait_passes.h"
 #include "support/counter_day.h"
 #include "support/first_read.h"
@@ -63,6 +79,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -709,6 +726,7 @@ struct SavedAction {
     const char *route;
     const char *name;
     std::function<std::function<void()>(QWidget *page, TempDatabase &t)> ready;
+    bool writes = true;   // a write that the busy file stops, which is told
 };
 
 std::function<std::function<void()>(QWidget *, TempDatabase &)> submitsTheForm()
@@ -791,6 +809,57 @@ std::function<std::function<void()>(QWidget *, TempDatabase &)> deletesTheNewest
     };
 }
 
+// A question asked on the screen, answered Yes by its button.
+void answerYes()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *question = qobject_cast<CustomConfirmationDialog *>(w); question && question->isOpen())
+            question->yesButton()->click();
+}
+
+template <class Card>
+Card *openCard(QWidget *page)
+{
+    for (OverlayLayer *layer : OverlayLayer::openLayers(page->window()))
+        if (auto *card = qobject_cast<Card *>(layer->card()))
+            return card;
+    return nullptr;
+}
+
+// A scanner at the counter: the code at a scanner's speed, then Enter, to whatever has the
+// keyboard.
+void scan(QWidget *page, const char *code)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : page;
+    QTest::keyClicks(target, QString::fromLatin1(code));
+    QTest::keyClick(target, Qt::Key_Return);
+}
+
+// Tea scanned and its line added, with the file free.
+bool ringUpTea(QWidget *page)
+{
+    EXPECT_TRUE(first_read::waitCatalogue());
+    scan(page, counter_day::kTeaBarcode);
+    // A scan adds the line, or opens its dialog first.
+    const auto lines = [] {
+        auto *cart = Registry::instance().find<LocalSalesCartController>();
+        return cart ? cart->lineCount() : 0;
+    };
+    if (!QTest::qWaitFor([&] { return lines() > 0 || openCard<LocalAddToCartDialog>(page) != nullptr; }, 5000))
+        return false;
+    if (LocalAddToCartDialog *line = openCard<LocalAddToCartDialog>(page))
+        line->submitButton()->click();
+    return QTest::qWaitFor([&] { return lines() > 0 && openCard<LocalAddToCartDialog>(page) == nullptr; }, 5000);
+}
+
+// Continue and Save on the payment card.
+void paySale(QWidget *page)
+{
+    static_cast<LocalSalesInvoiceAdd *>(page)->bottomBar()->actionButton()->click();
+    if (auto *payment = openCard<LocalSalesPaymentDialog>(page))
+        payment->saveButton()->click();
+}
+
 std::vector<SavedAction> savedActions()
 {
     std::vector<SavedAction> out;
@@ -807,6 +876,80 @@ std::vector<SavedAction> savedActions()
                        if (!c->allItems.empty())
                            c->goToEditItem(c->allItems.front());
                    })});
+    // The counter: a scan, the sale paid, and its print from the success dialog.
+    out.push_back({"/localSalesInvoiceAdd", "scan",
+                   [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       EXPECT_TRUE(first_read::waitCatalogue());
+                       return [page = QPointer<QWidget>(page)] {
+                           if (page)
+                               scan(page, counter_day::kTeaBarcode);
+                       };
+                   },
+                   false});
+    out.push_back({"/localSalesInvoiceAdd", "pay", [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       if (!ringUpTea(page))
+                           return {};
+                       return [page = QPointer<QWidget>(page)] {
+                           if (page)
+                               paySale(page);
+                       };
+                   }});
+    out.push_back({"/localSalesInvoiceAdd", "print the sale",
+                   [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       if (!ringUpTea(page))
+                           return {};
+                       paySale(page);
+                       if (!QTest::qWaitFor([&] { return openCard<LocalSalesSuccessDialog>(page) != nullptr; }, 5000))
+                           return {};
+                       return [page = QPointer<QWidget>(page)] {
+                           if (auto *success = page ? openCard<LocalSalesSuccessDialog>(page) : nullptr)
+                               success->printButton()->click();
+                       };
+                   },
+                   false});
+    out.push_back({"/localPurchasesInvoiceAdd", "save", [](QWidget *page, TempDatabase &t) -> std::function<void()> {
+                       settle();
+                       auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+                       if (!cart)
+                           return {};
+                       const qint64 tea = sqlvalue::integer(t.db().queryValue("SELECT id FROM items WHERE name_en = 'Tea'"));
+                       cart->addToCart(cartItem(tea, "شاي", "Tea"), 4, std::nullopt, 25);
+                       settle();
+                       return [page = QPointer<QWidget>(page)] {
+                           auto *screen = qobject_cast<LocalPurchasesInvoiceAdd *>(page.data());
+                           if (InvoiceDialogCard *options = screen ? screen->showInvoiceOptionsDialog(screen) : nullptr)
+                               QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+                       };
+                   }});
+    out.push_back({"/localReturnsSalesInvoiceAdd", "save", [](QWidget *page, TempDatabase &t) -> std::function<void()> {
+                       auto *screen = qobject_cast<LocalReturnsSalesInvoiceAdd *>(page);
+                       if (!screen)
+                           return {};
+                       screen->invoiceNumberField()->setText(newestId(t, "sales_invoices"));
+                       QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+                       if (!QTest::qWaitFor([&] { return screen->controller()->returnedInvoice().has_value(); }, 5000))
+                           return {};
+                       settle();
+                       auto *pick = screen->findChild<QCheckBox *>(QStringLiteral("pick"));
+                       if (!pick)
+                           return {};
+                       pick->click();
+                       settle();
+                       return [screen = QPointer<LocalReturnsSalesInvoiceAdd>(screen)] {
+                           if (auto *confirm = screen ? screen->findChild<QPushButton *>(QStringLiteral("confirmReturn")) : nullptr)
+                               confirm->click();
+                       };
+                   }});
+    out.push_back({"/localCashierClosure", "close the shift", [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       auto *screen = qobject_cast<LocalCashierClosure *>(page);
+                       if (!screen || !QTest::qWaitFor([&] { return screen->controller()->isSummaryLoaded; }, 5000))
+                           return {};
+                       QTest::keyClicks(screen->actualField(), QStringLiteral("100"));
+                       return [screen = QPointer<LocalCashierClosure>(screen)] {
+                           if (screen)
+                               screen->closeButton()->click();
+                       };
+                   }});
     out.push_back({"/localCategoriesView", "delete", deletesTheNewest<LocalCategoriesView>("categories")});
     out.push_back({"/localItemsView", "delete", deletesTheNewest<LocalItemsView>("items")});
     out.push_back({"/localCustomersView", "delete", deletesTheNewest<LocalPartyListView>("customers")});
@@ -844,6 +987,10 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
     registerAppRoutes(Router::instance());
     window.resize(1280, 800);
     window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RecordingPrintService printer;
+    PrintService::install(&printer);
     const BusyWaitPasses passing;
     QStringList seen, untold;
     for (const SavedAction &action : savedActions()) {
@@ -865,6 +1012,7 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
             InterfaceThreadWork work;
             work.at(where);
             press();
+            answerYes();
             settle(400);
             seen << work.seen();
         }
@@ -872,11 +1020,12 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
         const bool told = std::any_of(dialogs.snacks.begin(), dialogs.snacks.end(), [](const RecordingDialogs::Snack &snack) {
             return snack.message.contains(trKey("database_locked"));
         });
-        if (!told)
+        if (action.writes && !told)
             untold << where;
     }
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(untold.isEmpty()) << "no failure told: " << untold.join(QLatin1Char('\n')).toStdString();
+    PrintService::install(nullptr);
     Router::instance().clearPages();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
