@@ -25,7 +25,7 @@ struct SaleBackendMeanwhile : SalesCartBackend {
     bool hasBranch() const override { return mode->hasBranch(); }
     bool mayStore() override { return mode->mayStore(); }
     std::optional<QDateTime> storedSaleTime(const QString &number) override { return mode->storedSaleTime(number); }
-    QCoro::Task<sale_print::SaleSources> printSources() override { return mode->printSources(); }
+    QCoro::Task<sale_print::SaleSources> printSources(QString number) override { return mode->printSources(std::move(number)); }
     Json companyInfo() override { return mode->companyInfo(); }
     QString homeRoute() const override { return mode->homeRoute(); }
     LocalPartyListController *customersList() override { return mode->customersList(); }

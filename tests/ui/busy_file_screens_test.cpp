@@ -30,7 +30,11 @@
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
+#include "screen/local_screen/items/local_items_add.h"
 #include "screen/local_screen/items/local_items_view.h"
+#include "screen/local_screen/local_employees/local_employees_form.h"
+#include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "screen/local_screen/managers/local_managers_screens.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
@@ -53,6 +57,19 @@
 #include "platform/print_service.h"
 #include "support/report_screen_texts.h"
 #include "support/screen_shop.h"
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
+#include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
+#include "support/cart_items.h"
+#include "widget/sales_invoice/local/invoice_dialog_card.h"
+#include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
+#include "widget/local_sales_cart/local_sales_success_dialog.h"
+#include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "support/busy_wait_passes.h"
 #include "support/counter_day.h"
 #include "support/first_read.h"
@@ -64,6 +81,8 @@
 #include "support/sales_invoices_fixture.h"
 #include "widget/auth/custom_text_form_auth.h"
 #include "widget/general/admin_route_guard.h"
+#include "widget/general/custom_confirmation_dialog.h"
+#include "widget/general/form_screen_base.h"
 #include "widget/general/handling_data_view.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 
@@ -77,7 +96,10 @@
 #include <QAbstractItemView>
 #include <QChartView>
 #include <QMenu>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -934,6 +956,271 @@ std::vector<HandlingDataView *> failedReports(QWidget *group)
     return out;
 }
 
+// A form as a person fills it: every empty field given a figure, every choice its first
+// option after the blank one.
+void fillForm(QWidget *page)
+{
+    for (QLineEdit *field : page->findChildren<QLineEdit *>()) {
+        if (!field->isVisibleTo(page) || !field->isEnabled() || field->isReadOnly() || !field->text().isEmpty())
+            continue;
+        const QString named = field->accessibleName() + field->placeholderText();
+        QTest::keyClicks(field, named.contains(QLatin1String("mail"), Qt::CaseInsensitive) ? QStringLiteral("shop@example.sa")
+                                                                                         : QStringLiteral("0501234567"));
+    }
+    for (QPlainTextEdit *field : page->findChildren<QPlainTextEdit *>())
+        if (field->isVisibleTo(page) && field->isEnabled() && !field->isReadOnly() && field->toPlainText().isEmpty())
+            QTest::keyClicks(field, QStringLiteral("Noted"));
+    for (QComboBox *box : page->findChildren<QComboBox *>())
+        if (box->isVisibleTo(page) && box->isEnabled() && box->count() > 1 && box->currentIndex() <= 0)
+            box->setCurrentIndex(1);
+}
+
+// The id of a table's newest row, read before the file is held.
+QString newestId(TempDatabase &t, const char *table)
+{
+    const std::string sql = std::string("SELECT id FROM ") + table + " ORDER BY id DESC LIMIT 1";
+    return sqlvalue::text(t.db().queryValue(sql));
+}
+
+// What is written from a screen: `ready` runs with the file free (the form filled, the
+// row chosen) and answers the press made while another program holds the file.
+struct SavedAction {
+    const char *route;
+    const char *name;
+    std::function<std::function<void()>(QWidget *page, TempDatabase &t)> ready;
+    bool writes = true;   // a write that the busy file stops, which is told
+};
+
+std::function<std::function<void()>(QWidget *, TempDatabase &)> submitsTheForm()
+{
+    return [](QWidget *page, TempDatabase &t) -> std::function<void()> {
+        fillForm(page);
+        // The choices a person makes from lists.
+        const auto idOf = [](const Json &row) { return QString::fromStdString(row.value("id", Json()).dump()).remove(QLatin1Char('"')); };
+        if (auto *item = qobject_cast<LocalItemsAdd *>(page)) {
+            LocalAddItemsControllerImp *c = item->controller();
+            c->categoryId = newestId(t, "categories");
+            c->addUnit();
+            QApplication::processEvents();
+            fillForm(page);
+        }
+        if (auto *employee = qobject_cast<LocalEmployeesForm *>(page)) {
+            LocalEmployeesFormController *c = employee->controller();
+            if (!c->departmentsList.empty())
+                c->onDepartmentChanged(idOf(c->departmentsList.front()));
+            if (!c->positionsList.empty())
+                c->selectedPositionId = idOf(c->positionsList.front());
+            c->setDate(true, QDate(2024, 1, 1));
+        }
+        if (auto *form = page->findChild<FormScreenBase *>())
+            return [form = QPointer<FormScreenBase>(form)] {
+                if (!form)
+                    return;
+                form->submit();
+                // A form that asks first is answered Yes, by its button.
+                for (QWidget *w : QApplication::allWidgets())
+                    if (auto *question = qobject_cast<CustomConfirmationDialog *>(w); question && question->isOpen())
+                        question->yesButton()->click();
+            };
+        QPushButton *save = nullptr;
+        if (auto *managers = qobject_cast<LocalManagersFormPage *>(page))
+            save = managers->saveButton();
+        else if (auto *expense = qobject_cast<LocalExpenseForm *>(page)) {
+            expense->controller()->selectedCategory = QStringLiteral("Rent");
+            expense->controller()->selectedDate = QDate(2024, 5, 20);
+            save = expense->saveButton();
+        }
+        if (!save)
+            return {};
+        return [save = QPointer<QPushButton>(save)] {
+            if (save)
+                save->click();
+        };
+    };
+}
+
+// The first row of the list opened in its edit form, a name changed, and the form saved.
+std::function<std::function<void()>(QWidget *, TempDatabase &)> editsTheFirst(std::function<void(QWidget *list)> openEdit)
+{
+    return [openEdit](QWidget *list, TempDatabase &t) -> std::function<void()> {
+        openEdit(list);
+        settle();
+        QWidget *form = Router::instance().currentPage();
+        if (!form || form == list)
+            return {};
+        for (QLineEdit *field : form->findChildren<QLineEdit *>())
+            if (field->isVisibleTo(form) && field->isEnabled() && !field->isReadOnly() && !field->text().isEmpty()) {
+                QTest::keyClicks(field, QStringLiteral(" 2"));
+                break;
+            }
+        return submitsTheForm()(form, t);
+    };
+}
+
+template <class View>
+std::function<std::function<void()>(QWidget *, TempDatabase &)> deletesTheNewest(const char *table)
+{
+    return [table](QWidget *page, TempDatabase &t) -> std::function<void()> {
+        auto *view = qobject_cast<View *>(page);
+        if (!view)
+            return {};
+        return [view = QPointer<View>(view), id = newestId(t, table)] {
+            if (view)
+                view->confirmDelete(id);
+        };
+    };
+}
+
+// A question asked on the screen, answered Yes by its button.
+void answerYes()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *question = qobject_cast<CustomConfirmationDialog *>(w); question && question->isOpen())
+            question->yesButton()->click();
+}
+
+template <class Card>
+Card *openCard(QWidget *page)
+{
+    for (OverlayLayer *layer : OverlayLayer::openLayers(page->window()))
+        if (auto *card = qobject_cast<Card *>(layer->card()))
+            return card;
+    return nullptr;
+}
+
+// A scanner at the counter: the code at a scanner's speed, then Enter, to whatever has the
+// keyboard.
+void scan(QWidget *page, const char *code)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : page;
+    QTest::keyClicks(target, QString::fromLatin1(code));
+    QTest::keyClick(target, Qt::Key_Return);
+}
+
+// Tea scanned and its line added, with the file free.
+bool ringUpTea(QWidget *page)
+{
+    EXPECT_TRUE(first_read::waitCatalogue());
+    scan(page, counter_day::kTeaBarcode);
+    // A scan adds the line, or opens its dialog first.
+    const auto lines = [] {
+        auto *cart = Registry::instance().find<LocalSalesCartController>();
+        return cart ? cart->lineCount() : 0;
+    };
+    if (!QTest::qWaitFor([&] { return lines() > 0 || openCard<LocalAddToCartDialog>(page) != nullptr; }, 5000))
+        return false;
+    if (LocalAddToCartDialog *line = openCard<LocalAddToCartDialog>(page))
+        line->submitButton()->click();
+    return QTest::qWaitFor([&] { return lines() > 0 && openCard<LocalAddToCartDialog>(page) == nullptr; }, 5000);
+}
+
+// Continue and Save on the payment card.
+void paySale(QWidget *page)
+{
+    static_cast<LocalSalesInvoiceAdd *>(page)->bottomBar()->actionButton()->click();
+    if (auto *payment = openCard<LocalSalesPaymentDialog>(page))
+        payment->saveButton()->click();
+}
+
+std::vector<SavedAction> savedActions()
+{
+    std::vector<SavedAction> out;
+    for (const char *route : {"/localCategoriesAdd", "/localItemsAdd", "/localCustomersAdd", "/localSupplierAdd",
+                              "/localAddManagers", "/localEmployeesAdd", "/localExpensesAdd"})
+        out.push_back({route, "save", submitsTheForm()});
+    out.push_back({"/localCategoriesView", "edit", editsTheFirst([](QWidget *list) {
+                       LocalViewCategoriesControllerImp *c = static_cast<LocalCategoriesView *>(list)->controller();
+                       if (!c->allCategories.empty())
+                           c->goToEditCategories(c->allCategories.front());
+                   })});
+    out.push_back({"/localItemsView", "edit", editsTheFirst([](QWidget *list) {
+                       LocalViewItemsControllerImp *c = static_cast<LocalItemsView *>(list)->controller();
+                       if (!c->allItems.empty())
+                           c->goToEditItem(c->allItems.front());
+                   })});
+    // The counter: a scan, the sale paid, and its print from the success dialog.
+    out.push_back({"/localSalesInvoiceAdd", "scan",
+                   [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       EXPECT_TRUE(first_read::waitCatalogue());
+                       return [page = QPointer<QWidget>(page)] {
+                           if (page)
+                               scan(page, counter_day::kTeaBarcode);
+                       };
+                   },
+                   false});
+    out.push_back({"/localSalesInvoiceAdd", "pay", [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       if (!ringUpTea(page))
+                           return {};
+                       return [page = QPointer<QWidget>(page)] {
+                           if (page)
+                               paySale(page);
+                       };
+                   }});
+    out.push_back({"/localSalesInvoiceAdd", "print the sale",
+                   [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       if (!ringUpTea(page))
+                           return {};
+                       paySale(page);
+                       if (!QTest::qWaitFor([&] { return openCard<LocalSalesSuccessDialog>(page) != nullptr; }, 5000))
+                           return {};
+                       return [page = QPointer<QWidget>(page)] {
+                           if (auto *success = page ? openCard<LocalSalesSuccessDialog>(page) : nullptr)
+                               success->printButton()->click();
+                       };
+                   },
+                   false});
+    out.push_back({"/localPurchasesInvoiceAdd", "save", [](QWidget *page, TempDatabase &t) -> std::function<void()> {
+                       settle();
+                       auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+                       if (!cart)
+                           return {};
+                       const qint64 tea = sqlvalue::integer(t.db().queryValue("SELECT id FROM items WHERE name_en = 'Tea'"));
+                       cart->addToCart(cartItem(tea, "شاي", "Tea"), 4, std::nullopt, 25);
+                       settle();
+                       return [page = QPointer<QWidget>(page)] {
+                           auto *screen = qobject_cast<LocalPurchasesInvoiceAdd *>(page.data());
+                           if (InvoiceDialogCard *options = screen ? screen->showInvoiceOptionsDialog(screen) : nullptr)
+                               QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("save")), Qt::LeftButton);
+                       };
+                   }});
+    out.push_back({"/localReturnsSalesInvoiceAdd", "save", [](QWidget *page, TempDatabase &t) -> std::function<void()> {
+                       auto *screen = qobject_cast<LocalReturnsSalesInvoiceAdd *>(page);
+                       if (!screen)
+                           return {};
+                       screen->invoiceNumberField()->setText(newestId(t, "sales_invoices"));
+                       QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+                       if (!QTest::qWaitFor([&] { return screen->controller()->returnedInvoice().has_value(); }, 5000))
+                           return {};
+                       settle();
+                       auto *pick = screen->findChild<QCheckBox *>(QStringLiteral("pick"));
+                       if (!pick)
+                           return {};
+                       pick->click();
+                       settle();
+                       return [screen = QPointer<LocalReturnsSalesInvoiceAdd>(screen)] {
+                           if (auto *confirm = screen ? screen->findChild<QPushButton *>(QStringLiteral("confirmReturn")) : nullptr)
+                               confirm->click();
+                       };
+                   }});
+    out.push_back({"/localCashierClosure", "close the shift", [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       auto *screen = qobject_cast<LocalCashierClosure *>(page);
+                       if (!screen || !QTest::qWaitFor([&] { return screen->controller()->isSummaryLoaded; }, 5000))
+                           return {};
+                       QTest::keyClicks(screen->actualField(), QStringLiteral("100"));
+                       return [screen = QPointer<LocalCashierClosure>(screen)] {
+                           if (screen)
+                               screen->closeButton()->click();
+                       };
+                   }});
+    out.push_back({"/localCategoriesView", "delete", deletesTheNewest<LocalCategoriesView>("categories")});
+    out.push_back({"/localItemsView", "delete", deletesTheNewest<LocalItemsView>("items")});
+    out.push_back({"/localCustomersView", "delete", deletesTheNewest<LocalPartyListView>("customers")});
+    out.push_back({"/localSupplierView", "delete", deletesTheNewest<LocalPartyListView>("supplier")});
+    out.push_back({"/localExpensesView", "delete", deletesTheNewest<LocalExpensesView>("expenses")});
+    out.push_back({"/localEmployeesView", "delete", deletesTheNewest<LocalEmployeesView>("employees")});
+    return out;
+}
+
 } // namespace
 
 // A report opened while another program holds the shop's file (Local) or while the
@@ -1208,4 +1495,75 @@ TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
         }
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// What is written from a screen (a form saved, a row deleted, and the list read again
+// after it) while another program holds the file leaves every statement to the database
+// worker, and the failure is told.
+TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
+{
+    TempDatabase t;
+    counter_day::KeepsLanguage keeps;
+    ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    for (int i = 0; i < 3; ++i) {
+        t.db().insert("INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, "
+                      "expense_date) VALUES ('Rent', '', '10', 'Rent', '2024-05-20')");
+        t.db().insert("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 3000)",
+                      {QStringLiteral("E%1").arg(i)});
+        t.addSupplier(QStringLiteral("Supplier %1").arg(i));
+    }
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    RecordingPrintService printer;
+    PrintService::install(&printer);
+    const BusyWaitPasses passing;
+    QStringList seen, untold;
+    for (const SavedAction &action : savedActions()) {
+        const QString where = QLatin1String(action.route) + QLatin1Char(' ') + QLatin1String(action.name);
+        SCOPED_TRACE(where.toStdString());
+        Router::instance().clearAllAndOpen(QLatin1String(action.route));
+        settle();
+        QWidget *page = Router::instance().currentPage();
+        ASSERT_NE(page, nullptr);
+        const std::function<void()> press = action.ready(page, t);
+        if (!press) {
+            ADD_FAILURE() << "nothing to press";
+            continue;
+        }
+        dialogs.snacks.clear();
+        dialogs.questions.clear();
+        {
+            HeldFile held(t.file());
+            InterfaceThreadWork work;
+            work.at(where);
+            press();
+            answerYes();
+            settle(400);
+            seen << work.seen();
+        }
+        settle(200);
+        const bool told = std::any_of(dialogs.snacks.begin(), dialogs.snacks.end(), [](const RecordingDialogs::Snack &snack) {
+            return snack.message.contains(trKey("database_locked"));
+        });
+        if (action.writes && !told)
+            untold << where;
+    }
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(untold.isEmpty()) << "no failure told: " << untold.join(QLatin1Char('\n')).toStdString();
+    PrintService::install(nullptr);
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Dialogs::install(nullptr);
 }

@@ -109,11 +109,14 @@ TEST_F(CatalogueScreens, DeleteAsksFirstAndReportsOnlyWhatHappened)
     EXPECT_EQ(db.count("items"), 2);
     dialogs.answer = true;
     view.confirmDelete(QString::number(tea));
+    // Deleted on the database worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 3000));
     EXPECT_EQ(db.count("items"), 1);
     EXPECT_EQ(view.table()->rowCount(), 1);
     EXPECT_EQ(snackTexts(), QStringList{trKey("24") + "|" + trKey("25")});
     dialogs.snacks.clear();
     view.confirmDelete(QStringLiteral("999"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 3000));
     ASSERT_EQ(dialogs.snacks.size(), 1u);
     EXPECT_EQ(dialogs.snacks[0].title, trKey("105"));
 }
@@ -180,6 +183,8 @@ TEST_F(CatalogueScreens, CategoryListShowsPrintersAndDeletes)
     view.tableScreen()->searchField()->setText(QStringLiteral("Empty"));
     EXPECT_EQ(view.tableScreen()->table()->rowCount(), 1);
     view.confirmDelete(QString::number(drinks));
+    // Deleted on the database worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.controller()->allCategories.size() == 1u; }, 3000));
     EXPECT_EQ(view.tableScreen()->table()->rowCount(), 1);
     EXPECT_EQ(db.count("items"), 0);
     EXPECT_EQ(view.controller()->allCategories[0].id, QString::number(empty));
@@ -189,6 +194,7 @@ TEST_F(CatalogueScreens, CategoryListShowsPrintersAndDeletes)
     gone.id = QStringLiteral("999");
     dialogs.snacks.clear();
     view.savePrinter(gone);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 3000));
     EXPECT_EQ(snackTexts(), QStringList{trKey("105") + "|" + trKey("1515")});
 }
 

@@ -36,8 +36,10 @@ QCoro::Task<CategoriesAnswer> LocalCategoriesBackend::load()
 
 QCoro::Task<WriteResult> LocalCategoriesBackend::remove(QString id)
 {
-    WriteResult result =
-        local_write::judge([&id] { return LocalCategoriesData().deleteData(id.toLongLong()); }, local_write::databaseWords);
+    QFuture<WriteResult> removing = SqliteService::run([id = id.toLongLong()] {
+        return local_write::judge([id] { return LocalCategoriesData().deleteData(id); }, local_write::databaseWords);
+    });
+    WriteResult result = co_await removing;
     // A category already gone is told as a failure.
     if (result.verdict == WriteVerdict::refused)
         result.told = trKey("8");
@@ -46,33 +48,39 @@ QCoro::Task<WriteResult> LocalCategoriesBackend::remove(QString id)
 
 QCoro::Task<bool> LocalCategoriesBackend::storePrinter(CategoriesModel category)
 {
-    try {
-        const Json answer = LocalCategoriesData().updatePrinterSettings(
-            category.id.toLongLong(), category.enablePrinting ? 1 : 0, category.printerIp, category.printerMacAddress,
-            category.printerName, category.printerType.value_or(QStringLiteral("network")));
-        if (answer.value("status", "") != "success") {
-            console::line(QStringLiteral("❌ فشل التحديث: ")
-                          + QString::fromStdString(answer.value("message", std::string())));
-            co_return false;
+    QFuture<bool> storing = SqliteService::run([category] {
+        try {
+            const Json answer = LocalCategoriesData().updatePrinterSettings(
+                category.id.toLongLong(), category.enablePrinting ? 1 : 0, category.printerIp, category.printerMacAddress,
+                category.printerName, category.printerType.value_or(QStringLiteral("network")));
+            if (answer.value("status", "") != "success") {
+                console::line(QStringLiteral("❌ فشل التحديث: ")
+                              + QString::fromStdString(answer.value("message", std::string())));
+                return false;
+            }
+            return true;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ خطأ أثناء تحديث إعدادات الطابعة محليًا: ") + QString::fromUtf8(e.what()));
+            return false;
         }
-        co_return true;
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ خطأ أثناء تحديث إعدادات الطابعة محليًا: ") + QString::fromUtf8(e.what()));
-        co_return false;
-    }
+    });
+    co_return co_await storing;
 }
 
 QCoro::Task<WriteResult> LocalCategoriesBackend::store(bool add, CategoryEntry entry)
 {
-    co_return local_write::judge(
-        [&] {
-            LocalCategoriesData data;
-            return add ? data.addData(Json{{"name_ar", entry.nameAr.toStdString()}, {"name_en", entry.nameEn.toStdString()}})
-                       : data.editData(Json{{"id", entry.id.toLongLong()},
-                                            {"name_ar", entry.nameAr.toStdString()},
-                                            {"name_en", entry.nameEn.toStdString()}});
-        },
-        local_write::databaseWords);
+    QFuture<WriteResult> storing = SqliteService::run([add, entry] {
+        return local_write::judge(
+            [&] {
+                LocalCategoriesData data;
+                return add ? data.addData(Json{{"name_ar", entry.nameAr.toStdString()}, {"name_en", entry.nameEn.toStdString()}})
+                           : data.editData(Json{{"id", entry.id.toLongLong()},
+                                                {"name_ar", entry.nameAr.toStdString()},
+                                                {"name_en", entry.nameEn.toStdString()}});
+            },
+            local_write::databaseWords);
+    });
+    co_return co_await storing;
 }
 
 StatusRequest LocalCategoriesBackend::stateAfter(const WriteResult &result) const

@@ -6,11 +6,14 @@
 #include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/upload_files.h"
+#include "core/services/sqlite_service.h"
 #include "platform/console.h"
 #include "platform/controller.h"
 #include "platform/translator.h"
 
+#include <QCoroFuture>
 #include <QCoroTimer>
+#include <QFuture>
 #include <QFileInfo>
 
 #include <chrono>
@@ -51,19 +54,28 @@ bool tellWrite(Controller &form, StatusRequest &status, StatusRequest after, con
     return result.done();
 }
 
-bool remove(const std::function<qint64()> &erase)
+QCoro::Task<bool> remove(std::function<qint64()> erase)
 {
-    try {
-        if (erase() < 1) {
-            CustomDefaultDialogs::error(trKey("105"), trKey("8"));
-            return false;
+    // The rows deleted, or why not, in the screen's language.
+    using Erased = std::pair<qint64, QString>;
+    QFuture<Erased> erasing = SqliteService::run([erase = std::move(erase)]() -> Erased {
+        try {
+            return {erase(), QString()};
+        } catch (const std::exception &e) {
+            logError(e);
+            return {0, database_fault::userText(e)};
         }
-    } catch (const std::exception &e) {
-        logError(e);
-        CustomDefaultDialogs::error(trKey("105"), database_fault::userText(e));
-        return false;
+    });
+    const Erased erased = co_await erasing;
+    if (!erased.second.isEmpty()) {
+        CustomDefaultDialogs::error(trKey("105"), erased.second);
+        co_return false;
     }
-    return true;
+    if (erased.first < 1) {
+        CustomDefaultDialogs::error(trKey("105"), trKey("8"));
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<> showSavedAndOpen(QString route)

@@ -102,8 +102,9 @@ ListReply readListReply(const RequestResult &result, std::vector<Model> &models,
 // it was done.
 bool tellWrite(Controller &form, StatusRequest &status, StatusRequest after, const WriteResult &result);
 
-// Runs a list's delete and answers whether it deleted a row; a failure is shown.
-bool remove(const std::function<qint64()> &erase);
+// Runs a list's delete on the database worker and answers whether it deleted a row; a
+// failure is shown.
+QCoro::Task<bool> remove(std::function<qint64()> erase);
 
 // The success message for a second, then back to the list's route (see returnTo).
 QCoro::Task<> showSavedAndOpen(QString route);

@@ -17,6 +17,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,14 @@ ItemRows<Model> readItemRows(Read read, const char *key)
 std::string utf8(const QString &text)
 {
     return text.toStdString();
+}
+
+// An item's rows written on the database worker, judged there.
+QCoro::Task<WriteResult> written(std::function<qint64()> write)
+{
+    QFuture<WriteResult> writing =
+        SqliteService::run([write = std::move(write)] { return local_write::judge(write, local_write::databaseWords); });
+    co_return co_await writing;
 }
 
 // The shop's item barcodes as last read on the database worker (with a form's
@@ -107,20 +116,23 @@ bool LocalItemFormBackend::barcodeInUse(const QString &code)
 
 QCoro::Task<WriteResult> LocalItemFormBackend::add(BranchesMixinBase &, QPointer<QObject>, ItemEntry entry)
 {
-    co_return local_write::judge(
-        [&] {
-            Json record{{"name_ar", utf8(entry.nameAr)},
-                        {"name_en", utf8(entry.nameEn)},
-                        {"description_ar", utf8(entry.descriptionAr)},
-                        {"description_en", utf8(entry.descriptionEn)},
-                        {"barcode", utf8(entry.barcode)},
-                        {"categories_id", utf8(entry.categoryId)},
-                        {"image", ""}};
-            if (entry.picture)
-                record["image"] = utf8(ImageService().saveImageToLocal(*entry.picture));
-            return LocalItemsData().addData(record, Json(entry.units), Json(entry.addons));
-        },
-        local_write::databaseWords);
+    Json record{{"name_ar", utf8(entry.nameAr)},
+                {"name_en", utf8(entry.nameEn)},
+                {"description_ar", utf8(entry.descriptionAr)},
+                {"description_en", utf8(entry.descriptionEn)},
+                {"barcode", utf8(entry.barcode)},
+                {"categories_id", utf8(entry.categoryId)},
+                {"image", ""}};
+    try {
+        if (entry.picture)
+            record["image"] = utf8(ImageService().saveImageToLocal(*entry.picture));
+    } catch (const std::exception &e) {
+        co_return local_write::ofError(e, local_write::databaseWords);
+    }
+    QCoro::Task<WriteResult> writing = written([record, units = Json(entry.units), addons = Json(entry.addons)] {
+        return LocalItemsData().addData(record, units, addons);
+    });
+    co_return co_await std::move(writing);
 }
 
 StatusRequest LocalItemFormBackend::stateAfter(const WriteResult &result) const
@@ -157,22 +169,25 @@ void LocalItemFormBackend::leaveUnchanged()
 
 QCoro::Task<WriteResult> LocalItemFormBackend::edit(ItemEntry entry)
 {
-    co_return local_write::judge(
-        [&] {
-            QString image = entry.storedPicture;
-            if (entry.picture)
-                image = ImageService().saveImageToLocal(*entry.picture);
-            const Json record{{"id", entry.id.toLongLong()},
-                              {"name_ar", utf8(entry.nameAr)},
-                              {"name_en", utf8(entry.nameEn)},
-                              {"description_ar", utf8(entry.descriptionAr)},
-                              {"description_en", utf8(entry.descriptionEn)},
-                              {"barcode", utf8(entry.barcode)},
-                              {"image", utf8(image)},
-                              {"categories_id", utf8(entry.categoryId)}};
-            return LocalItemsData().editData(record, Json(entry.units), Json(entry.addons));
-        },
-        local_write::databaseWords);
+    QString image = entry.storedPicture;
+    try {
+        if (entry.picture)
+            image = ImageService().saveImageToLocal(*entry.picture);
+    } catch (const std::exception &e) {
+        co_return local_write::ofError(e, local_write::databaseWords);
+    }
+    const Json record{{"id", entry.id.toLongLong()},
+                      {"name_ar", utf8(entry.nameAr)},
+                      {"name_en", utf8(entry.nameEn)},
+                      {"description_ar", utf8(entry.descriptionAr)},
+                      {"description_en", utf8(entry.descriptionEn)},
+                      {"barcode", utf8(entry.barcode)},
+                      {"image", utf8(image)},
+                      {"categories_id", utf8(entry.categoryId)}};
+    QCoro::Task<WriteResult> writing = written([record, units = Json(entry.units), addons = Json(entry.addons)] {
+        return LocalItemsData().editData(record, units, addons);
+    });
+    co_return co_await std::move(writing);
 }
 
 QCoro::Task<> LocalItemFormBackend::finishEdit()

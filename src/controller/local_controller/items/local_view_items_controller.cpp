@@ -75,7 +75,9 @@ QCoro::Task<ItemsAnswer> LocalItemsBackend::load(BranchesMixinBase &, std::optio
 QCoro::Task<ItemDeleted> LocalItemsBackend::remove(QString id, QString)
 {
     // A failure is shown here.
-    co_return ItemDeleted{catalogue_form::remove([&] { return LocalItemsData().deleteData(id.toLongLong()); }), {}};
+    QCoro::Task<bool> removing = catalogue_form::remove([id = id.toLongLong()] { return LocalItemsData().deleteData(id); });
+    const bool deleted = co_await std::move(removing);
+    co_return ItemDeleted{deleted, {}};
 }
 
 LocalViewItemsControllerImp::LocalViewItemsControllerImp(std::shared_ptr<ItemsBackend> backend)

@@ -48,7 +48,8 @@ QCoro::Task<WriteResult> LocalPartyListBackend::remove(QString id)
         });
     });
     WriteResult answer = co_await deleting;
-    if (!answer.done())
+    // A refusal is the row's; a busy or refusing file is told as such.
+    if (answer.verdict == WriteVerdict::refused)
         answer.told = answer.reply.is_object() && answer.reply.value("in_use", false)
             ? builtInText("لا يمكن الحذف: له رصيد أو فواتير مسجلة", "Cannot delete: it has a balance or invoices")
             : trKey("8");

@@ -57,7 +57,7 @@ SalesDocumentContext loadContext(const SalesDocumentData &data, const QDateTime 
     // A sale signed as an e-invoice prints the stored document's QR (the cleared copy's for a
     // standard invoice), first print and reprint alike.
     std::optional<QString> signedQr = data.signedQrText;
-    if (!signedQr && !data.invoiceNumber.isEmpty())
+    if (!signedQr && !data.signedQrRead && !data.invoiceNumber.isEmpty())
         signedQr = ZatcaDatabase().printedQr(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), data.invoiceNumber);
     context.qrText = signedQr ? *signedQr : invoiceQrText(context.company, data.taxAmount, data.finalAmount, invoiceTime);
     if (MyServices *services = MyServices::find())

@@ -41,6 +41,9 @@ QString dateTimeText(const QDateTime &localTime);
 struct SaleSources {
     std::optional<document_company::Header> company;
     std::optional<std::vector<CategoriesModel>> categories;
+    // The time the store keeps for the sale (the receipt's QR carries it); nothing when
+    // the store keeps none, and the print time stands in.
+    std::optional<QDateTime> savedTime;
 };
 
 // What became of a sale's customer copy: it reached a printer or was shared (not when

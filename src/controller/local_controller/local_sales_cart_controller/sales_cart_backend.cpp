@@ -6,6 +6,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
+#include "data/functions/document_company.h"
 #include "platform/console.h"
 #include "platform/number_text.h"
 #include "platform/registry.h"
@@ -73,7 +74,10 @@ QCoro::Task<InvoiceStoreAnswer> LocalSalesCartBackend::store(SaleSnapshot saved,
     co_return answer;
 }
 
-std::optional<QDateTime> LocalSalesCartBackend::storedSaleTime(const QString &invoiceNumber)
+namespace {
+
+// The time the file keeps for the sale; nothing when it keeps none.
+std::optional<QDateTime> savedTimeOf(const QString &invoiceNumber)
 {
     bool isNumber = false;
     const qint64 id = invoiceNumber.toLongLong(&isNumber);
@@ -88,9 +92,34 @@ std::optional<QDateTime> LocalSalesCartBackend::storedSaleTime(const QString &in
     return sale_print::savedInvoiceTime(QString::fromStdString(createdAt.get<std::string>()));
 }
 
-QCoro::Task<sale_print::SaleSources> LocalSalesCartBackend::printSources()
+} // namespace
+
+std::optional<QDateTime> LocalSalesCartBackend::storedSaleTime(const QString &invoiceNumber)
 {
-    co_return sale_print::SaleSources{};
+    return savedTimeOf(invoiceNumber);
+}
+
+QCoro::Task<sale_print::SaleSources> LocalSalesCartBackend::printSources(QString invoiceNumber)
+{
+    // Read on the database worker; a failure is raised again here, as the print met it.
+    struct Read {
+        sale_print::SaleSources sources;
+        std::exception_ptr error;
+    };
+    QFuture<Read> reading = SqliteService::run([invoiceNumber] {
+        Read read;
+        try {
+            read.sources.company = document_company::load();
+            read.sources.savedTime = savedTimeOf(invoiceNumber);
+        } catch (...) {
+            read.error = std::current_exception();
+        }
+        return read;
+    });
+    Read read = co_await reading;
+    if (read.error)
+        std::rethrow_exception(read.error);
+    co_return std::move(read.sources);
 }
 
 Json LocalSalesCartBackend::companyInfo()

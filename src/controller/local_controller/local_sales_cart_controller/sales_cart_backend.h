@@ -47,9 +47,9 @@ public:
     // The time the store keeps for the sale (the receipt's QR carries it); nothing when
     // it cannot be read, and the print time stands in.
     virtual std::optional<QDateTime> storedSaleTime(const QString &invoiceNumber) = 0;
-    // The company and categories of a print, when they come from elsewhere than the local
-    // database.
-    virtual QCoro::Task<sale_print::SaleSources> printSources() = 0;
+    // What a print of the sale reads besides the sale: the company, the categories and the
+    // stored time, off the interface thread. A failed read reaches the caller.
+    virtual QCoro::Task<sale_print::SaleSources> printSources(QString invoiceNumber) = 0;
     // The company of the success dialog and the e-invoice seller ("name_ar", "name_en",
     // "logo"); an empty object when none.
     virtual Json companyInfo() = 0;
@@ -67,8 +67,8 @@ class LocalSalesCartBackend : public SalesCartBackend {
 public:
     QCoro::Task<InvoiceStoreAnswer> store(SaleSnapshot sale, QString userId) override;
     std::optional<QDateTime> storedSaleTime(const QString &invoiceNumber) override;
-    // The print reads the company and categories from the database itself.
-    QCoro::Task<sale_print::SaleSources> printSources() override;
+    // The company and the stored time, read on the database worker.
+    QCoro::Task<sale_print::SaleSources> printSources(QString invoiceNumber) override;
     // The first row of "company_info".
     Json companyInfo() override;
     QString homeRoute() const override { return QStringLiteral("/localHome"); }

@@ -36,6 +36,8 @@ struct SalesDocumentData {
     // The QR of the signed e-invoice of this sale, when it was signed; else the printed
     // five-field QR is built from the company information.
     std::optional<QString> signedQrText;
+    // The stored e-invoice was looked for already (on the database worker): none is signed.
+    bool signedQrRead = false;
     QString dateText;       // after a sale "yyyy-MM-dd HH:mm", on reprint the creation day
     QString stampDate;      // "yyyy-MM-dd" on the cash stamp
     bool hasCustomer = false;   // after a sale: a customer with a name was chosen

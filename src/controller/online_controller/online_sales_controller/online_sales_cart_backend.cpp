@@ -137,7 +137,7 @@ QCoro::Task<ExchangeCredit> OnlineSalesCartBackend::exchangeCredit(QString retur
     co_return ExchangeCredit{ExchangeCredit::Kind::refused, 0, json::toQString(message)};
 }
 
-QCoro::Task<sale_print::SaleSources> OnlineSalesCartBackend::printSources()
+QCoro::Task<sale_print::SaleSources> OnlineSalesCartBackend::printSources(QString)
 {
     sale_print::SaleSources sources;
     if (!m_crud)

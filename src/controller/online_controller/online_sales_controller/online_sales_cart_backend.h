@@ -25,7 +25,7 @@ public:
     QCoro::Task<InvoiceStoreAnswer> store(SaleSnapshot sale, QString userId) override;
     // The server's reply carries no time: the receipt prints the moment it was saved.
     std::optional<QDateTime> storedSaleTime(const QString &) override { return std::nullopt; }
-    QCoro::Task<sale_print::SaleSources> printSources() override;
+    QCoro::Task<sale_print::SaleSources> printSources(QString invoiceNumber) override;
     // The company read from the server, as its record's map; empty until it was read.
     Json companyInfo() override;
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }
