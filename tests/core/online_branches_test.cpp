@@ -119,9 +119,10 @@ TEST_F(OnlineBranches, ListLoadsSearchesAndFollowsTheServersAnswer)
         StatusRequest status;
     } answers[] = {
         {"empty", {200, R"({"status":"empty"})"}, StatusRequest::empty},
-        {"refused", {200, R"({"status":"fail"})"}, StatusRequest::failure},
+        // A refused or unreadable answer is a read that failed, never a list with none.
+        {"refused", {200, R"({"status":"fail"})"}, StatusRequest::serverFailure},
         {"HTTP 500", {500, "x", "text/plain"}, StatusRequest::serverFailure},
-        {"not JSON", {200, "<html>", "text/html"}, StatusRequest::serverException},
+        {"not JSON", {200, "<html>", "text/html"}, StatusRequest::serverFailure},
     };
     for (const auto &a : answers) {
         server.reply(kList, a.reply);

@@ -15,3 +15,8 @@ QString toString(StatusRequest status)
     }
     return QStringLiteral("StatusRequest.") + QLatin1String(name);
 }
+
+StatusRequest readFailure(StatusRequest failure)
+{
+    return failure == StatusRequest::offlineFailure ? failure : StatusRequest::serverFailure;
+}

@@ -14,5 +14,10 @@ enum class StatusRequest {
     empty,
 };
 
+// A read whose request failed, as the list, report and form screens tell it: offline stays
+// offline; any other failure (an error status, no answer in time, a cut connection, a reply
+// that is not JSON) is serverFailure, a failed read with Read again, never a list with none.
+StatusRequest readFailure(StatusRequest failure);
+
 // "StatusRequest." followed by the value's name, e.g. "StatusRequest.offlineFailure".
 QString toString(StatusRequest status);

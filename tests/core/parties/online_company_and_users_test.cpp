@@ -177,7 +177,7 @@ TEST_F(OnlineAdministration, TheCompanyScreenShowsTheServersRecordAndItsLogo)
     for (const Case &k : std::vector<Case>{{"record", reply(kRecord), true, StatusRequest::success, 1},
                                            {"none yet", reply(R"({"status":"success","data":[]})"), true, StatusRequest::success, 0},
                                            {"empty", reply(R"({"status":"empty"})"), true, StatusRequest::empty, 0},
-                                           {"refused", reply(R"({"status":"failure"})"), true, StatusRequest::failure, 0},
+                                           {"refused", reply(R"({"status":"failure"})"), true, StatusRequest::serverFailure, 0},
                                            {"HTTP 500", reply("oops", 500), true, StatusRequest::serverFailure, 0},
                                            {"offline", reply(kRecord), false, StatusRequest::offlineFailure, 0}}) {
         server.reply(kCompany, k.reply);

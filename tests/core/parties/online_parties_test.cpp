@@ -196,7 +196,7 @@ TEST_F(OnlineParties, ALoadThatFailsSaysHow)
         StatusRequest status;
     };
     for (const Case &k : std::vector<Case>{{"empty", reply(R"({"status":"empty"})"), true, StatusRequest::empty},
-                                           {"refused", reply(R"({"status":"failure"})"), true, StatusRequest::failure},
+                                           {"refused", reply(R"({"status":"failure"})"), true, StatusRequest::serverFailure},
                                            {"HTTP 500", reply("oops", 500), true, StatusRequest::serverFailure},
                                            {"offline", reply(kCustomerList), false, StatusRequest::offlineFailure}}) {
         server.reply(kSuppliers, k.reply);

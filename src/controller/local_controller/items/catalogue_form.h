@@ -75,25 +75,25 @@ bool readReplyInto(std::vector<Model> &models, const Json &entries)
 // How an Online list's reply was taken by readListReply.
 enum class ListReply { failed, read, notListed };
 
-// An Online list's reply: a failed request gives its status (failed); a success reply
-// fills `models` from its "data" with success, or failure when an entry cannot be read
-// (read); any other reply gives empty when its "status" says so, else failure
+// An Online list's reply: a failed request gives its read failure (failed); a success
+// reply fills `models` from its "data" with success, or a failed read when an entry cannot
+// be read (read); any other reply gives empty when its "status" says so, else a failed read
 // (notListed). Nothing is updated.
 template <class Model>
 ListReply readListReply(const RequestResult &result, std::vector<Model> &models, StatusRequest &status)
 {
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        status = *failure;
+        status = readFailure(*failure);
         return ListReply::failed;
     }
     status = StatusRequest::success;
     const Json &reply = *replyOf(result);
     if (isSuccessReply(result)) {
         if (!readReplyInto(models, reply.value("data", Json::array())))
-            status = StatusRequest::failure;
+            status = StatusRequest::serverFailure;
         return ListReply::read;
     }
-    status = reply.value("status", Json()) == Json("empty") ? StatusRequest::empty : StatusRequest::failure;
+    status = reply.value("status", Json()) == Json("empty") ? StatusRequest::empty : StatusRequest::serverFailure;
     return ListReply::notListed;
 }
 

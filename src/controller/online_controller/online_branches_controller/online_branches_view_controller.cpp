@@ -43,7 +43,7 @@ QCoro::Task<> OnlineBranchesViewControllerImp::getData()
     if (!self || !m_loads.isCurrent(token))
         co_return;   // the screen went, or asked again since
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        statusRequest = *failure;
+        statusRequest = readFailure(*failure);
         update();
         co_return;
     }
@@ -62,11 +62,11 @@ QCoro::Task<> OnlineBranchesViewControllerImp::getData()
             m_loaded = true;
         } catch (const std::exception &e) {
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-            statusRequest = StatusRequest::failure;
+            statusRequest = StatusRequest::serverFailure;
         }
     } else {
         const bool empty = reply.value("status", Json()) == Json("empty");
-        statusRequest = empty ? StatusRequest::empty : StatusRequest::failure;
+        statusRequest = empty ? StatusRequest::empty : StatusRequest::serverFailure;
         if (empty) {
             shownBranches.clear();
             m_loaded = true;

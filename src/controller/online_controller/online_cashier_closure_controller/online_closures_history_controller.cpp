@@ -74,12 +74,13 @@ QCoro::Task<ClosuresHistoryAnswer> OnlineClosuresHistoryBackend::load(ClosuresHi
     // The history may be gone by now: nothing of this backend is touched below.
     const Json *reply = replyOf(result);
     if (!reply) {
-        out.status = statusOf(result).value_or(StatusRequest::serverException);
+        out.status = readFailure(statusOf(result).value_or(StatusRequest::serverException));
         out.errorTitle = trKey("1634");
         out.error = trKey("1490");
         co_return out;
     }
     if (reply->value("status", "") != "success") {
+        out.status = StatusRequest::serverFailure;
         const auto message = reply->find("message");
         out.errorTitle = trKey("1634");
         out.error = message != reply->end() && message->is_string() ? QString::fromStdString(message->get<std::string>())

@@ -29,14 +29,14 @@ QCoro::Task<CompanyInfoAnswer> OnlineCompanyInfoBackend::load()
     const RequestResult result = co_await request;
     CompanyInfoAnswer answer;
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        answer.status = *failure;
+        answer.status = readFailure(*failure);
         co_return answer;
     }
     const Json &reply = *replyOf(result);
     const std::string status =
         reply.contains("status") && reply["status"].is_string() ? reply["status"].get<std::string>() : std::string();
     if (status != "success") {
-        answer.status = status == "empty" ? StatusRequest::empty : StatusRequest::failure;
+        answer.status = status == "empty" ? StatusRequest::empty : StatusRequest::serverFailure;
         co_return answer;
     }
     answer.status = StatusRequest::success;
@@ -46,7 +46,7 @@ QCoro::Task<CompanyInfoAnswer> OnlineCompanyInfoBackend::load()
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         answer.records.clear();
-        answer.status = StatusRequest::failure;
+        answer.status = StatusRequest::serverFailure;
     }
     co_return answer;
 }

@@ -29,6 +29,18 @@ PayrollAnswer fromResult(const RequestResult &result)
     return out;
 }
 
+// A list's read: a failed request, or a reply that neither lists nor says there is nothing
+// to list, is a read that failed, never a list without rows.
+PayrollAnswer listFrom(const RequestResult &result)
+{
+    PayrollAnswer out = fromResult(result);
+    if (out.failure)
+        out.failure = readFailure(*out.failure);
+    else if (const std::string status = out.status(); status != "success" && status != "empty")
+        out.failure = StatusRequest::serverFailure;
+    return out;
+}
+
 } // namespace
 
 Crud &OnlinePayrollBackend::crud() const
@@ -41,7 +53,7 @@ QCoro::Task<PayrollAnswer> OnlinePayrollBackend::employees()
     OnlineEmployeeData data(crud());
     auto request = data.getData();
     const RequestResult result = co_await request;
-    co_return fromResult(result);
+    co_return listFrom(result);
 }
 
 QCoro::Task<WriteResult> OnlinePayrollBackend::deleteEmployee(QString id)
@@ -68,7 +80,7 @@ QCoro::Task<PayrollAnswer> OnlinePayrollBackend::salaries()
 {
     auto request = crud().postData(AppLink::employeeSalariesView(), Json{{"action", "get_salaries_list"}});
     const RequestResult result = co_await request;
-    co_return fromResult(result);
+    co_return listFrom(result);
 }
 
 QCoro::Task<PayrollAnswer> OnlinePayrollBackend::deductionTypes()

@@ -51,7 +51,7 @@ QCoro::Task<ExpensesReply> OnlineExpensesBackend::load(Json fields)
     const RequestResult result = co_await asking;
     ExpensesReply reply;
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        reply.status = *failure;
+        reply.status = readFailure(*failure);
         co_return reply;
     }
     const Json &map = *replyOf(result);
@@ -62,7 +62,7 @@ QCoro::Task<ExpensesReply> OnlineExpensesBackend::load(Json fields)
     }
     const auto rows = map.find("data");
     if (status != "success" || rows == map.end() || !rows->is_array()) {
-        reply.status = StatusRequest::failure;
+        reply.status = StatusRequest::serverFailure;
         co_return reply;
     }
     for (const Json &row : *rows) {

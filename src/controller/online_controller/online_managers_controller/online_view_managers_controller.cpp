@@ -36,13 +36,13 @@ QCoro::Task<ManagersAnswer> OnlineManagersBackend::load()
     const RequestResult result = co_await request;
     ManagersAnswer answer;
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        answer.status = *failure;
+        answer.status = readFailure(*failure);
         co_return answer;
     }
     const Json &reply = *replyOf(result);
     const std::string status = reply.value("status", "");
     if (status != "success" || !reply.contains("data") || !reply["data"].is_array()) {
-        answer.status = status == "empty" ? StatusRequest::empty : StatusRequest::failure;
+        answer.status = status == "empty" ? StatusRequest::empty : StatusRequest::serverFailure;
         co_return answer;
     }
     for (Json user : reply["data"]) {

@@ -65,11 +65,11 @@ QCoro::Task<PartyListAnswer> OnlinePartyListBackend::load(PartyQuery, bool)
     const RequestResult result = co_await request;
     // The list may be gone by now: nothing of this backend is touched below.
     if (const std::optional<StatusRequest> failure = statusOf(result))
-        co_return PartyListAnswer{*failure, {}, 0};
+        co_return PartyListAnswer{readFailure(*failure), {}, 0};
     const Json &reply = *replyOf(result);
     const std::string status = reply.value("status", "");
     if (status != "success" || !reply.contains("data") || !reply["data"].is_array())
-        co_return PartyListAnswer{status == "empty" ? StatusRequest::empty : StatusRequest::failure, {}, 0};
+        co_return PartyListAnswer{status == "empty" ? StatusRequest::empty : StatusRequest::serverFailure, {}, 0};
     PartyListAnswer answer;
     answer.status = StatusRequest::success;
     for (const Json &record : reply["data"])

@@ -143,11 +143,13 @@ QCoro::Task<WholeInvoiceList<PurchaseInvoiceModel>> OnlinePurchasesInvoicesBacke
     // Nothing of the backend is touched from here: the screen may have closed meanwhile.
     const Json *reply = replyOf(result);
     if (!reply) {
-        answer.status = statusOf(result).value_or(StatusRequest::serverException);
+        answer.status = readFailure(statusOf(result).value_or(StatusRequest::serverException));
         co_return answer;
     }
     if (!isSuccessReply(result)) {
-        answer.status = StatusRequest::empty;
+        // Only the server's own "empty" is a shop without purchases; any other refusal is a
+        // read that failed.
+        answer.status = reply->value("status", Json()) == "empty" ? StatusRequest::empty : StatusRequest::serverFailure;
         co_return answer;
     }
     const Json *rows = field::present(*reply, "data");

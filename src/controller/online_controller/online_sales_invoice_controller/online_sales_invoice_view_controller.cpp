@@ -86,12 +86,14 @@ QCoro::Task<WholeInvoiceList<SalesInvoiceModel>> OnlineSalesInvoicesBackend::loa
     const RequestResult result = co_await request;
     // Nothing of the backend is touched from here: the screen may have closed meanwhile.
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        answer.status = *failure;
+        answer.status = readFailure(*failure);
         co_return answer;
     }
     const Json &reply = *replyOf(result);
     if (!successReply(reply)) {
-        answer.status = StatusRequest::empty;
+        // Only the server's own "empty" is a shop without sales; any other refusal is a
+        // read that failed.
+        answer.status = reply.value("status", Json()) == "empty" ? StatusRequest::empty : StatusRequest::serverFailure;
         co_return answer;
     }
     try {
@@ -102,7 +104,7 @@ QCoro::Task<WholeInvoiceList<SalesInvoiceModel>> OnlineSalesInvoicesBackend::loa
         answer.invoices = field::recordsOf<SalesInvoiceModel>(rows, "data");
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ Sales invoices: ") + QString::fromUtf8(e.what()));
-        answer.status = StatusRequest::serverException;
+        answer.status = StatusRequest::serverFailure;
         answer.invoices.clear();
     }
     co_return answer;

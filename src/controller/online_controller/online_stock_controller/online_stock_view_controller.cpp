@@ -68,7 +68,7 @@ QCoro::Task<StockLoad> OnlineStockViewBackend::load(StockQuery, bool)
     auto loading = data.getData();
     const RequestResult result = co_await loading;
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        read.status = *failure;
+        read.status = readFailure(*failure);
         co_return read;
     }
     const Json &reply = *replyOf(result);
@@ -88,7 +88,7 @@ QCoro::Task<StockLoad> OnlineStockViewBackend::load(StockQuery, bool)
     } else if (status == "empty") {
         read.status = StatusRequest::empty;
     } else {
-        read.status = StatusRequest::failure;
+        read.status = StatusRequest::serverFailure;
     }
     co_return read;
 }

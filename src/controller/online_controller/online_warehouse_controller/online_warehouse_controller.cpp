@@ -32,14 +32,14 @@ template <class Model>
 StatusRequest listOf(const RequestResult &result, std::vector<Model> &out)
 {
     if (const std::optional<StatusRequest> failure = statusOf(result))
-        return *failure;
+        return readFailure(*failure);
     const Json &reply = *replyOf(result);
     const Json status = reply.value("status", Json());
     if (status == "empty")
         return StatusRequest::empty;
     const auto data = reply.find("data");
     if (status != "success" || data == reply.end() || !data->is_array())
-        return StatusRequest::failure;
+        return StatusRequest::serverFailure;
     for (const Json &row : *data) {
         try {
             out.push_back(Model::fromJson(row));
@@ -84,11 +84,17 @@ QCoro::Task<WarehouseLoad> OnlineWarehouseBackend::load(Json fields)
     OnlineWarehouseData data(crud());
     WarehouseLoad read;
     auto categories = data.getCategories(fields);
-    listOf(co_await categories, read.categories);
+    const StatusRequest categoriesRead = listOf(co_await categories, read.categories);
     auto items = data.getItems(fields);
     read.status = listOf(co_await items, read.items);
     auto vouchers = data.getTransactions(fields);
-    listOf(co_await vouchers, read.transactions);
+    const StatusRequest vouchersRead = listOf(co_await vouchers, read.transactions);
+    // The departments and the vouchers make the figures too: any of the three unread is a
+    // warehouse that could not be read, never one with nothing in it.
+    for (const StatusRequest part : {categoriesRead, vouchersRead})
+        if (read.status != StatusRequest::serverFailure && read.status != StatusRequest::offlineFailure
+            && part != StatusRequest::success && part != StatusRequest::empty)
+            read.status = part;
     co_return read;
 }
 

@@ -163,6 +163,7 @@ OnlineBranchesView::OnlineBranchesView(QWidget *parent) : Page(parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     m_overlay = new HandlingDataView(m_controller->statusRequest, scroll);
+    m_overlay->setReadAgain([this] { m_controller->getData(); });
     m_frame = new CustomOnlineMainLayout(m_overlay, FrameOptions{true, trKey("82"), {}, nullptr});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

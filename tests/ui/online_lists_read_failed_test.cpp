@@ -1,0 +1,286 @@
+// The Online lists, reports and forms opened through their routes while the business server's
+// answer to their read fails: each says, in the screen's language, that its records could not
+// be read, with Read again, and never shows the empty state of a shop with none; once the server
+// answers again, Read again shows the records. A real empty answer keeps its empty state.
+#include "controller/form_controls.h"
+#include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+#include "core/constant/link_api.h"
+#include "core/localization/locale_controller.h"
+#include "core/localization/my_translation.h"
+#include "data/functions/online_company_info.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/registry.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "support/drawn_tables.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
+#include "support/online_walk_replies.h"
+#include "support/test_env.h"
+#include "widget/general/handling_data_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <tuple>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// How the server's answer to the read failed.
+struct Failure {
+    const char *name;
+    LoopbackServer::Reply reply;
+    bool dropped = false;   // the connection closes with no answer
+};
+
+const Failure kFailures[] = {
+    {"500 with a JSON body", {500, R"({"status":"error","message":"Database error"})"}},
+    {"500 with no body", {500, "", ""}},
+    {"HTML 503", {503, "<html><body>Service Unavailable</body></html>", "text/html"}},
+    {"dropped connection", {}, true},
+    {"timeout", {.delay = 1500ms}},
+    {"a reply that is not JSON", {200, "<html><body>Welcome</body></html>", "text/html"}},
+    {"status not success", {200, R"({"status":"failure","message":"Something went wrong"})"}},
+};
+
+// The transfer timeout of the test's connection: the timeout above outlasts it.
+constexpr auto kTransferTimeout = 400ms;
+
+struct Screen {
+    const char *route;
+    const char *path;          // the read that fails
+    QStringList records;       // texts of its records, any of which shows once read
+    QStringList emptyKeys;     // what the screen says of a shop with none, besides key "46"
+    std::vector<std::pair<const char *, QByteArray>> more{};  // replies besides the walk's
+    bool saysEmpty = true;     // the server answers "status" "empty" when it has none
+    std::function<void(QWidget *screen)> start{};  // what the user does first for the read
+};
+
+// The invoice the invoices screens open first, with its lines.
+QByteArray invoice(int id)
+{
+    return QByteArray(R"({"status":"success","data":{"id":)") + QByteArray::number(id) + R"(,"branch_id":"3","customer_name":"Sara",
+ "supplier_name":"Nile Traders","created_at":"2026-12-18 14:20:29","selected_payment_method":"cash","total_amount":"100",
+ "tax_percent":"15","discount_percent":"0","tax_amount":"15","discount_amount":"0","final_amount":"115","paid_amount":"115",
+ "details":[{"id":31,"product_name":"Green tea","quantity":"4","unit_price":"25","total_price":"100","unit":"Box"}],
+ "payments":[{"paid_amount":"115","payment_date":"2026-12-18","payment_method":"cash"}]}})";
+}
+
+const Screen kScreens[] = {
+    {"/onlineSalesInvoiceView", "/api/sales_invoice/view_all_invoices.php", {"Green tea"}, {"215", "245"},
+     {{"/api/sales_invoice/get_invoice_details.php", invoice(12)}}},
+    {"/onlinePurchasesInvoiceView", "/api/purchases_invoice/view_all_invoices.php", {"Green tea"}, {"215", "245"},
+     {{"/api/purchases_invoice/get_invoice_details.php", invoice(9)}}},
+    {"/onlineReturnsSalesInvoiceView", "/api/sales_invoice/returns_sales_invoice.php", {"Damaged"}, {"569", "571"}, {},
+     false},
+    {"/onlineReturnsPurchasesInvoiceView", "/api/purchases_invoice/returns_purchases_invoice.php", {"Damaged"},
+     {"569", "571"}, {}, false},
+    {"/onlineCustomersView", "/api/customers/viewcustomers.php", {"Salem"}, {}},
+    {"/onlineSupplierView", "/api/supplier/viewsupplier.php", {"Nile Traders"}, {}},
+    {"/onlineCategoriesView", "/api/categories/viewcategories.php", {"Drinks", "مشروبات"}, {}},
+    {"/onlineItemsView", "/api/items/viewitems.php", {"Green tea", "شاي أخضر"}, {}},
+    {"/onlineStockView", "/api/stock/viewstock.php", {"Green tea", "شاي أخضر"}, {}},
+    {"/onlineWarehouseView", "/api/warehouse/view_items.php", {"1|Total Items", "1|إجمالي الأصناف"}, {"1600", "1601"}},
+    // The closings are read, and shown, when a filter is applied.
+    {"/onlineClosuresHistoryView", "/api/cashier_closure/get_closures_history.php", {"Omar"}, {"1485"}, {}, false,
+     [](QWidget *screen) {
+         LocalClosuresHistoryControllerImp *history = static_cast<LocalClosuresHistoryView *>(screen)->controller();
+         history->cashierFilterController->setText(QStringLiteral("Omar"));
+         history->applyFilters();
+     }},
+    {"/onlineBranchesView", "/api/branches/viewbranches.php", {"الشمال"}, {}},
+    {"/onlineViewManagers", "/api/managers/viewmanagers.php", {"omar"}, {}},
+    {"/onlineEmployeesView", "/api/employee/employee_view.php", {"Ahmad Ali"}, {}},
+    {"/onlineSalaryManagementView", "/api/employee/employee_salaries_view.php", {"Ahmad Ali", "أحمد علي"}, {}},
+    {"/onlineExpensesView", "/api/expenses/viewexpenses.php", {"Rent"}, {}},
+    {"/onlineCompanyInfoView", "/api/company_info/viewcompanyinfo.php", {"Nada Shop", "متجر الندى"}, {"355", "356"}},
+};
+
+// Every text a person sees on the visible widgets under w, the tables' drawn words included.
+QStringList seenTexts(QWidget *w)
+{
+    QStringList out;
+    for (QWidget *child : w->findChildren<QWidget *>()) {
+        if (!child->isVisibleTo(w))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(child))
+            out << label->text();
+        if (auto *view = qobject_cast<QAbstractItemView *>(child); view && view->model()) {
+            const QAbstractItemModel *m = view->model();
+            for (int r = 0; r < qMin(m->rowCount(), 50); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    out << m->data(m->index(r, c)).toString();
+        }
+    }
+    out << drawn_tables::texts(w);
+    out.removeAll(QString());
+    return out;
+}
+
+// Whether any of the texts shows, alone or as neighbours ("1|Total Items").
+bool showsAny(const QStringList &seen, const QStringList &texts)
+{
+    const QString all = seen.join(QLatin1Char('|'));
+    for (const QString &text : texts)
+        if (all.contains(text))
+            return true;
+    return false;
+}
+
+// The Read again button of a failed read showing on the page; nullptr when none shows.
+QPushButton *readAgainOn(QWidget *page)
+{
+    for (HandlingDataView *view : page->findChildren<HandlingDataView *>())
+        if (view->isVisibleTo(page) && view->readAgainButton() && view->readAgainButton()->isVisibleTo(page))
+            return view->readAgainButton();
+    return nullptr;
+}
+
+class OnlineListsReadFailed : public ::testing::TestWithParam<std::tuple<const char *, Screen>> {
+protected:
+    QString language() const { return QString::fromLatin1(std::get<0>(GetParam())); }
+    const Screen &screen() const { return std::get<1>(GetParam()); }
+
+    void SetUp() override
+    {
+        answerEveryList();
+        connectToLoopback(server, kTransferTimeout);
+        online_company::forget();
+        Dialogs::install(&dialogs);
+        Clock::install(&clock);
+        for (const auto &[k, v] : {std::pair{"mode", "online"}, {"online_step", "2"}, {"id", "1"}, {"userName", "admin"},
+                                   {"userType", "admin"}, {"selected_branch_id", "3"}, {"selected_branch_name", "Main"}})
+            env.store().setString(k, v);
+        MyTranslation::install();
+        LocaleController::ensure().changLanguage(language());
+        QApplication::setLayoutDirection(language() == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        Router::instance().clearPages();
+        Router::instance().setAccessCheck({});
+        Router::instance().setHost(window.pages());
+        registerAppRoutes(Router::instance());
+        window.resize(1280, 860);
+        window.show();
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        window.hide();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppLink::setServer({});
+        Translator::instance().setLanguage(QString());
+        Registry::instance().clear();
+        Clock::install(nullptr);
+        Dialogs::install(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // The walk's replies and the screen's own.
+    void answerEveryList()
+    {
+        online_walk::answerEveryList(server);
+        for (const auto &[path, body] : screen().more)
+            server.reply(QString::fromLatin1(path), {200, body});
+    }
+    QWidget *open()
+    {
+        EXPECT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route)));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (screen().start)
+            screen().start(Router::instance().currentPage());
+        return window.pages();
+    }
+
+    TestEnv env;
+    LoopbackServer server;
+    HangUpFront front{server};
+    FixedClock clock{QDateTime(QDate(2026, 12, 19), QTime(10, 0))};
+    RecordingDialogs dialogs;
+    MainWindow window;
+};
+
+TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain)
+{
+    const QString path = QString::fromLatin1(screen().path);
+    QStringList emptyTexts{trKey("46")};
+    for (const QString &key : screen().emptyKeys)
+        emptyTexts << trKey(key);
+    const bool arabic = language() == QLatin1String("ar");
+
+    for (const Failure &failure : kFailures) {
+        // Arabic: a representative few; English: every kind.
+        if (arabic && failure.reply.delay > 0ms)
+            continue;
+        SCOPED_TRACE(failure.name);
+        answerEveryList();
+        if (failure.dropped) {
+            front.hangUpOn(path);
+            AppLink::setServer(front.url(QStringLiteral("/api")));
+        } else {
+            server.reply(path, failure.reply);
+        }
+        QWidget *page = open();
+        QPushButton *again = nullptr;
+        QTest::qWaitFor([&] { return (again = readAgainOn(page)) != nullptr; }, 2500);
+        QApplication::processEvents();
+        const QStringList seen = seenTexts(page);
+        EXPECT_TRUE(seen.contains(trKey("read_failed"))) << seen.join(QLatin1Char('|')).toStdString();
+        for (const QString &empty : emptyTexts)
+            EXPECT_FALSE(showsAny(seen, {empty})) << "the empty state: " << empty.toStdString();
+        EXPECT_FALSE(showsAny(seen, screen().records));
+        if (!again) {
+            ADD_FAILURE() << "no Read again";
+            continue;
+        }
+        EXPECT_EQ(again->text(), trKey("read_again"));
+
+        // The server answers again.
+        answerEveryList();
+        AppLink::setServer(server.url(QStringLiteral("/api")));
+        QTest::mouseClick(again, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return showsAny(seenTexts(page), screen().records); }, 4000))
+            << seenTexts(page).join(QLatin1Char('|')).toStdString();
+        QApplication::processEvents();
+        EXPECT_FALSE(seenTexts(page).contains(trKey("read_failed")));
+    }
+
+    // A server that has none answers so: the screen keeps its empty state, no failed read.
+    SCOPED_TRACE("a real empty list");
+    answerEveryList();
+    for (const QByteArray &none : {QByteArray(R"({"status":"success","data":[]})"), QByteArray(R"({"status":"empty"})")}) {
+        if (!screen().saysEmpty && none.contains("empty"))
+            continue;
+        server.reply(path, {200, none});
+        QWidget *page = open();
+        QTest::qWait(300);
+        QApplication::processEvents();
+        EXPECT_EQ(readAgainOn(page), nullptr) << none.toStdString();
+        EXPECT_FALSE(seenTexts(page).contains(trKey("read_failed"))) << none.toStdString();
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<const char *, Screen>> &info)
+{
+    QString route = QString::fromLatin1(std::get<1>(info.param).route).mid(1);
+    route.remove(QLatin1Char('_'));
+    return std::string(std::get<0>(info.param)) + "_" + route.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineListsReadFailed,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)), caseName);
+
+} // namespace
