@@ -15,3 +15,9 @@ QString toString(StatusRequest status)
     }
     return QStringLiteral("StatusRequest.") + QLatin1String(name);
 }
+
+bool readFailed(StatusRequest status)
+{
+    return status == StatusRequest::failure || status == StatusRequest::serverFailure
+        || status == StatusRequest::serverException || status == StatusRequest::offlineFailure;
+}
