@@ -73,6 +73,7 @@
 #include "support/busy_wait_passes.h"
 #include "support/counter_day.h"
 #include "support/first_read.h"
+#include "support/key_stream.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_walk_replies.h"
@@ -84,6 +85,7 @@
 #include "widget/general/custom_confirmation_dialog.h"
 #include "widget/general/form_screen_base.h"
 #include "widget/general/handling_data_view.h"
+#include "widget/general/overlay_layer.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 
 #include <gtest/gtest.h>
@@ -1359,6 +1361,7 @@ struct CatalogueForm {
     std::function<QWidget *(QWidget *parent)> open;
     std::vector<const char *> lists;   // none: the shop's own file
     int items, categories;             // what the shop holds
+    const char *barcode;               // of one of its items
 };
 
 LocalPurchasesInvoiceAddControllerImp *purchasePicker()
@@ -1374,12 +1377,12 @@ LocalSalesInvoiceAddControllerImp *salesPicker()
 std::vector<CatalogueForm> catalogueForms()
 {
     return {
-        {"create a purchase invoice", [](QWidget *parent) { return new LocalPurchasesInvoiceAdd(parent); }, {}, 5, 2},
-        {"create a sales invoice", [](QWidget *parent) { return new LocalSalesInvoiceAdd(parent); }, {}, 5, 2},
+        {"create a purchase invoice", [](QWidget *parent) { return new LocalPurchasesInvoiceAdd(parent); }, {}, 5, 2, "6281000000011"},
+        {"create a sales invoice", [](QWidget *parent) { return new LocalSalesInvoiceAdd(parent); }, {}, 5, 2, "6281000000011"},
         {"online create a purchase invoice", [](QWidget *parent) { return new OnlinePurchasesInvoiceAdd(parent); },
-         {"/api/purchases_invoice/viewinvoicecategories.php", "/api/purchases_invoice/viewallinvoiceitems.php"}, 2, 1},
+         {"/api/purchases_invoice/viewinvoicecategories.php", "/api/purchases_invoice/viewallinvoiceitems.php"}, 2, 1, "6221234567890"},
         {"online create a sales invoice", [](QWidget *parent) { return new OnlineSalesInvoiceAdd(parent); },
-         {"/api/sales_invoice/viewinvoicecategories.php", "/api/sales_invoice/viewallinvoiceitems.php"}, 2, 1},
+         {"/api/sales_invoice/viewinvoicecategories.php", "/api/sales_invoice/viewallinvoiceitems.php"}, 2, 1, "6221234567890"},
     };
 }
 
@@ -1400,6 +1403,46 @@ PickerState pickerState()
         return state(purchases);
     return state(salesPicker());
 }
+
+// The shop a form reads, from its own file or from the server, and what makes those
+// reads fail (another program holds the file; the server answers 500) and answer again.
+struct FormShop {
+    explicit FormShop(const CatalogueForm &form) : online(!form.lists.empty()), lists(form.lists)
+    {
+        Translator::instance().setTables(MyTranslation::keys());
+        if (online) {
+            connectToLoopback(server);
+            online_walk::answerEveryList(server);
+            shop.t.store().setString("userType", "admin");
+            shop.t.store().setString("selected_branch_id", "3");
+            return;
+        }
+        const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+        for (int i = 0; i < 5; ++i)
+            shop.t.addItem(i < 3 ? shop.category : drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i),
+                           QStringLiteral("628100000001%1").arg(i + 1));
+    }
+    void fail()
+    {
+        if (!online)
+            held = std::make_unique<HeldFile>(shop.t.file());
+        for (const char *list : lists)
+            server.reply(QString::fromLatin1(list), {500, "Internal Server Error", "text/html"});
+    }
+    void answer()
+    {
+        held.reset();
+        if (online)
+            online_walk::answerEveryList(server);
+    }
+
+    SavedSales shop;
+    LoopbackServer server;
+    BusyWaitPasses passing;
+    const bool online;
+    const std::vector<const char *> lists;
+    std::unique_ptr<HeldFile> held;
+};
 
 HandlingDataView *itemsOverlay(QWidget *form)
 {
@@ -1423,33 +1466,8 @@ TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
         Translator::instance().setLanguage(QString::fromLatin1(language));
         for (const CatalogueForm &form : catalogueForms()) {
             SCOPED_TRACE(std::string(form.name) + ", " + language);
-            SavedSales shop;
-            LoopbackServer server;
-            const bool online = !form.lists.empty();
-            if (online) {
-                connectToLoopback(server);
-                online_walk::answerEveryList(server);
-                shop.t.store().setString("userType", "admin");
-                shop.t.store().setString("selected_branch_id", "3");
-            } else {
-                const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
-                for (int i = 0; i < 5; ++i)
-                    shop.t.addItem(i < 3 ? shop.category : drinks, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i));
-            }
-            const BusyWaitPasses passing;
-            std::unique_ptr<HeldFile> held;
-            const auto fail = [&] {
-                if (!online)
-                    held = std::make_unique<HeldFile>(shop.t.file());
-                for (const char *list : form.lists)
-                    server.reply(QString::fromLatin1(list), {500, "Internal Server Error", "text/html"});
-            };
-            const auto answer = [&] {
-                held.reset();
-                if (online)
-                    online_walk::answerEveryList(server);
-            };
-            fail();
+            FormShop shop(form);
+            shop.fail();
             QWidget window;
             window.resize(1280, 900);
             auto *layout = new QVBoxLayout(&window);
@@ -1470,7 +1488,7 @@ TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
             EXPECT_EQ(again->text(), trKey("read_again"));
             EXPECT_TRUE(again->isVisibleTo(view));
 
-            answer();
+            shop.answer();
             QTest::mouseClick(again, Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return pickerState().items == form.items && !pickerState().reading; }, 10000));
             QApplication::processEvents();
@@ -1479,7 +1497,7 @@ TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
             EXPECT_EQ(overlay->layer(), StatusOverlay::Layer::none);
 
             // Failing again when "All" is pressed: read again, the same categories.
-            fail();
+            shop.fail();
             if (auto *purchases = purchasePicker())
                 purchases->showAllItems();
             else
@@ -1487,7 +1505,7 @@ TEST(BusyFileScreens, AFormWhoseItemsCouldNotBeReadSaysSoAndReadsAgain)
             ASSERT_TRUE(QTest::qWaitFor([&] { return !pickerState().reading; }, 10000));
             QApplication::processEvents();
             ASSERT_NE(overlay->readAgainButton(), nullptr);
-            answer();
+            shop.answer();
             QTest::mouseClick(overlay->readAgainButton(), Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !overlay->failureLabel() && !pickerState().reading; }, 10000));
             EXPECT_EQ(pickerState().items, form.items);
@@ -1566,4 +1584,48 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Dialogs::install(nullptr);
+}
+
+// A scan while the form's items could not be read says so, never that the code is
+// unknown, whether the form shows its items or only the barcode cart; and the scan reads
+// them again, so that once the file is free or the server answers, the next scan finds
+// its item.
+TEST(BusyFileScreens, AScanWhileTheItemsCouldNotBeReadSaysSoAndReadsThemAgain)
+{
+    for (const CatalogueForm &form : catalogueForms()) {
+        for (const bool barcode : {false, true}) {
+            SCOPED_TRACE(std::string(form.name) + (barcode ? ", barcode cart" : ", item list"));
+            FormShop shop(form);
+            Translator::instance().setLanguage(QStringLiteral("en"));
+            shop.shop.t.store().setBool("use_barcode", barcode);
+            shop.fail();
+            QWidget window;
+            window.resize(1280, 900);
+            auto *layout = new QVBoxLayout(&window);
+            layout->addWidget(form.open(&window));
+            window.show();
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !pickerState().reading; }, 10000));
+            settle(100);
+
+            key_stream::KeyStream keys(&window, key_stream::KeyStream::Delivery::ThroughWindow);
+            keys.scan(QString::fromLatin1(form.barcode));
+            settle(100);
+            ASSERT_EQ(shop.shop.dialogs.snacks.size(), 1u);
+            EXPECT_EQ(shop.shop.dialogs.snacks.back().message, trKey("read_failed"));
+
+            shop.answer();
+            keys.scan(QString::fromLatin1(form.barcode));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pickerState().items == form.items && !pickerState().reading; }, 10000));
+            settle(100);
+            EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
+            keys.scan(QString::fromLatin1(form.barcode));
+            settle(100);
+            // The item was found: its line dialog is open.
+            EXPECT_FALSE(OverlayLayer::openLayers(&window).isEmpty());
+            for (const auto &said : shop.shop.dialogs.snacks)
+                EXPECT_TRUE(said.message == trKey("read_failed")) << said.message.toStdString();
+        }
+    }
 }

@@ -20,3 +20,9 @@ StatusRequest readFailure(StatusRequest failure)
 {
     return failure == StatusRequest::offlineFailure ? failure : StatusRequest::serverFailure;
 }
+
+bool readFailed(StatusRequest status)
+{
+    return status == StatusRequest::failure || status == StatusRequest::serverFailure
+        || status == StatusRequest::serverException || status == StatusRequest::offlineFailure;
+}

@@ -21,3 +21,6 @@ StatusRequest readFailure(StatusRequest failure);
 
 // "StatusRequest." followed by the value's name, e.g. "StatusRequest.offlineFailure".
 QString toString(StatusRequest status);
+
+// A load that ended without its answer: what it would have shown is not known.
+bool readFailed(StatusRequest status);

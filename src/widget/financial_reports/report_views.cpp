@@ -55,10 +55,7 @@ QWidget *view(const FinancialReportsSource::Report &report, QWidget *content, bo
 
 bool unread(const FinancialReportsSource::Report &report)
 {
-    const StatusRequest s = report.status;
-    const bool failed = s == StatusRequest::failure || s == StatusRequest::serverFailure || s == StatusRequest::serverException
-        || s == StatusRequest::offlineFailure;
-    return failed && !report.from.isValid() && !report.to.isValid();
+    return readFailed(report.status) && !report.from.isValid() && !report.to.isValid();
 }
 
 QWidget *unreadReport(FinancialReportsSource &source, const QString &key)

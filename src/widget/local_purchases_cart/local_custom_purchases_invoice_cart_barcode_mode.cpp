@@ -344,6 +344,13 @@ void LocalCustomPurchasesInvoiceCartBarcodeMode::scan(const QString &code)
         return;
     }
     const ItemsModel *item = m_picker->itemByBarcode(trimmed);
+    if (!item && m_picker->catalogueUnread()) {
+        // Not an unknown code: the items could not be read. They are read again for the next scan.
+        m_barcode->clear();
+        CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));
+        m_picker->showAllItems();
+        return;
+    }
     if (!item) {
         m_barcode->setText(trimmed);
         CustomDefaultDialogs::warning(trKey("123"), trKey("249"));

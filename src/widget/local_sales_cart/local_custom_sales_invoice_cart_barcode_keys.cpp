@@ -76,6 +76,12 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         return;
     }
     const ItemsModel *found = m_invoiceController ? m_invoiceController->itemByBarcode(code) : nullptr;
+    if (!found && m_invoiceController && m_invoiceController->catalogueUnread()) {
+        // Not an unknown code: the items could not be read. They are read again for the next scan.
+        CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));
+        m_invoiceController->showAllItems();
+        return;
+    }
     if (!found) {
         CustomDefaultDialogs::warning(trKey("123"), trKey("249"));
         return;

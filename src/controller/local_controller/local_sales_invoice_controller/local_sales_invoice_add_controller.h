@@ -110,6 +110,9 @@ public:
     // The whole catalogue is still being read (showAllItems reads it on the database
     // worker); a barcode finds nothing until it is in.
     bool readingCatalogue() const { return m_readingCatalogue; }
+    // The catalogue could not be read and no item is held: a scan cannot be looked up,
+    // so its code is never called unknown.
+    bool catalogueUnread() const { return !m_readingCatalogue && m_allItems.empty() && readFailed(m_statusRequest); }
     QString searchQuery() const { return m_searchQuery; }
     MyServices *myServices() const { return m_myServices; }
     LocalSalesInvoiceData &salesInvoiceData() { return m_salesInvoiceData; }

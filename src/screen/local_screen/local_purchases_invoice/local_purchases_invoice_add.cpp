@@ -305,6 +305,12 @@ void LocalPurchasesInvoiceAdd::processScannedBarcode(const QString &code)
     if (!layers.isEmpty())
         layers.first()->dismiss();
     const ItemsModel *item = m_picker ? m_picker->itemByBarcode(code) : nullptr;
+    if (!item && m_picker && m_picker->catalogueUnread()) {
+        // Not an unknown code: the items could not be read. They are read again for the next scan.
+        CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));
+        m_picker->showAllItems();
+        return;
+    }
     if (!item) {
         CustomDefaultDialogs::error(trKey("105"), trKey("262") + code.trimmed() + trKey("261"));
         return;

@@ -429,6 +429,12 @@ void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)
         auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
         const ItemsModel *item = picker ? picker->itemByBarcode(code) : nullptr;
         closeOpenDialog();
+        if (!item && picker && picker->catalogueUnread()) {
+            // Not an unknown code: the items could not be read. They are read again for the next scan.
+            CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));
+            picker->showAllItems();
+            return;
+        }
         if (!item) {
             CustomDefaultDialogs::error(trKey("105"), trKey("262") + code + trKey("261"));
             return;
