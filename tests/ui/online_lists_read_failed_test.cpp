@@ -68,7 +68,14 @@ struct Screen {
     std::vector<std::pair<const char *, QByteArray>> more{};  // replies besides the walk's
     bool saysEmpty = true;     // the server answers "status" "empty" when it has none
     std::function<void(QWidget *screen)> start{};  // what the user does first for the read
+    QVariantMap arguments{};   // the route's
 };
+
+// A movement of the stock logs: an adjustment and a transfer read the same rows.
+const QByteArray kStockMovement = R"({"status":"success","data":[{"id":5,"item_name_ar":"شاي أخضر","item_name_en":"Green tea",
+ "branch_name_ar":"الرئيسي","branch_name_en":"Main","from_branch_name_ar":"الرئيسي","from_branch_name_en":"Main",
+ "to_branch_name_ar":"الشمال","to_branch_name_en":"North","old_quantity":"3","new_quantity":"5","difference":"2",
+ "quantity":"2","unit_name":"كوب","reason":"Count","user_name":"Omar","created_at":"2026-12-18 09:00:00"}]})";
 
 // The invoice the invoices screens open first, with its lines.
 QByteArray invoice(int id)
@@ -94,6 +101,10 @@ const Screen kScreens[] = {
     {"/onlineCategoriesView", "/api/categories/viewcategories.php", {"Drinks", "مشروبات"}, {}},
     {"/onlineItemsView", "/api/items/viewitems.php", {"Green tea", "شاي أخضر"}, {}},
     {"/onlineStockView", "/api/stock/viewstock.php", {"Green tea", "شاي أخضر"}, {}},
+    {"/online_stock_adjustments_history_view", "/api/stock/viewstock.php", {"Omar"}, {}, {{"/api/stock/viewstock.php", kStockMovement}},
+     true, {}, {{"stock_id", "21"}, {"item_name", "Green tea"}}},
+    {"/online_stock_transfers_history_view", "/api/stock/viewstock.php", {"Omar"}, {}, {{"/api/stock/viewstock.php", kStockMovement}},
+     true, {}, {{"item_id", "1"}, {"item_name", "Green tea"}}},
     {"/onlineWarehouseView", "/api/warehouse/view_items.php", {"1|Total Items", "1|إجمالي الأصناف"}, {"1600", "1601"}},
     // The closings are read, and shown, when a filter is applied.
     {"/onlineClosuresHistoryView", "/api/cashier_closure/get_closures_history.php", {"Omar"}, {"1485"}, {}, false,
@@ -198,7 +209,7 @@ protected:
     }
     QWidget *open()
     {
-        EXPECT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route)));
+        EXPECT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route), screen().arguments));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (screen().start)
             screen().start(Router::instance().currentPage());
