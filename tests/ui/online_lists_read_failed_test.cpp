@@ -45,6 +45,7 @@ struct Failure {
     const char *name;
     LoopbackServer::Reply reply;
     bool dropped = false;   // the connection closes with no answer
+    bool offline = false;   // the station finds no connection: nothing is sent
 };
 
 const Failure kFailures[] = {
@@ -55,7 +56,15 @@ const Failure kFailures[] = {
     {"timeout", {.delay = 1500ms}},
     {"a reply that is not JSON", {200, "<html><body>Welcome</body></html>", "text/html"}},
     {"status not success", {200, R"({"status":"failure","message":"Something went wrong"})"}},
+    {"offline", {}, false, true},
 };
+
+// Offline, these screens cannot read the signed-in user's record either, which they need
+// before their own read: their offline row is left out.
+const QStringList kNeedTheUserFirst = {
+    "/onlineSalesInvoiceView", "/onlinePurchasesInvoiceView", "/onlineReturnsSalesInvoiceView",
+    "/onlineReturnsPurchasesInvoiceView", "/onlineCustomersView", "/onlineSupplierView", "/onlineItemsView",
+    "/onlineStockView", "/onlineWarehouseView", "/onlineEmployeesView", "/onlineExpensesView", "/onlineCompanyInfoView"};
 
 // The transfer timeout of the test's connection: the timeout above outlasts it.
 constexpr auto kTransferTimeout = 400ms;
@@ -169,7 +178,7 @@ protected:
     void SetUp() override
     {
         answerEveryList();
-        connectToLoopback(server, kTransferTimeout);
+        connectToLoopback(server, kTransferTimeout, &online);
         online_company::forget();
         Dialogs::install(&dialogs);
         Clock::install(&clock);
@@ -219,6 +228,7 @@ protected:
     TestEnv env;
     LoopbackServer server;
     HangUpFront front{server};
+    bool online = true;
     FixedClock clock{QDateTime(QDate(2026, 12, 19), QTime(10, 0))};
     RecordingDialogs dialogs;
     MainWindow window;
@@ -236,11 +246,15 @@ TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain
         // Arabic: a representative few; English: every kind.
         if (arabic && failure.reply.delay > 0ms)
             continue;
+        if (failure.offline && kNeedTheUserFirst.contains(QString::fromLatin1(screen().route)))
+            continue;
         SCOPED_TRACE(failure.name);
         answerEveryList();
         if (failure.dropped) {
             front.hangUpOn(path);
             AppLink::setServer(front.url(QStringLiteral("/api")));
+        } else if (failure.offline) {
+            online = false;
         } else {
             server.reply(path, failure.reply);
         }
@@ -262,6 +276,7 @@ TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain
         // The server answers again.
         answerEveryList();
         AppLink::setServer(server.url(QStringLiteral("/api")));
+        online = true;
         QTest::mouseClick(again, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return showsAny(seenTexts(page), screen().records); }, 4000))
             << seenTexts(page).join(QLatin1Char('|')).toStdString();
