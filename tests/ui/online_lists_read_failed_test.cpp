@@ -27,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -127,6 +128,8 @@ const Screen kScreens[] = {
     {"/onlineEmployeesView", "/api/employee/employee_view.php", {"Ahmad Ali"}, {}},
     {"/onlineSalaryManagementView", "/api/employee/employee_salaries_view.php", {"Ahmad Ali", "أحمد علي"}, {}},
     {"/onlineExpensesView", "/api/expenses/viewexpenses.php", {"Rent"}, {}},
+    // A form that needs a list: the item form's categories.
+    {"/onlineItemsAdd", "/api/categories/viewcategories.php", {"Drinks", "مشروبات"}, {}},
     {"/onlineCompanyInfoView", "/api/company_info/viewcompanyinfo.php", {"Nada Shop", "متجر الندى"}, {"355", "356"}},
 };
 
@@ -139,6 +142,9 @@ QStringList seenTexts(QWidget *w)
             continue;
         if (auto *label = qobject_cast<QLabel *>(child))
             out << label->text();
+        if (auto *box = qobject_cast<QComboBox *>(child))
+            for (int i = 0; i < box->count(); ++i)
+                out << box->itemText(i);
         if (auto *view = qobject_cast<QAbstractItemView *>(child); view && view->model()) {
             const QAbstractItemModel *m = view->model();
             for (int r = 0; r < qMin(m->rowCount(), 50); ++r)
