@@ -316,8 +316,12 @@ TEST_F(OnlineStock, TheLogsReadTheServersRowsAndCountThem)
     transfers.search("North");
     EXPECT_EQ(transfers.totalTransfers, 0);
 
-    // The server says nothing useful: the no-data view, not a load without end.
+    // The server refuses: a read that failed, neither a load without end nor a log without
+    // movements; its own "empty" is the no-data view.
     server.reply(kView, reply(R"({"status":"fail"})"));
+    coro::wait(transfers.getData());
+    EXPECT_EQ(transfers.statusRequest, StatusRequest::serverFailure);
+    server.reply(kView, reply(R"({"status":"empty"})"));
     coro::wait(transfers.getData());
     EXPECT_EQ(transfers.statusRequest, StatusRequest::empty);
 }

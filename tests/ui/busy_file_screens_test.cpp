@@ -27,6 +27,8 @@
 #include "screen/local_screen/local_employees/local_employees_view.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "screen/local_screen/local_stock/local_stock_view.h"
+#include "screen/local_screen/local_stock/local_stock_adjustments_history_view.h"
+#include "controller/local_controller/local_stock_controller/local_stock_adjustments_history_controller.h"
 #include "controller/local_controller/local_stock_controller/local_stock_view_controller.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
@@ -178,6 +180,7 @@ std::vector<ListScreen> listScreens()
     auto partiesOf = [](QWidget *w) { return static_cast<LocalPartyListView *>(w)->controller(); };
     auto managersOf = [](QWidget *w) { return static_cast<LocalManagersView *>(w)->controller(); };
     auto companyOf = [](QWidget *w) { return static_cast<LocalCompanyInfoView *>(w)->controller(); };
+    auto adjustmentsOf = [](QWidget *w) { return static_cast<LocalStockAdjustmentsHistoryView *>(w)->controller(); };
     return {
         {"sales invoices",
          [](TempDatabase &t) {
@@ -351,6 +354,18 @@ std::vector<ListScreen> listScreens()
          [companyOf](QWidget *w) { return companyOf(w)->statusRequest == StatusRequest::loading; },
          [companyOf](QWidget *w) { return int(companyOf(w)->records.size()); },
          {trKey("355"), trKey("356")}},
+        {"stock adjustments",
+         [](TempDatabase &t) {
+             for (int i = 0; i < 5; ++i)
+                 t.db().insert("INSERT INTO stock_adjustments (stock_id, old_quantity, new_quantity, difference, reason) "
+                               "VALUES (9001, 3, 5, 2, 'Count')");
+         },
+         [](QWidget *parent) {
+             return new LocalStockAdjustmentsHistoryView({{QStringLiteral("stock_id"), QStringLiteral("9001")}}, parent);
+         },
+         [adjustmentsOf](QWidget *w) { return adjustmentsOf(w)->statusRequest == StatusRequest::loading; },
+         [adjustmentsOf](QWidget *w) { return int(adjustmentsOf(w)->filteredAdjustments.size()); },
+         {trKey("46")}},
     };
 }
 

@@ -27,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -45,6 +46,7 @@ struct Failure {
     const char *name;
     LoopbackServer::Reply reply;
     bool dropped = false;   // the connection closes with no answer
+    bool offline = false;   // the station finds no connection: nothing is sent
 };
 
 const Failure kFailures[] = {
@@ -55,7 +57,15 @@ const Failure kFailures[] = {
     {"timeout", {.delay = 1500ms}},
     {"a reply that is not JSON", {200, "<html><body>Welcome</body></html>", "text/html"}},
     {"status not success", {200, R"({"status":"failure","message":"Something went wrong"})"}},
+    {"offline", {}, false, true},
 };
+
+// Offline, these screens cannot read the signed-in user's record either, which they need
+// before their own read: their offline row is left out.
+const QStringList kNeedTheUserFirst = {
+    "/onlineSalesInvoiceView", "/onlinePurchasesInvoiceView", "/onlineReturnsSalesInvoiceView",
+    "/onlineReturnsPurchasesInvoiceView", "/onlineCustomersView", "/onlineSupplierView", "/onlineItemsView",
+    "/onlineStockView", "/onlineWarehouseView", "/onlineEmployeesView", "/onlineExpensesView", "/onlineCompanyInfoView"};
 
 // The transfer timeout of the test's connection: the timeout above outlasts it.
 constexpr auto kTransferTimeout = 400ms;
@@ -68,7 +78,14 @@ struct Screen {
     std::vector<std::pair<const char *, QByteArray>> more{};  // replies besides the walk's
     bool saysEmpty = true;     // the server answers "status" "empty" when it has none
     std::function<void(QWidget *screen)> start{};  // what the user does first for the read
+    QVariantMap arguments{};   // the route's
 };
+
+// A movement of the stock logs: an adjustment and a transfer read the same rows.
+const QByteArray kStockMovement = R"({"status":"success","data":[{"id":5,"item_name_ar":"شاي أخضر","item_name_en":"Green tea",
+ "branch_name_ar":"الرئيسي","branch_name_en":"Main","from_branch_name_ar":"الرئيسي","from_branch_name_en":"Main",
+ "to_branch_name_ar":"الشمال","to_branch_name_en":"North","old_quantity":"3","new_quantity":"5","difference":"2",
+ "quantity":"2","unit_name":"كوب","reason":"Count","user_name":"Omar","created_at":"2026-12-18 09:00:00"}]})";
 
 // The invoice the invoices screens open first, with its lines.
 QByteArray invoice(int id)
@@ -94,6 +111,10 @@ const Screen kScreens[] = {
     {"/onlineCategoriesView", "/api/categories/viewcategories.php", {"Drinks", "مشروبات"}, {}},
     {"/onlineItemsView", "/api/items/viewitems.php", {"Green tea", "شاي أخضر"}, {}},
     {"/onlineStockView", "/api/stock/viewstock.php", {"Green tea", "شاي أخضر"}, {}},
+    {"/online_stock_adjustments_history_view", "/api/stock/viewstock.php", {"Omar"}, {}, {{"/api/stock/viewstock.php", kStockMovement}},
+     true, {}, {{"stock_id", "21"}, {"item_name", "Green tea"}}},
+    {"/online_stock_transfers_history_view", "/api/stock/viewstock.php", {"Omar"}, {}, {{"/api/stock/viewstock.php", kStockMovement}},
+     true, {}, {{"item_id", "1"}, {"item_name", "Green tea"}}},
     {"/onlineWarehouseView", "/api/warehouse/view_items.php", {"1|Total Items", "1|إجمالي الأصناف"}, {"1600", "1601"}},
     // The closings are read, and shown, when a filter is applied.
     {"/onlineClosuresHistoryView", "/api/cashier_closure/get_closures_history.php", {"Omar"}, {"1485"}, {}, false,
@@ -107,6 +128,8 @@ const Screen kScreens[] = {
     {"/onlineEmployeesView", "/api/employee/employee_view.php", {"Ahmad Ali"}, {}},
     {"/onlineSalaryManagementView", "/api/employee/employee_salaries_view.php", {"Ahmad Ali", "أحمد علي"}, {}},
     {"/onlineExpensesView", "/api/expenses/viewexpenses.php", {"Rent"}, {}},
+    // A form that needs a list: the item form's categories.
+    {"/onlineItemsAdd", "/api/categories/viewcategories.php", {"Drinks", "مشروبات"}, {}},
     {"/onlineCompanyInfoView", "/api/company_info/viewcompanyinfo.php", {"Nada Shop", "متجر الندى"}, {"355", "356"}},
 };
 
@@ -119,6 +142,9 @@ QStringList seenTexts(QWidget *w)
             continue;
         if (auto *label = qobject_cast<QLabel *>(child))
             out << label->text();
+        if (auto *box = qobject_cast<QComboBox *>(child))
+            for (int i = 0; i < box->count(); ++i)
+                out << box->itemText(i);
         if (auto *view = qobject_cast<QAbstractItemView *>(child); view && view->model()) {
             const QAbstractItemModel *m = view->model();
             for (int r = 0; r < qMin(m->rowCount(), 50); ++r)
@@ -158,7 +184,7 @@ protected:
     void SetUp() override
     {
         answerEveryList();
-        connectToLoopback(server, kTransferTimeout);
+        connectToLoopback(server, kTransferTimeout, &online);
         online_company::forget();
         Dialogs::install(&dialogs);
         Clock::install(&clock);
@@ -198,7 +224,7 @@ protected:
     }
     QWidget *open()
     {
-        EXPECT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route)));
+        EXPECT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route), screen().arguments));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (screen().start)
             screen().start(Router::instance().currentPage());
@@ -208,6 +234,7 @@ protected:
     TestEnv env;
     LoopbackServer server;
     HangUpFront front{server};
+    bool online = true;
     FixedClock clock{QDateTime(QDate(2026, 12, 19), QTime(10, 0))};
     RecordingDialogs dialogs;
     MainWindow window;
@@ -225,11 +252,15 @@ TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain
         // Arabic: a representative few; English: every kind.
         if (arabic && failure.reply.delay > 0ms)
             continue;
+        if (failure.offline && kNeedTheUserFirst.contains(QString::fromLatin1(screen().route)))
+            continue;
         SCOPED_TRACE(failure.name);
         answerEveryList();
         if (failure.dropped) {
             front.hangUpOn(path);
             AppLink::setServer(front.url(QStringLiteral("/api")));
+        } else if (failure.offline) {
+            online = false;
         } else {
             server.reply(path, failure.reply);
         }
@@ -251,6 +282,7 @@ TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain
         // The server answers again.
         answerEveryList();
         AppLink::setServer(server.url(QStringLiteral("/api")));
+        online = true;
         QTest::mouseClick(again, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return showsAny(seenTexts(page), screen().records); }, 4000))
             << seenTexts(page).join(QLatin1Char('|')).toStdString();

@@ -211,6 +211,11 @@ void FormScreenBase::setStatusRequest(StatusRequest status)
     m_overlay->setStatusRequest(status);
 }
 
+void FormScreenBase::setReadAgain(std::function<void()> readAgain)
+{
+    m_overlay->setReadAgain(std::move(readAgain));
+}
+
 QWidget *FormScreenBase::statusCover() const
 {
     return m_overlay->layer() == StatusOverlay::Layer::dimmed ? m_overlay->layerWidget() : nullptr;

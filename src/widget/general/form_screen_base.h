@@ -47,6 +47,8 @@ public:
 
     StatusRequest statusRequest() const { return m_status; }
     void setStatusRequest(StatusRequest status);
+    // What Read again does when a read the form needs failed.
+    void setReadAgain(std::function<void()> readAgain);
 
     // The submit routine, run by the button and by Enter in the last field.
     void submit();

@@ -83,8 +83,10 @@ void StatusOverlay::rebuild()
         auto *dim = new DimmedLayer(this);
         m_animation = new StatusAnimation(chosen->second, kDimmedAnimationSide, dim);
         m_layer = dim;
-        // Lists, tables, reports and forms say a read failed; the sign-in overlay does not.
-        if (m_status == StatusRequest::serverFailure && qobject_cast<const HandlingDataView *>(this)) {
+        // Lists, tables, reports and forms say a read failed, offline too; the sign-in overlay
+        // does not.
+        const bool failed = m_status == StatusRequest::serverFailure || m_status == StatusRequest::offlineFailure;
+        if (failed && qobject_cast<const HandlingDataView *>(this)) {
             m_failureLabel = new QLabel(dim);
             m_failureLabel->setAlignment(Qt::AlignCenter);
             m_failureLabel->setWordWrap(true);

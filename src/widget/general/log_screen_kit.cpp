@@ -69,6 +69,7 @@ Parts assemble(QWidget *page, QWidget *figures, QHBoxLayout *filters, MainLayout
 
     parts.table = new CustomTableViewScreen(search, {}, QString(), true, false, {}, {});
     parts.overlay = new HandlingDataView(status, parts.table);
+    parts.overlay->setReadAgain(refresh);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);

@@ -103,8 +103,11 @@ QCoro::Task<StockAdjustmentsBackend::Loaded> LocalStockAdjustmentsBackend::load(
     });
     std::optional<SqlRows> rows = co_await reading;
     Loaded loaded;
-    if (!rows)
+    if (!rows) {
+        // Not a log without movements: the read failed.
+        loaded.status = StatusRequest::serverFailure;
         co_return loaded;
+    }
     loaded.status = rows->empty() ? StatusRequest::empty : StatusRequest::success;
     for (const SqlRow &r : *rows)
         loaded.rows.push_back(LocalStockAdjustmentsHistoryController::rowOf(r));

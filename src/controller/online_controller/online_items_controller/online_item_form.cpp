@@ -60,7 +60,10 @@ QCoro::Task<> loadCategories(Controller *owner, OnlineCategoriesData *data, std:
     if (!self)
         co_return;
     if (const std::optional<StatusRequest> failure = statusOf(result)) {
-        status = *failure;
+        status = readFailure(*failure);
+    } else if (const Json listed = replyOf(result)->value("status", Json()); listed != "success" && listed != "empty") {
+        // Not a shop without categories: the form cannot offer them, and says so.
+        status = StatusRequest::serverFailure;
     } else {
         status = StatusRequest::success;
         if (isSuccessReply(result)) {

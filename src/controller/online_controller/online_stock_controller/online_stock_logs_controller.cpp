@@ -42,10 +42,12 @@ struct ListReply {
 ListReply listOf(const RequestResult &result)
 {
     if (const std::optional<StatusRequest> failure = statusOf(result))
-        return {*failure, nullptr};
+        return {readFailure(*failure), nullptr};
     const Json &reply = *replyOf(result);
-    if (reply.value("status", Json()) != "success")
-        return {StatusRequest::empty, nullptr};
+    // Only the server's own "empty" is a log without movements; any other refusal is a read
+    // that failed.
+    if (const Json status = reply.value("status", Json()); status != "success")
+        return {status == "empty" ? StatusRequest::empty : StatusRequest::serverFailure, nullptr};
     const auto data = reply.find("data");
     if (data == reply.end() || !data->is_array())
         return {StatusRequest::success, nullptr};

@@ -50,6 +50,7 @@ OnlineItemsAdd::OnlineItemsAdd(QWidget *parent) : Page(parent)
     OnlineItemsAddControllerImp *c = m_controller;
     m_form = itemForm(c, QStringLiteral("30"), QStringLiteral("48"), [c] { c->addItems(); },
                       new ItemFormSections(ItemFormAccess::of(c)), false);
+    m_form->setReadAgain([c] { c->getCategorise(); });
     form_page::fill(this, m_form, c);
 }
 
@@ -67,6 +68,7 @@ OnlineItemsEdit::OnlineItemsEdit(const QVariantMap &arguments, QWidget *parent) 
         trKey("95")));
     v->addWidget(new ItemFormSections(ItemFormAccess::of(c)));
     m_form = itemForm(c, QStringLiteral("32"), QStringLiteral("49"), [c] { c->editItems(); }, block, true);
+    m_form->setReadAgain([c] { c->getCategorise(); });
     form_page::fill(this, m_form, c);
 }
 
