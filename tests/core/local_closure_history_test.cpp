@@ -1,6 +1,6 @@
 #include "data/data_source/local/closures_history_data/local_closures_history_data.h"
 #include "support/temp_database.h"
-#include "support/arabic_texts.h"
+#include "support/program_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST(LocalClosureHistory, FiltersOrderAndTotals)
 TEST(LocalClosureHistory, DetailsAndFailures)
 {
     History h;
-    const ArabicTexts arabic;
+    const ProgramTexts arabic;
     LocalClosuresHistoryData data;
     const Json found = data.getClosureDetails(3);
     ASSERT_EQ(found["status"], "success");

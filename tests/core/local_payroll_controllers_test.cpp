@@ -116,7 +116,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
 
     // A month not yet begun is refused, and the button still follows the current month.
     coro::wait(c.downloadSalaries(4, 2025, false));
-    EXPECT_EQ(lastSnack(), "لا يمكن تنزيل رواتب شهر لم يبدأ بعد");
+    EXPECT_EQ(lastSnack(), "The salaries of a month that has not begun cannot be downloaded.");
     EXPECT_FALSE(c.canDownloadSalaries);
 
     // Ahmad is paid in full from the full dialog.
@@ -151,7 +151,7 @@ TEST_F(PayrollScreens, AMonthIsRunPaidAndDeductedThroughTheSalaryScreen)
     coro::wait(c.addEmployeeDeduction({{"employee_id", std::to_string(ahmad)}, {"deduction_type_id", std::to_string(advance)},
                                        {"deduction_amount", "50"}, {"deduction_reason", ""},
                                        {"salary_month", "3"}, {"salary_year", "2025"}}));
-    EXPECT_EQ(lastSnack(), "لا يمكن إضافة خصم بعد دفع الراتب");
+    EXPECT_EQ(lastSnack(), "A deduction cannot be added after the salary is paid.");
 
     // The cards add up what the database holds.
     const SqlRow sums = f.db.db().queryFirst("SELECT SUM(net_salary) AS net, SUM(paid_amount) AS paid, "
@@ -250,7 +250,8 @@ TEST_F(PayrollScreens, TheRegisterListsFiltersReportsAndKeepsPaidEmployees)
     // An employee with payroll stays, and the owner is told why.
     ASSERT_EQ(f.data.downloadSalaries(3, 2025, false)["status"], "success");
     coro::wait(list.deleteEmployee(QString::number(ahmad)));
-    EXPECT_EQ(dialogs.snacks.back().message, "لا يمكن حذف موظف له رواتب مسجلة، يمكن تغيير حالته إلى منتهي الخدمة");
+    EXPECT_EQ(dialogs.snacks.back().message,
+              "An employee with recorded salaries cannot be deleted; his status can be changed to terminated instead.");
     EXPECT_EQ(f.db.count("employees"), 3);
     // Omar left before the run: he has no payroll and goes.
     coro::wait(list.deleteEmployee(QString::number(omar)));

@@ -1,7 +1,7 @@
 // Salary e-mails: the notices and the company report as an SMTP server receives them.
 #include "core/local_payroll_fixture.h"
 #include "support/smtp_test_server.h"
-#include "support/arabic_texts.h"
+#include "support/program_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ TEST_F(PayrollMail, ARunThatRollsBackSendsNothing)
     // The third employee's salary cannot be written: the whole run goes back.
     f.db.db().execute("CREATE TEMP TRIGGER no_omar BEFORE INSERT ON employee_salaries WHEN NEW.basic_salary = 2000 "
                       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END");
-    const ArabicTexts arabic;
+    const ProgramTexts arabic;
     const Json result = f.data.downloadSalaries(3, 2025, true);
     EXPECT_EQ(result, Json({{"status", "fail"}, {"message", "خطأ أثناء تنزيل الرواتب: " + trKey("database_failed").toStdString()}}));
     EXPECT_EQ(f.db.count("employee_salaries"), 0);

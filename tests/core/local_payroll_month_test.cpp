@@ -1,7 +1,7 @@
 // One payroll month of a small shop: three employees, the salary run, deductions
 // entered after it, and payments.
 #include "core/local_payroll_fixture.h"
-#include "support/arabic_texts.h"
+#include "support/program_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -296,7 +296,7 @@ TEST_F(PayrollMonth, AmountsThatAreNotPositiveNumbersAreRefused)
     EXPECT_EQ(f.data.addEmployeeDeduction({{"deduction_type_id", loan}, {"deduction_amount", 5}})["status"], "fail");
     EXPECT_EQ(f.data.updateEmployeeDeduction({{"deduction_id", "x"}, {"deduction_amount", 5}}).dump(),
               R"({"status":"fail","message":"معرف الخصم مطلوب"})");
-    const ArabicTexts arabic;
+    const ProgramTexts arabic;
     const Json noType = f.data.addEmployeeDeduction({{"employee_id", omar}, {"deduction_type_id", 999}, {"deduction_amount", 5}});
     EXPECT_EQ(noType["message"], "خطأ أثناء إضافة خصم الموظف: " + trKey("database_failed").toStdString());
 }
@@ -307,7 +307,7 @@ TEST_F(PayrollMonth, APaymentWhoseHistoryCannotBeWrittenLeavesNothing)
     const Json before = f.salary(ahmad);
     f.db.db().execute("CREATE TEMP TRIGGER no_history BEFORE INSERT ON employee_salary_payment_history "
                       "BEGIN SELECT RAISE(ABORT, 'history is full'); END");
-    const ArabicTexts arabic;
+    const ProgramTexts arabic;
     const Json result = pay("pay_salary_partial", salaryId(ahmad), 100);
     EXPECT_EQ(result, Json({{"status", "fail"}, {"message", "خطأ أثناء دفع الراتب: " + trKey("database_failed").toStdString()}}));
     EXPECT_EQ(f.salary(ahmad), before);

@@ -1,6 +1,7 @@
 // The employee register and the payroll reads of Local mode.
 #include "core/local_payroll_fixture.h"
-#include "support/arabic_texts.h"
+#include "core/functions/failure_text.h"
+#include "support/program_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,19 @@ TEST(LocalPayrollRegister, EditingAMissingEmployeeFailsAndChangesNothing)
     for (const Json &missingId : {Json(id + 40), Json(std::to_string(id + 40)), Json(nullptr)}) {
         Json edit = employeeMap("E9", "غائب");
         edit["id"] = missingId;
+        const ProgramTexts arabic;
         const Json result = f.data.editEmployee(edit, {}, Json::array());
         EXPECT_EQ(result["status"], "failure") << missingId.dump();
         EXPECT_EQ(result["message"], "خطأ أثناء تعديل الموظف: Exception: الموظف غير موجود");
+    }
+    {
+        // The English screen tells it in English only.
+        const ProgramTexts english(QStringLiteral("en"));
+        Json edit = employeeMap("E9", "غائب");
+        edit["id"] = id + 40;
+        const Json result = f.data.editEmployee(edit, {}, Json::array());
+        EXPECT_EQ(failure_text::shown(QString::fromStdString(result["message"].get<std::string>())),
+                  QStringLiteral("Error editing the employee: The employee does not exist"));
     }
     // An id given as text edits the employee it names.
     Json edit = employeeMap("E1", "علي");
@@ -89,7 +100,7 @@ TEST(LocalPayrollRegister, EmptyContactsAreStoredAsNullSoManyEmployeesMayLackThe
     // A real duplicate is still refused, with its allowances rolled back.
     ASSERT_EQ(f.data.addEmployee(employeeMap("E3", "ج", "a@shop.test", "0500", "N1"), {}, Json::array())["status"], "success");
     const Json allowance = Json::array({{{"allowance_id", "housing_allowance"}, {"allowance_amount", "500"}}});
-    const ArabicTexts arabic;
+    const ProgramTexts arabic;
     for (const Json &twin : {employeeMap("E4", "د", "a@shop.test"), employeeMap("E4", "د", "", "0500"),
                              employeeMap("E4", "د", "", "", "N1"), employeeMap("E1", "د")}) {
         const Json result = f.data.addEmployee(twin, {}, allowance);

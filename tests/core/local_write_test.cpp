@@ -3,7 +3,7 @@
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "platform/translator.h"
 #include "support/temp_database.h"
-#include "support/arabic_texts.h"
+#include "support/program_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ TEST(LocalWriteJudge, EveryAnswerOfTheDatabaseHasOneShape)
 TEST(LocalWriteJudge, ADatabaseFailureIsToldInTheScreensLanguageAndLoggedInSqlitesWords)
 {
     TempDatabase t;
-    const ArabicTexts arabic;
+    const ProgramTexts arabic;
     const WriteResult r = local_write::judge([] { return LocalCategoriesData().addData({{"name_ar", "أ"}, {"colour", "A"}}); },
                                              local_write::databaseWords);
     EXPECT_EQ(r.verdict, WriteVerdict::notDone);

@@ -7,6 +7,7 @@
 #include "core/functions/window_close.h"
 #include "core/services/database_fault.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
+#include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "data/data_source/local/employee_data/local_employee_data.h"
 #include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
@@ -61,7 +62,8 @@ QStringList noticeKeys()
     keys << QStringLiteral("read_failed") << QStringLiteral("read_again");
     // Why the database did not do what was asked, and what was being done.
     keys << QStringLiteral("database_failed") << QStringLiteral("database_taken") << QStringLiteral("closures_read_error");
-    keys << LocalEmployeeData::textKeys();
+    keys << QStringLiteral("return_to_account_needs_party") << QStringLiteral("return_no_user");
+    keys << LocalEmployeeData::textKeys() << payroll_refusals::textKeys();
     return keys;
 }
 
@@ -111,7 +113,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1 + 6 + 3 + 12);
+    EXPECT_EQ(notices.size(), 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -120,7 +122,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1 + 6 + 3 + 12);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 19 + 1 + 34 + 11 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

@@ -61,6 +61,44 @@ QStringList labelTexts(QWidget &root)
 
 } // namespace
 
+// A cash sale without a customer refunded to an account is refused in the screen's language.
+TEST(ReturnsAddScreen, ARefundToAnAccountTheSaleHasNotIsRefusedInTheScreensLanguage)
+{
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        ScreenShop shop(lang);
+        const qint64 invoice = sale(shop.t);
+        shop.t.db().execute("UPDATE sales_invoices SET customer_id = NULL WHERE id = ?", {invoice});
+        LocalReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        settle();
+        screen.invoiceNumberField()->setText(QString::number(invoice));
+        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+        for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
+            settle(1);
+        settle();
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+        settle();
+        ASSERT_TRUE(screen.summaryPanel());
+        auto *refund = screen.summaryPanel()->findChild<QComboBox *>(QStringLiteral("refundMethod"));
+        const int toAccount = refund->findData(QStringLiteral("رصيد عميل"));
+        ASSERT_GE(toAccount, 0);
+        refund->setCurrentIndex(toAccount);
+        Q_EMIT refund->activated(toAccount);   // as a person picks it
+        settle();
+        shop.dialogs.snacks.clear();
+        screen.summaryPanel()->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+        settle();
+        ASSERT_FALSE(shop.dialogs.snacks.empty());
+        EXPECT_EQ(shop.dialogs.snacks.back().message,
+                  lang == QLatin1String("ar") ? QStringLiteral("لا يمكن الاسترداد إلى الرصيد: الفاتورة بلا عميل أو مورد")
+                                              : QStringLiteral("The refund cannot go to an account: the invoice has no customer or supplier."));
+        EXPECT_EQ(shop.t.count("returns_sales_invoices"), 0);
+    }
+}
+
 // The sales screen in both languages: a number typed and searched, lines ticked with
 // their quantities, the summary, and the reasons and refund methods in Arabic.
 TEST(ReturnsAddScreen, FindPickAndSummariseInBothLanguages)

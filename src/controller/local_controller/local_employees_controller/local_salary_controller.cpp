@@ -38,7 +38,7 @@ std::vector<Model> rowsOf(const Json &answer)
 QString messageOf(const Json &answer, const char *fallbackKey = nullptr)
 {
     if (answer.is_object() && answer.contains("message") && answer["message"].is_string())
-        return QString::fromStdString(answer["message"].get<std::string>());
+        return payroll_refusals::shown(QString::fromStdString(answer["message"].get<std::string>()));
     return fallbackKey ? trKey(fallbackKey) : QString();
 }
 

@@ -15,10 +15,55 @@
 #include <QCoro/QCoroFuture>
 #include <QFile>
 
+namespace {
+
+// The payroll store's refusals, as it words them (the Local store, and the server alike),
+// and the keys of their texts in the screen's language.
+const std::pair<const char *, const char *> kRefusals[] = {
+    {"لا يمكن حذف موظف له رواتب مسجلة، يمكن تغيير حالته إلى منتهي الخدمة", "payroll_refusal_has_payroll"},
+    {"الخصومات تتجاوز صافي الراتب", "payroll_refusal_above_salary"},
+    {"البيانات المطلوبة غير مكتملة أو مبلغ الخصم غير صالح", "payroll_refusal_incomplete_deduction"},
+    {"لا يمكن إضافة خصم بعد دفع الراتب", "payroll_refusal_add_after_paid"},
+    {"لا يمكن تعديل الخصم بعد دفع الراتب", "payroll_refusal_edit_after_paid"},
+    {"لا يمكن حذف الخصم بعد دفع الراتب", "payroll_refusal_delete_after_paid"},
+    {"الخصم سيؤثر على المبلغ المدفوع مسبقاً", "payroll_refusal_deduction_affects_paid"},
+    {"التعديل سيؤثر على المبالغ المدفوعة مسبقاً", "payroll_refusal_change_affects_paid"},
+    {"الخصم غير موجود", "payroll_refusal_no_deduction"},
+    {"بيانات الموظف في السجل غير صحيحة", "payroll_refusal_bad_record"},
+    {"الموظف غير موجود أو غير نشط", "payroll_refusal_no_such_active_employee"},
+    {"معرف الخصم مطلوب", "payroll_refusal_deduction_id"},
+    {"لا يمكن تنزيل رواتب شهر لم يبدأ بعد", "payroll_refusal_future_month"},
+    {"تم تنزيل رواتب هذا الشهر مسبقاً", "payroll_refusal_month_done"},
+    {"لا يوجد موظفين نشطين", "payroll_refusal_no_active_employees"},
+    {"الراتب غير موجود", "payroll_refusal_no_salary"},
+    {"مبلغ الدفع غير صالح", "payroll_refusal_bad_amount"},
+    {"الراتب مدفوع بالكامل بالفعل", "payroll_refusal_fully_paid"},
+    {"للدفع الجزئي، يجب أن يكون المبلغ أقل من المبلغ المتبقي", "payroll_refusal_partial_below"},
+    {"المبلغ المدفوع أكبر من المبلغ المتبقي", "payroll_refusal_above_remaining"},
+};
+
+} // namespace
+
+QString payroll_refusals::shown(const QString &text)
+{
+    for (const auto &[stored, key] : kRefusals)
+        if (text == QString::fromUtf8(stored))
+            return trKey(key);
+    return text;
+}
+
+QStringList payroll_refusals::textKeys()
+{
+    QStringList keys;
+    for (const auto &[stored, key] : kRefusals)
+        keys << QString::fromLatin1(key);
+    return keys;
+}
+
 QString PayrollAnswer::message(const char *fallbackKey) const
 {
     if (reply.is_object() && reply.contains("message") && reply["message"].is_string())
-        return QString::fromStdString(reply["message"].get<std::string>());
+        return payroll_refusals::shown(QString::fromStdString(reply["message"].get<std::string>()));
     return fallbackKey ? trKey(fallbackKey) : QString();
 }
 
@@ -32,7 +77,7 @@ QString PayrollAnswer::failureText(const char *fallbackKey) const
 QString payrollFailureText(const WriteResult &written, const char *fallbackKey)
 {
     if (written.verdict == WriteVerdict::refused)
-        return written.serverMessage.isEmpty() ? trKey(fallbackKey) : written.serverMessage;
+        return written.serverMessage.isEmpty() ? trKey(fallbackKey) : payroll_refusals::shown(written.serverMessage);
     return written.userText();
 }
 

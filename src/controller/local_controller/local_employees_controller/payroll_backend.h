@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -34,6 +35,12 @@ struct PayrollAnswer {
 
     static PayrollAnswer of(Json reply) { return {std::move(reply), std::nullopt}; }
 };
+
+namespace payroll_refusals {
+// A refusal of the payroll store in the screen's language; any other text as it is.
+QString shown(const QString &text);
+QStringList textKeys();
+} // namespace payroll_refusals
 
 // What a write that was not done tells the user: the refusal's reason (the text of
 // `fallbackKey` when it gave none), the outcome-unknown warning, or the failure's own text.

@@ -4,6 +4,7 @@
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
 #include "core/class/unknown_writes.h"
+#include "core/services/database_fault.h"
 #include "data/data_source/remote/return_form.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/money.h"
@@ -439,14 +440,13 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     if (refundMethodFixed())
         m_selectedRefundMethod = kToAccount;
     if (m_selectedRefundMethod == kToAccount && m_returnedInvoice->partyName.isEmpty()) {
-        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("لا يمكن الاسترداد إلى الرصيد: الفاتورة بلا عميل أو مورد"));
+        CustomDefaultDialogs::error(trKey("105"), trKey("return_to_account_needs_party"));
         co_return false;
     }
     const QString userId =
         m_purchase || !MyServices::find() ? QString() : MyServices::find()->store().string(QStringLiteral("id"));
     if (m_backend->needsUser() && userId.isEmpty()) {
-        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") +
-                                                      QStringLiteral("لا يوجد مستخدم مسجل الدخول"));
+        CustomDefaultDialogs::error(trKey("105"), trKey("263") + trKey("return_no_user"));
         co_return false;
     }
     ReturnForm form;
@@ -455,7 +455,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         form = returnForm();
         record = returnFields(form, userId);
     } catch (const std::exception &e) {
-        CustomDefaultDialogs::error(trKey("105"), QStringLiteral("حدث خطأ: ") + QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::error(trKey("105"), trKey("263") + database_fault::userText(e));
         co_return false;
     }
     // The form is cleared after an unknown outcome: the same return found and ticked

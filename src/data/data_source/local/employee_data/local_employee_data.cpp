@@ -394,7 +394,7 @@ Json LocalEmployeeData::editEmployee(Json employee, const QString &imagePath, co
         prepareEmployeeRow(employee, imagePath);
         Transaction tx(SqliteService::db());
         if (tx.updateRows("employees", employee, "id = ?", {id}) < 1)
-            return answer("failure", QStringLiteral("خطأ أثناء تعديل الموظف: ") + QString::fromUtf8(kNoSuchEmployee));
+            return answer("failure", trKey("payroll_error_edit_employee") + QString::fromUtf8(kNoSuchEmployee));
         const qint64 employeeId = sqlvalue::integer(tx.queryValue("SELECT id FROM employees WHERE id = ?", {id}));
         tx.deleteRows("employee_allowances_data", "employee_id = ?", {employeeId});
         writeAllowances(tx, employeeId, allowances);
