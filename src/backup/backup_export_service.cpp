@@ -77,19 +77,19 @@ BackupExportService::FolderOutcome BackupExportService::openBackupsFolder()
     try {
         if (m_manager.getBackupsList().isEmpty()) {
             if (dialogs)
-                dialogs->bottomSnackbar(QStringLiteral("تنبيه"), QStringLiteral("لا توجد نسخ احتياطية بعد"));
+                dialogs->bottomSnackbar(trKey("1732"), trKey("1733"));
             return FolderOutcome::NoBackups;
         }
         const QString folder = m_manager.backupDirectory();
         if (!dialogs || !dialogs->openFolder(folder)) {
             if (dialogs)
-                dialogs->bottomSnackbar(QStringLiteral("خطأ"), QStringLiteral("فشل فتح المجلد: ") + folder);
+                dialogs->bottomSnackbar(trKey("105"), trKey("1734") + QStringLiteral(": ") + folder);
             return FolderOutcome::Failed;
         }
         return FolderOutcome::Opened;
     } catch (const std::exception &e) {
         if (dialogs)
-            dialogs->bottomSnackbar(QStringLiteral("خطأ"), QStringLiteral("فشل فتح المجلد: ") + QString::fromUtf8(e.what()));
+            dialogs->bottomSnackbar(trKey("105"), trKey("1734"));
         return FolderOutcome::Failed;
     }
 }

@@ -273,5 +273,10 @@ QString backup_texts::shown(const QString &text)
         {"النسخة غير صحيحة: ", "The backup is not valid: "},
         {"فشل بعد 3 محاولات: ", "Failed after 3 attempts: "},
         {"لم يتم استلام بيانات من السيرفر", "No data came from the server"},
+        {"الملف غير موجود", "The file does not exist"},
+        {"خطأ في التصدير: ", "Export error: "},
+        {"تعذر نسخ الملف إلى ", "Could not copy the file to "},
+        {"تعذر حفظ الملف ", "Could not save the file "},
+        {"لم يتم اختيار أي ملف", "No file was chosen"},
     });
 }
