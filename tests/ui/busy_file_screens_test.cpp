@@ -81,6 +81,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -92,6 +93,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -631,6 +633,17 @@ std::vector<ListAction> listActions()
                  if (box->isVisibleTo(page) && box->isEnabled() && box->count() > 1)
                      box->setCurrentIndex(box->count() - 1);
          }},
+        {"next page", [](QWidget *page) {
+             // Show more, and the table scrolled to its last row (a list reads a page at a
+             // time as it is scrolled).
+             for (QPushButton *more : page->findChildren<QPushButton *>())
+                 if (more->isVisibleTo(page) && more->isEnabled()
+                     && (more->text() == trKey("294") || more->accessibleName() == trKey("294")))
+                     more->click();
+             for (QAbstractScrollArea *area : page->findChildren<QAbstractScrollArea *>())
+                 if (area->isVisibleTo(page))
+                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+         }},
         {"details", [](QWidget *page) {
              for (QAbstractItemView *view : page->findChildren<QAbstractItemView *>()) {
                  if (!view->isVisibleTo(page) || !view->model() || view->model()->rowCount() == 0)
@@ -647,13 +660,21 @@ std::vector<ListAction> listActions()
 } // namespace
 
 // After a list has shown the shop's records, what a person does on it (searching,
-// filtering, opening a record's details) while another program holds the file leaves
+// filtering, reading the next page, opening a record's details) while another program holds the file leaves
 // every statement to the database worker too.
 TEST(BusyFileScreens, WhatIsDoneOnAListLeavesTheFileToTheDatabaseWorker)
 {
     TempDatabase t;
     counter_day::KeepsLanguage keeps;
     ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    // Lists long enough to read a next page of.
+    const QStringList paged{QStringLiteral("sales invoices"), QStringLiteral("purchase invoices"), QStringLiteral("items"),
+                            QStringLiteral("expenses"),       QStringLiteral("stock"),             QStringLiteral("sales returns"),
+                            QStringLiteral("customers"),      QStringLiteral("suppliers"),         QStringLiteral("closings")};
+    for (const ListScreen &screen : listScreens())
+        if (paged.contains(QLatin1String(screen.name)))
+            for (int i = 0; i < 12; ++i)
+                screen.fiveRecords(t);
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
     Translator::instance().setTables(MyTranslation::keys());
@@ -727,6 +748,7 @@ struct SavedAction {
     const char *name;
     std::function<std::function<void()>(QWidget *page, TempDatabase &t)> ready;
     bool writes = true;   // a write that the busy file stops, which is told
+    bool held = true;     // else the file is free, and the work after the write is watched
 };
 
 std::function<std::function<void()>(QWidget *, TempDatabase &)> submitsTheForm()
@@ -894,6 +916,17 @@ std::vector<SavedAction> savedActions()
                                paySale(page);
                        };
                    }});
+    out.push_back({"/localSalesInvoiceAdd", "pay, the file free", [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       if (!ringUpTea(page))
+                           return {};
+                       return [page = QPointer<QWidget>(page)] {
+                           if (!page)
+                               return;
+                           paySale(page);
+                           QTest::qWaitFor([&] { return !page || openCard<LocalSalesSuccessDialog>(page) != nullptr; }, 5000);
+                       };
+                   },
+                   false, false});
     out.push_back({"/localSalesInvoiceAdd", "print the sale",
                    [](QWidget *page, TempDatabase &) -> std::function<void()> {
                        if (!ringUpTea(page))
@@ -1008,7 +1041,9 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
         dialogs.snacks.clear();
         dialogs.questions.clear();
         {
-            HeldFile held(t.file());
+            std::optional<HeldFile> held;
+            if (action.held)
+                held.emplace(t.file());
             InterfaceThreadWork work;
             work.at(where);
             press();
