@@ -90,6 +90,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -1061,6 +1062,132 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(untold.isEmpty()) << "no failure told: " << untold.join(QLatin1Char('\n')).toStdString();
     PrintService::install(nullptr);
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Dialogs::install(nullptr);
+}
+
+namespace {
+
+// Another program takes the file the moment this program's first write is committed:
+// the write holds, and what is read after it (the list read again) finds the file held.
+class HeldAfterTheWrite {
+public:
+    explicit HeldAfterTheWrite(const QString &file) : m_file(file)
+    {
+        SqliteService::workerPool().waitForDone();
+        m_db = SqliteService::db().handle();
+        sqlite3_commit_hook(m_db, &HeldAfterTheWrite::committed, this);
+    }
+    ~HeldAfterTheWrite()
+    {
+        SqliteService::workerPool().waitForDone();
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+        release();
+    }
+    bool held() const { return m_held.load(); }
+    void release()
+    {
+        SqliteService::workerPool().waitForDone();
+        m_holder.reset();
+    }
+
+private:
+    // On the database worker, as the write commits: the hold is the worker's next task, so
+    // it comes before any read the write's answer leads to.
+    static int committed(void *me)
+    {
+        auto *self = static_cast<HeldAfterTheWrite *>(me);
+        if (!self->m_queued.exchange(true))
+            SqliteService::workerPool().start([self] {
+                self->m_holder = std::make_unique<HeldFile>(self->m_file);
+                self->m_held = true;
+            });
+        return 0;
+    }
+
+    QString m_file;
+    sqlite3 *m_db = nullptr;
+    std::atomic<bool> m_queued{false};
+    std::atomic<bool> m_held{false};
+    std::unique_ptr<HeldFile> m_holder;
+};
+
+} // namespace
+
+// A record saved from a list's form while the file is free, when another program takes
+// the file just after the write: the list read again says it could not be read, with
+// Read again, never that the shop has no records; once the file is free, Read again shows
+// them with the new one.
+TEST(BusyFileScreens, AListReadAgainAfterASaveThatFindsTheFileHeldSaysSo)
+{
+    TempDatabase t;
+    counter_day::KeepsLanguage keeps;
+    ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    for (int i = 0; i < 3; ++i)
+        t.db().insert("INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, "
+                      "expense_date) VALUES ('Rent', '', '10', 'Rent', '2024-05-20')");
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    const BusyWaitPasses passing;
+    struct Saved {
+        const char *form;
+        const char *table;
+        QString list;
+    };
+    for (const Saved &saved : {Saved{"/localCategoriesAdd", "categories", QStringLiteral("/localCategoriesView")},
+                               Saved{"/localItemsAdd", "items", QStringLiteral("/localItemsView")},
+                               Saved{"/localCustomersAdd", "customers", QStringLiteral("/localCustomersView")},
+                               Saved{"/localSupplierAdd", "supplier", QStringLiteral("/localSupplierView")},
+                               Saved{"/localEmployeesAdd", "employees", QStringLiteral("/localEmployeesView")},
+                               Saved{"/localAddManagers", "myadmin", QStringLiteral("/localViewManagers")},
+                               Saved{"/localExpensesAdd", "expenses", QStringLiteral("/localExpensesView")}}) {
+        SCOPED_TRACE(saved.form);
+        // The list first, as a person comes to the form from it.
+        Router::instance().clearAllAndOpen(saved.list);
+        settle();
+        Router::instance().push(QLatin1String(saved.form));
+        settle();
+        const std::string count = std::string("SELECT COUNT(*) FROM ") + saved.table;
+        const qint64 before = sqlvalue::integer(t.db().queryValue(count));
+        std::function<void()> press = submitsTheForm()(Router::instance().currentPage(), t);
+        ASSERT_TRUE(bool(press));
+        HeldAfterTheWrite hold(t.file());
+        press();
+        answerYes();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hold.held(); }, 5000)) << "nothing was written";
+        // The list on screen once the form is done (some forms open it anew after their
+        // success message).
+        const auto shownOverlay = [&]() -> HandlingDataView * {
+            QWidget *page = Router::instance().currentPage();
+            return page && Router::instance().currentRoute() == saved.list ? page->findChild<HandlingDataView *>() : nullptr;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownOverlay() && shownOverlay()->failureLabel(); }, 5000));
+        settle(1500);
+        QPointer<HandlingDataView> overlay = shownOverlay();
+        ASSERT_NE(overlay, nullptr);
+        QWidget *list = Router::instance().currentPage();
+        const QStringList seen = seenTexts(list);
+        EXPECT_TRUE(seen.contains(trKey("read_failed"))) << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(seen.contains(trKey("46"))) << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(overlay->noDataLabel(), nullptr);
+        ASSERT_NE(overlay->readAgainButton(), nullptr);
+
+        hold.release();
+        EXPECT_EQ(sqlvalue::integer(t.db().queryValue(count)), before + 1);
+        QTest::mouseClick(overlay->readAgainButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->failureLabel() == nullptr; }, 5000));
+    }
     Router::instance().clearPages();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
