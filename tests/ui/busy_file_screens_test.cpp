@@ -909,6 +909,16 @@ std::vector<SavedAction> savedActions()
                        };
                    },
                    false});
+    out.push_back({"/localItemsView", "open an item to edit", [](QWidget *list, TempDatabase &) -> std::function<void()> {
+                       LocalViewItemsControllerImp *c = static_cast<LocalItemsView *>(list)->controller();
+                       if (c->allItems.empty())
+                           return {};
+                       return [c = QPointer<LocalViewItemsControllerImp>(c)] {
+                           if (c && !c->allItems.empty())
+                               c->goToEditItem(c->allItems.front());
+                       };
+                   },
+                   false});
     out.push_back({"/localSalesInvoiceAdd", "pay", [](QWidget *page, TempDatabase &) -> std::function<void()> {
                        if (!ringUpTea(page))
                            return {};
