@@ -909,6 +909,17 @@ std::vector<SavedAction> savedActions()
                        };
                    },
                    false});
+    out.push_back({"/localSalesInvoiceView", "print an invoice",
+                   [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       auto *view = qobject_cast<LocalSalesInvoiceView *>(page);
+                       if (!view || !first_read::wait(*view->controller()) || !view->printInvoiceButton())
+                           return {};
+                       return [view = QPointer<LocalSalesInvoiceView>(view)] {
+                           if (view && view->printInvoiceButton())
+                               view->printInvoiceButton()->click();
+                       };
+                   },
+                   false});
     out.push_back({"/localItemsView", "open an item to edit", [](QWidget *list, TempDatabase &) -> std::function<void()> {
                        LocalViewItemsControllerImp *c = static_cast<LocalItemsView *>(list)->controller();
                        if (c->allItems.empty())
