@@ -883,6 +883,21 @@ void paySale(QWidget *page)
         payment->saveButton()->click();
 }
 
+// The invoice on show printed again from its list.
+template <class View>
+std::function<std::function<void()>(QWidget *, TempDatabase &)> printsTheInvoice()
+{
+    return [](QWidget *page, TempDatabase &) -> std::function<void()> {
+        auto *view = qobject_cast<View *>(page);
+        if (!view || !first_read::wait(*view->controller()) || !view->printInvoiceButton())
+            return {};
+        return [view = QPointer<View>(view)] {
+            if (view && view->printInvoiceButton())
+                view->printInvoiceButton()->click();
+        };
+    };
+}
+
 std::vector<SavedAction> savedActions()
 {
     std::vector<SavedAction> out;
@@ -909,17 +924,8 @@ std::vector<SavedAction> savedActions()
                        };
                    },
                    false});
-    out.push_back({"/localSalesInvoiceView", "print an invoice",
-                   [](QWidget *page, TempDatabase &) -> std::function<void()> {
-                       auto *view = qobject_cast<LocalSalesInvoiceView *>(page);
-                       if (!view || !first_read::wait(*view->controller()) || !view->printInvoiceButton())
-                           return {};
-                       return [view = QPointer<LocalSalesInvoiceView>(view)] {
-                           if (view && view->printInvoiceButton())
-                               view->printInvoiceButton()->click();
-                       };
-                   },
-                   false});
+    out.push_back({"/localSalesInvoiceView", "print an invoice", printsTheInvoice<LocalSalesInvoiceView>(), false});
+    out.push_back({"/localPurchasesInvoiceView", "print an invoice", printsTheInvoice<LocalPurchasesInvoiceView>(), false});
     out.push_back({"/localItemsView", "open an item to edit", [](QWidget *list, TempDatabase &) -> std::function<void()> {
                        LocalViewItemsControllerImp *c = static_cast<LocalItemsView *>(list)->controller();
                        if (c->allItems.empty())
@@ -1030,6 +1036,8 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
         t.db().insert("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 3000)",
                       {QStringLiteral("E%1").arg(i)});
         t.addSupplier(QStringLiteral("Supplier %1").arg(i));
+        t.db().insert("INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                      "selected_payment_method, created_at) VALUES (10, 0, 0, 10, 'cash', '2024-05-20T10:00:00')");
     }
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
