@@ -27,6 +27,7 @@ struct SaleBackendMeanwhile : SalesCartBackend {
     std::optional<QDateTime> storedSaleTime(const QString &number) override { return mode->storedSaleTime(number); }
     QCoro::Task<sale_print::SaleSources> printSources(QString number) override { return mode->printSources(std::move(number)); }
     Json companyInfo() override { return mode->companyInfo(); }
+    QCoro::Task<StoredSale> storedSale(QString number) override { return mode->storedSale(std::move(number)); }
     QString homeRoute() const override { return mode->homeRoute(); }
     LocalPartyListController *customersList() override { return mode->customersList(); }
     const PartySide &customerSide() const override { return mode->customerSide(); }

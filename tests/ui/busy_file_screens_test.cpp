@@ -102,6 +102,7 @@
 #include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -111,6 +112,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -879,6 +881,17 @@ std::vector<ListAction> listActions()
                  if (box->isVisibleTo(page) && box->isEnabled() && box->count() > 1)
                      box->setCurrentIndex(box->count() - 1);
          }},
+        {"next page", [](QWidget *page) {
+             // Show more, and the table scrolled to its last row (a list reads a page at a
+             // time as it is scrolled).
+             for (QPushButton *more : page->findChildren<QPushButton *>())
+                 if (more->isVisibleTo(page) && more->isEnabled()
+                     && (more->text() == trKey("294") || more->accessibleName() == trKey("294")))
+                     more->click();
+             for (QAbstractScrollArea *area : page->findChildren<QAbstractScrollArea *>())
+                 if (area->isVisibleTo(page))
+                     area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+         }},
         {"details", [](QWidget *page) {
              for (QAbstractItemView *view : page->findChildren<QAbstractItemView *>()) {
                  if (!view->isVisibleTo(page) || !view->model() || view->model()->rowCount() == 0)
@@ -895,13 +908,21 @@ std::vector<ListAction> listActions()
 } // namespace
 
 // After a list has shown the shop's records, what a person does on it (searching,
-// filtering, opening a record's details) while another program holds the file leaves
+// filtering, reading the next page, opening a record's details) while another program holds the file leaves
 // every statement to the database worker too.
 TEST(BusyFileScreens, WhatIsDoneOnAListLeavesTheFileToTheDatabaseWorker)
 {
     TempDatabase t;
     counter_day::KeepsLanguage keeps;
     ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    // Lists long enough to read a next page of.
+    const QStringList paged{QStringLiteral("sales invoices"), QStringLiteral("purchase invoices"), QStringLiteral("items"),
+                            QStringLiteral("expenses"),       QStringLiteral("stock"),             QStringLiteral("sales returns"),
+                            QStringLiteral("customers"),      QStringLiteral("suppliers"),         QStringLiteral("closings")};
+    for (const ListScreen &screen : listScreens())
+        if (paged.contains(QLatin1String(screen.name)))
+            for (int i = 0; i < 12; ++i)
+                screen.fiveRecords(t);
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
     Translator::instance().setTables(MyTranslation::keys());
@@ -1006,6 +1027,7 @@ struct SavedAction {
     const char *name;
     std::function<std::function<void()>(QWidget *page, TempDatabase &t)> ready;
     bool writes = true;   // a write that the busy file stops, which is told
+    bool held = true;     // else the file is free, and the work after the write is watched
 };
 
 std::function<std::function<void()>(QWidget *, TempDatabase &)> submitsTheForm()
@@ -1139,6 +1161,21 @@ void paySale(QWidget *page)
         payment->saveButton()->click();
 }
 
+// The invoice on show printed again from its list.
+template <class View>
+std::function<std::function<void()>(QWidget *, TempDatabase &)> printsTheInvoice()
+{
+    return [](QWidget *page, TempDatabase &) -> std::function<void()> {
+        auto *view = qobject_cast<View *>(page);
+        if (!view || !first_read::wait(*view->controller()) || !view->printInvoiceButton())
+            return {};
+        return [view = QPointer<View>(view)] {
+            if (view && view->printInvoiceButton())
+                view->printInvoiceButton()->click();
+        };
+    };
+}
+
 std::vector<SavedAction> savedActions()
 {
     std::vector<SavedAction> out;
@@ -1165,6 +1202,18 @@ std::vector<SavedAction> savedActions()
                        };
                    },
                    false});
+    out.push_back({"/localSalesInvoiceView", "print an invoice", printsTheInvoice<LocalSalesInvoiceView>(), false});
+    out.push_back({"/localPurchasesInvoiceView", "print an invoice", printsTheInvoice<LocalPurchasesInvoiceView>(), false});
+    out.push_back({"/localItemsView", "open an item to edit", [](QWidget *list, TempDatabase &) -> std::function<void()> {
+                       LocalViewItemsControllerImp *c = static_cast<LocalItemsView *>(list)->controller();
+                       if (c->allItems.empty())
+                           return {};
+                       return [c = QPointer<LocalViewItemsControllerImp>(c)] {
+                           if (c && !c->allItems.empty())
+                               c->goToEditItem(c->allItems.front());
+                       };
+                   },
+                   false});
     out.push_back({"/localSalesInvoiceAdd", "pay", [](QWidget *page, TempDatabase &) -> std::function<void()> {
                        if (!ringUpTea(page))
                            return {};
@@ -1173,6 +1222,17 @@ std::vector<SavedAction> savedActions()
                                paySale(page);
                        };
                    }});
+    out.push_back({"/localSalesInvoiceAdd", "pay, the file free", [](QWidget *page, TempDatabase &) -> std::function<void()> {
+                       if (!ringUpTea(page))
+                           return {};
+                       return [page = QPointer<QWidget>(page)] {
+                           if (!page)
+                               return;
+                           paySale(page);
+                           QTest::qWaitFor([&] { return !page || openCard<LocalSalesSuccessDialog>(page) != nullptr; }, 5000);
+                       };
+                   },
+                   false, false});
     out.push_back({"/localSalesInvoiceAdd", "print the sale",
                    [](QWidget *page, TempDatabase &) -> std::function<void()> {
                        if (!ringUpTea(page))
@@ -1544,6 +1604,8 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
         t.db().insert("INSERT INTO employees (employee_code, name_ar, name_en, basic_salary) VALUES (?, 'سالم', 'Salem', 3000)",
                       {QStringLiteral("E%1").arg(i)});
         t.addSupplier(QStringLiteral("Supplier %1").arg(i));
+        t.db().insert("INSERT INTO purchases_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                      "selected_payment_method, created_at) VALUES (10, 0, 0, 10, 'cash', '2024-05-20T10:00:00')");
     }
     RecordingDialogs dialogs;
     Dialogs::install(&dialogs);
@@ -1577,7 +1639,9 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
         dialogs.snacks.clear();
         dialogs.questions.clear();
         {
-            HeldFile held(t.file());
+            std::optional<HeldFile> held;
+            if (action.held)
+                held.emplace(t.file());
             InterfaceThreadWork work;
             work.at(where);
             press();
@@ -1643,4 +1707,130 @@ TEST(BusyFileScreens, AScanWhileTheItemsCouldNotBeReadSaysSoAndReadsThemAgain)
                 EXPECT_TRUE(said.message == trKey("read_failed")) << said.message.toStdString();
         }
     }
+}
+
+namespace {
+
+// Another program takes the file the moment this program's first write is committed:
+// the write holds, and what is read after it (the list read again) finds the file held.
+class HeldAfterTheWrite {
+public:
+    explicit HeldAfterTheWrite(const QString &file) : m_file(file)
+    {
+        SqliteService::workerPool().waitForDone();
+        m_db = SqliteService::db().handle();
+        sqlite3_commit_hook(m_db, &HeldAfterTheWrite::committed, this);
+    }
+    ~HeldAfterTheWrite()
+    {
+        SqliteService::workerPool().waitForDone();
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+        release();
+    }
+    bool held() const { return m_held.load(); }
+    void release()
+    {
+        SqliteService::workerPool().waitForDone();
+        m_holder.reset();
+    }
+
+private:
+    // On the database worker, as the write commits: the hold is the worker's next task, so
+    // it comes before any read the write's answer leads to.
+    static int committed(void *me)
+    {
+        auto *self = static_cast<HeldAfterTheWrite *>(me);
+        if (!self->m_queued.exchange(true))
+            SqliteService::workerPool().start([self] {
+                self->m_holder = std::make_unique<HeldFile>(self->m_file);
+                self->m_held = true;
+            });
+        return 0;
+    }
+
+    QString m_file;
+    sqlite3 *m_db = nullptr;
+    std::atomic<bool> m_queued{false};
+    std::atomic<bool> m_held{false};
+    std::unique_ptr<HeldFile> m_holder;
+};
+
+} // namespace
+
+// A record saved from a list's form while the file is free, when another program takes
+// the file just after the write: the list read again says it could not be read, with
+// Read again, never that the shop has no records; once the file is free, Read again shows
+// them with the new one.
+TEST(BusyFileScreens, AListReadAgainAfterASaveThatFindsTheFileHeldSaysSo)
+{
+    TempDatabase t;
+    counter_day::KeepsLanguage keeps;
+    ASSERT_TRUE(counter_day::load(t)) << "the counter_day shop is missing";
+    for (int i = 0; i < 3; ++i)
+        t.db().insert("INSERT INTO expenses (expense_title, expense_description, expense_amount, expense_category, "
+                      "expense_date) VALUES ('Rent', '', '10', 'Rent', '2024-05-20')");
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
+        t.store().setString(key, value);
+    MainWindow window;
+    Router::instance().setHost(window.pages());
+    registerAppRoutes(Router::instance());
+    window.resize(1280, 800);
+    window.show();
+    const BusyWaitPasses passing;
+    struct Saved {
+        const char *form;
+        const char *table;
+        QString list;
+    };
+    for (const Saved &saved : {Saved{"/localCategoriesAdd", "categories", QStringLiteral("/localCategoriesView")},
+                               Saved{"/localItemsAdd", "items", QStringLiteral("/localItemsView")},
+                               Saved{"/localCustomersAdd", "customers", QStringLiteral("/localCustomersView")},
+                               Saved{"/localSupplierAdd", "supplier", QStringLiteral("/localSupplierView")},
+                               Saved{"/localEmployeesAdd", "employees", QStringLiteral("/localEmployeesView")},
+                               Saved{"/localAddManagers", "myadmin", QStringLiteral("/localViewManagers")},
+                               Saved{"/localExpensesAdd", "expenses", QStringLiteral("/localExpensesView")}}) {
+        SCOPED_TRACE(saved.form);
+        // The list first, as a person comes to the form from it.
+        Router::instance().clearAllAndOpen(saved.list);
+        settle();
+        Router::instance().push(QLatin1String(saved.form));
+        settle();
+        const std::string count = std::string("SELECT COUNT(*) FROM ") + saved.table;
+        const qint64 before = sqlvalue::integer(t.db().queryValue(count));
+        std::function<void()> press = submitsTheForm()(Router::instance().currentPage(), t);
+        ASSERT_TRUE(bool(press));
+        HeldAfterTheWrite hold(t.file());
+        press();
+        answerYes();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hold.held(); }, 5000)) << "nothing was written";
+        // The list on screen once the form is done (some forms open it anew after their
+        // success message).
+        const auto shownOverlay = [&]() -> HandlingDataView * {
+            QWidget *page = Router::instance().currentPage();
+            return page && Router::instance().currentRoute() == saved.list ? page->findChild<HandlingDataView *>() : nullptr;
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownOverlay() && shownOverlay()->failureLabel(); }, 5000));
+        settle(1500);
+        QPointer<HandlingDataView> overlay = shownOverlay();
+        ASSERT_NE(overlay, nullptr);
+        QWidget *list = Router::instance().currentPage();
+        const QStringList seen = seenTexts(list);
+        EXPECT_TRUE(seen.contains(trKey("read_failed"))) << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(seen.contains(trKey("46"))) << seen.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(overlay->noDataLabel(), nullptr);
+        ASSERT_NE(overlay->readAgainButton(), nullptr);
+
+        hold.release();
+        EXPECT_EQ(sqlvalue::integer(t.db().queryValue(count)), before + 1);
+        QTest::mouseClick(overlay->readAgainButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return overlay->failureLabel() == nullptr; }, 5000));
+    }
+    Router::instance().clearPages();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Dialogs::install(nullptr);
 }

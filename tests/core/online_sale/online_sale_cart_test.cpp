@@ -1,8 +1,10 @@
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "core/class/crud.h"
+#include "core/services/database_thread.h"
 #include "platform/print_output.h"
 #include "platform/print_service.h"
 #include "platform/translator.h"
+#include "support/busy_wait_passes.h"
 #include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/online_cart_shop.h"
@@ -16,7 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <sqlite3.h>
+
 #include <chrono>
+#include <string_view>
 
 namespace {
 
@@ -329,4 +336,40 @@ TEST(OnlineSaleCart, ASaleWithoutAReadableNumberIsNotSignedAndSaysWhy)
         if (zatca_authority::rulesAvailable())
             EXPECT_EQ(zatca_authority::ruleErrors({sent[0]}).front(), QStringList());
     }
+}
+
+// While another program holds the station's local file (where Online keeps the
+// e-invoicing records), a sale saved and printed leaves that file to the database worker:
+// the interface thread runs no statement, the server stores the sale once, and its
+// receipt prints.
+TEST(OnlineSaleCart, ASaleSavedAndPrintedWhileTheLocalFileIsHeldLeavesItToTheDatabaseWorker)
+{
+    OnlineShop s;
+    RecordingPrintService printer;
+    printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
+    PrintService::install(&printer);
+    s.t.store().setBool("auto_print", true);
+    s.t.store().setBool("printer_configured", true);
+    s.t.store().setString("selected_printer", "Counter");
+    s.server.reply("/api/company_info/viewcompanyinfo.php",
+                   {.body = R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى","name_en":"Nada Shop","tax_number":"300000000000003"}]})"});
+    coro::wait(static_cast<OnlineSalesCartController *>(s.cart)->loadCompanyInfo());
+    s.ringUp();
+    const BusyWaitPasses passing;
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(QFile::encodeName(s.t.file()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; UPDATE myadmin SET name = name;", nullptr, nullptr, nullptr), SQLITE_OK);
+    QStringList seen;
+    database_thread::watch([&](std::string_view what) { seen << QString::fromUtf8(what.data(), qsizetype(what.size())); });
+    coro::wait(s.cart->saveAndPrintInvoice());
+    database_thread::watch(nullptr);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    PrintService::install(nullptr);
+
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(s.savePosts(), 1);
+    ASSERT_EQ(s.presenter.shown.size(), 1u);
+    EXPECT_EQ(s.presenter.shown[0].invoiceNumber, "57");
+    EXPECT_TRUE(s.presenter.shown[0].printed) << s.presenter.shown[0].printError.toStdString();
 }

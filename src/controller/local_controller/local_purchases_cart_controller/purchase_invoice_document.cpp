@@ -5,6 +5,7 @@
 #include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "data/model/purchase_invoice_model.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/print_output.h"
@@ -12,6 +13,10 @@
 #include "platform/translator.h"
 #include "zatca_settings/zatca_qr_service.h"
 
+#include <QCoroFuture>
+#include <QFuture>
+
+#include <exception>
 #include <stdexcept>
 
 using namespace pdf;
@@ -406,7 +411,24 @@ QString shareFileName(const QString &invoiceNumber)
 
 QCoro::Task<void> print(PurchaseDocumentData data, QDateTime invoiceTime)
 {
-    PurchaseDocumentContext context = loadContext(data, invoiceTime);
+    // The company read on the database worker; a failed read is raised again here.
+    struct Read {
+        document_company::Header header;
+        std::exception_ptr error;
+    };
+    QFuture<Read> reading = SqliteService::run([] {
+        Read read;
+        try {
+            read.header = document_company::load();
+        } catch (...) {
+            read.error = std::current_exception();
+        }
+        return read;
+    });
+    const Read read = co_await reading;
+    if (read.error)
+        std::rethrow_exception(read.error);
+    PurchaseDocumentContext context = contextOf(data, read.header, invoiceTime);
     co_await print(std::move(data), std::move(context));
 }
 

@@ -731,12 +731,23 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             notice.paymentMethod = saved.paymentMethod;
             notice.paymentChoice = saved.paymentChoice;
             notice.finalAmount = saved.finalAmount();
-            signForPrint(invoiceNumber, saved);
+            // What the e-invoice and the success dialog need of the file, read on the
+            // database worker.
+            auto readingStored = m_backend->storedSale(invoiceNumber);
+            const SalesCartBackend::StoredSale stored = co_await readingStored;
+            if (!self)
+                co_return;
+            m_storedCompany = stored.company;
+            if (stored.eInvoicing)
+                signForPrint(invoiceNumber, saved, stored.time);
             // A standard invoice is cleared before it is printed: the buyer's copy is the
             // authority's cleared document with its QR.
             std::optional<Json> eInvoice;
-            if (ZatcaInvoiceService::isStandard(zatcaCustomer(saved))) {
-                auto clearing = _sendToZatcaIfEnabled(invoiceNumber, saved);
+            if (!stored.eInvoicing) {
+                console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
+                eInvoice = Json::object();
+            } else if (ZatcaInvoiceService::isStandard(zatcaCustomer(saved))) {
+                auto clearing = _sendToZatcaIfEnabled(invoiceNumber, saved, stored.time);
                 eInvoice = co_await clearing;
                 if (!self)
                     co_return;
@@ -759,7 +770,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             if (!self)
                 co_return;
             if (!eInvoice) {
-                auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved);
+                auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved, stored.time);
                 eInvoice = co_await reporting;
                 if (!self)
                     co_return;
@@ -840,7 +851,8 @@ QString LocalSalesCartController::eInvoiceText(const Json &result)
     return builtIn("تم إرسال الفاتورة الإلكترونية للهيئة", "The e-invoice was reported to the authority");
 }
 
-QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale)
+QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale,
+                                                                   std::optional<QDateTime> issued)
 {
     try {
         const std::optional<ZatcaSettings> settings = m_zatcaDatabase.getSettings();
@@ -865,7 +877,7 @@ QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
         const ZatcaInvoiceService::Customer customer = zatcaCustomer(sale);
         auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
                                                               sale.taxAmount(), sale.finalAmount(), customer,
-                                                              zatcaFacts(invoiceNumber, sale));
+                                                              zatcaFacts(sale, issued));
         Json result = co_await reporting;
         if (result.value("success", false) == true) {
             console::line(json::toQString(result.value("message", Json())));
@@ -897,21 +909,22 @@ double LocalSalesCartController::eInvoicePercent(const SaleSnapshot &sale)
     return sale.taxEnabled ? sale.taxPercent() : 0;
 }
 
-ZatcaInvoiceService::Facts LocalSalesCartController::zatcaFacts(const QString &invoiceNumber, const SaleSnapshot &sale)
+ZatcaInvoiceService::Facts LocalSalesCartController::zatcaFacts(const SaleSnapshot &sale, const std::optional<QDateTime> &issued)
 {
     ZatcaInvoiceService::Facts facts;
     facts.taxPercent = eInvoicePercent(sale);
     // The moment the sale was stored with, as its receipt prints it.
-    facts.issued = m_backend->storedSaleTime(invoiceNumber);
+    facts.issued = issued;
     return facts;
 }
 
-void LocalSalesCartController::signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale)
+void LocalSalesCartController::signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale,
+                                            const std::optional<QDateTime> &issued)
 {
     const std::optional<QString> qr = m_zatcaInvoiceService.prepareInvoice(invoiceNumber, lineMaps(sale.lines),
                                                                            sale.taxAmount(), sale.finalAmount(),
                                                                            zatcaCustomer(sale),
-                                                                           zatcaFacts(invoiceNumber, sale));
+                                                                           zatcaFacts(sale, issued));
     if (!qr)
         return;
     m_signedQrs.insert(invoiceNumber, *qr);

@@ -257,7 +257,8 @@ public:
 
     // The company of the success dialog and the e-invoice seller ("name_ar", "name_en",
     // "logo"); an empty object when none.
-    Json companyInfo() { return m_backend->companyInfo(); }
+    // After a sale, the one read with it on the database worker.
+    Json companyInfo() { return m_storedCompany ? *m_storedCompany : m_backend->companyInfo(); }
 
     // Where the success dialog's Home button leads.
     QString homeRoute() const { return m_backend->homeRoute(); }
@@ -289,11 +290,12 @@ private:
     void creditExchange(const QString &returnNumber, double amount);
     QCoro::Task<void> save(bool print);
     // Answers what the cashier is told of the e-invoice (nothing while e-invoicing is off).
-    QCoro::Task<Json> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale);
+    // `issued`: the time the store keeps for the sale.
+    QCoro::Task<Json> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale, std::optional<QDateTime> issued);
     // Signs the sale's e-invoice before it is printed, while e-invoicing is active.
-    void signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale);
+    void signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale, const std::optional<QDateTime> &issued);
     static ZatcaInvoiceService::Customer zatcaCustomer(const SaleSnapshot &sale);
-    ZatcaInvoiceService::Facts zatcaFacts(const QString &invoiceNumber, const SaleSnapshot &sale);
+    static ZatcaInvoiceService::Facts zatcaFacts(const SaleSnapshot &sale, const std::optional<QDateTime> &issued);
     // The cashier's line on the e-invoice of a saved sale, in the interface language.
     static QString eInvoiceText(const Json &result);
     void setSaving(bool saving);
@@ -328,4 +330,5 @@ private:
     bool m_outcomeUnknown = false;
     // The QR of each kept sale's signed e-invoice, by invoice number.
     QHash<QString, QString> m_signedQrs;
+    std::optional<Json> m_storedCompany;
 };

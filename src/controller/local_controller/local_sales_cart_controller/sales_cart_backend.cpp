@@ -7,6 +7,7 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/functions/document_company.h"
+#include "zatca_settings/zatca_database.h"
 #include "platform/console.h"
 #include "platform/number_text.h"
 #include "platform/registry.h"
@@ -92,6 +93,18 @@ std::optional<QDateTime> savedTimeOf(const QString &invoiceNumber)
     return sale_print::savedInvoiceTime(QString::fromStdString(createdAt.get<std::string>()));
 }
 
+// The first row of "company_info"; an empty object when none, or when it cannot be read.
+Json companyRow()
+{
+    try {
+        const SqlRow row = SqliteService::db().queryFirst("SELECT * FROM company_info LIMIT 1");
+        return row.is_null() ? Json::object() : row;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        return Json::object();
+    }
+}
+
 } // namespace
 
 std::optional<QDateTime> LocalSalesCartBackend::storedSaleTime(const QString &invoiceNumber)
@@ -124,13 +137,34 @@ QCoro::Task<sale_print::SaleSources> LocalSalesCartBackend::printSources(QString
 
 Json LocalSalesCartBackend::companyInfo()
 {
+    return companyRow();
+}
+
+bool SalesCartBackend::eInvoicingActive()
+{
     try {
-        const SqlRow row = SqliteService::db().queryFirst("SELECT * FROM company_info LIMIT 1");
-        return row.is_null() ? Json::object() : row;
+        const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
+        return settings && settings->isActive;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        return Json::object();
+        return false;
     }
+}
+
+QCoro::Task<SalesCartBackend::StoredSale> LocalSalesCartBackend::storedSale(QString invoiceNumber)
+{
+    QFuture<StoredSale> reading = SqliteService::run([invoiceNumber] {
+        StoredSale sale;
+        try {
+            sale.time = savedTimeOf(invoiceNumber);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        }
+        sale.company = companyRow();
+        sale.eInvoicing = eInvoicingActive();
+        return sale;
+    });
+    co_return co_await reading;
 }
 
 LocalPartyListController *LocalSalesCartBackend::customersList()

@@ -53,6 +53,18 @@ public:
     // The company of the success dialog and the e-invoice seller ("name_ar", "name_en",
     // "logo"); an empty object when none.
     virtual Json companyInfo() = 0;
+    // What the counter reads after a sale was stored, off the interface thread: the
+    // stored time (nothing when it cannot be read), the company as companyInfo() gives it,
+    // and whether e-invoicing is active.
+    struct StoredSale {
+        std::optional<QDateTime> time;
+        Json company = Json::object();
+        bool eInvoicing = false;
+    };
+    virtual QCoro::Task<StoredSale> storedSale(QString invoiceNumber) = 0;
+    // Whether e-invoicing is set up and switched on; false when its record cannot be read.
+    // For the database worker.
+    static bool eInvoicingActive();
     // Where the success dialog's Home button leads.
     virtual QString homeRoute() const = 0;
     // The customer picker's list (the customers screen's own when it is open) and the
@@ -71,6 +83,7 @@ public:
     QCoro::Task<sale_print::SaleSources> printSources(QString invoiceNumber) override;
     // The first row of "company_info".
     Json companyInfo() override;
+    QCoro::Task<StoredSale> storedSale(QString invoiceNumber) override;
     QString homeRoute() const override { return QStringLiteral("/localHome"); }
     LocalPartyListController *customersList() override;
     const PartySide &customerSide() const override;

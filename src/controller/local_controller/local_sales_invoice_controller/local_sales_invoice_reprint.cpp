@@ -4,12 +4,20 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_run.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/functions/document_company.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
+#include "zatca_settings/zatca_database.h"
 
+#include <QCoroFuture>
+#include <QFuture>
+
+#include <exception>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -17,6 +25,15 @@ namespace {
 // The reprint's roll is 58 mm whatever the paper setting says; the setting only picks the
 // format offered to the print dialog.
 constexpr double kReprintRollMm = 58;
+
+// What a reprint reads of the local file: the company when the mode has none of its own,
+// and the QR of the e-invoice signed here. A failed read is raised again on the caller's
+// thread.
+struct Stored {
+    std::optional<document_company::Header> company;
+    std::optional<QString> signedQr;
+    std::exception_ptr error;
+};
 
 } // namespace
 
@@ -43,10 +60,32 @@ QCoro::Task<bool> printSavedSalesInvoice(SalesInvoiceModel invoice, std::optiona
         if (!services)
             throw std::runtime_error("No settings");
         SettingsStore &store = services->store();
-        const SalesDocumentData data = SalesDocumentData::fromSavedInvoice(invoice);
+        SalesDocumentData data = SalesDocumentData::fromSavedInvoice(invoice);
         // The QR code carries the sale's own time, not the time of this print.
         const QDateTime saleTime = sale_print::savedInvoiceTime(invoice.createdAt.value_or(QString()))
                                        .value_or(Clock::current().now());
+        // Read on the database worker, in both modes.
+        const bool readsCompany = !company.has_value();
+        QFuture<Stored> reading = SqliteService::run([readsCompany, number = data.invoiceNumber] {
+            Stored stored;
+            try {
+                if (readsCompany)
+                    stored.company = document_company::load();
+                if (!number.isEmpty())
+                    stored.signedQr = ZatcaDatabase().printedQr(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), number);
+            } catch (...) {
+                stored.error = std::current_exception();
+            }
+            return stored;
+        });
+        Stored stored = co_await reading;
+        if (stored.error)
+            std::rethrow_exception(stored.error);
+        if (readsCompany)
+            company = std::move(stored.company);
+        if (!data.signedQrText)
+            data.signedQrText = stored.signedQr;
+        data.signedQrRead = true;
         const SalesDocumentContext context = sale_print::loadContext(data, saleTime, company);
         const pdf::PageFormat dialogFormat =
             printing::thermalPaper(store) ? pdf::PageFormat::roll(sale_print::SaleSettings::read(store).thermalWidthMm)

@@ -9,11 +9,15 @@
 #include "data/functions/online_company_info.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
 #include "data/model/categories_model.h"
 #include "platform/console.h"
 #include "platform/number_text.h"
 #include "platform/registry.h"
+
+#include <QCoroFuture>
+#include <QFuture>
 
 #include <stdexcept>
 
@@ -47,6 +51,15 @@ QCoro::Task<void> OnlineSalesCartBackend::loadCompanyInfo()
 Json OnlineSalesCartBackend::companyInfo()
 {
     return *m_company ? (*m_company)->toJson() : Json::object();
+}
+
+QCoro::Task<SalesCartBackend::StoredSale> OnlineSalesCartBackend::storedSale(QString)
+{
+    StoredSale sale;
+    sale.company = companyInfo();
+    QFuture<bool> reading = SqliteService::run([] { return eInvoicingActive(); });
+    sale.eInvoicing = co_await reading;
+    co_return sale;
 }
 
 bool OnlineSalesCartBackend::mayStore()

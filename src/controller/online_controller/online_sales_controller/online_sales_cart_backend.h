@@ -28,6 +28,8 @@ public:
     QCoro::Task<sale_print::SaleSources> printSources(QString invoiceNumber) override;
     // The company read from the server, as its record's map; empty until it was read.
     Json companyInfo() override;
+    // The company read from the server before; e-invoicing's switch on the database worker.
+    QCoro::Task<StoredSale> storedSale(QString invoiceNumber) override;
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }
     LocalPartyListController *customersList() override;
     const PartySide &customerSide() const override;
