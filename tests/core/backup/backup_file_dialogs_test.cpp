@@ -7,15 +7,24 @@
 #include <algorithm>
 #include <functional>
 
-TEST_F(BackupTest, TheFileDialogsAreTitledInTheScreensLanguage)
+namespace {
+// A backup file in the folder, as the backup list names it.
+BackupInfo aBackupFile(const QString &folder)
 {
-    QFile file(db.env().dir() + QStringLiteral("/shop_backup.db"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QFile file(folder + QStringLiteral("/shop_backup.db"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("backup");
     file.close();
     BackupInfo backup;
     backup.fileName = QStringLiteral("shop_backup.db");
     backup.filePath = file.fileName();
+    return backup;
+}
+} // namespace
+
+TEST_F(BackupTest, TheFileDialogsAreTitledInTheScreensLanguage)
+{
+    const BackupInfo backup = aBackupFile(db.env().dir());
     struct Case {
         const char *language;
         QStringList titles;
@@ -44,13 +53,7 @@ bool hasArabic(const QString &s)
 // gone, an import with no file chosen, the folder with no backups.
 TEST_F(BackupTest, AFailedExportImportOrFolderIsToldInTheScreensLanguageOnly)
 {
-    QFile file(db.env().dir() + QStringLiteral("/shop_backup.db"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("backup");
-    file.close();
-    BackupInfo backup;
-    backup.fileName = QStringLiteral("shop_backup.db");
-    backup.filePath = file.fileName();
+    const BackupInfo backup = aBackupFile(db.env().dir());
     BackupInfo gone = backup;
     gone.filePath = db.env().dir() + QStringLiteral("/gone_backup.db");
     const QString goneFolder = db.env().dir() + QStringLiteral("/gone/shop_backup.db");
