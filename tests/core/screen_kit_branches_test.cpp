@@ -129,21 +129,32 @@ TEST_F(ScreenKitBranches, NoSignedInIdSendsNoUserRequest)
     EXPECT_TRUE(console.lines.contains("⚠️ لم يتم العثور على ID المستخدم"));
 }
 
-TEST_F(ScreenKitBranches, UnreachableServerStillEndsTheLoadOnce)
+// A user record that could not be read ends the load as a failed read, never as a user
+// without a branch, and the next load reads it again.
+TEST_F(ScreenKitBranches, UnreachableServerEndsTheLoadAsAFailedReadThatIsReadAgain)
 {
     online = false;
     auto c = load("4");
-    EXPECT_TRUE(c->branchesInitialized);
+    EXPECT_FALSE(c->branchesInitialized);
     EXPECT_FALSE(c->isLoadingBranches);
     EXPECT_FALSE(c->canViewAllBranches());
     EXPECT_TRUE(c->branches.isEmpty());
     EXPECT_EQ(c->selectedBranchId, "4");
-    console.lines.clear();
-    const int before = c->rebuilds;
-    QCoro::waitFor(c->ensureBranchesInitialized());
-    EXPECT_EQ(console.lines, QStringList({"ℹ️ الفروع محملة مسبقاً", "   selectedBranchId: 4"}));
-    EXPECT_EQ(c->rebuilds, before);
+    EXPECT_EQ(c->readFailed, StatusRequest::offlineFailure);
+    EXPECT_EQ(c->listScope().kind, branch_scope::ListScope::failed);
+    EXPECT_EQ(c->listScope().failure, StatusRequest::offlineFailure);
+    EXPECT_FALSE(c->listScope().fields().has_value());
     EXPECT_EQ(server.requestCount(), 0);
+
+    online = true;
+    users(R"([{"id":12,"user_type":"cashier","branch_id":4}])");
+    branchList(kTwoBranches);
+    QCoro::waitFor(c->ensureBranchesInitialized());
+    EXPECT_TRUE(c->branchesInitialized);
+    EXPECT_FALSE(c->readFailed.has_value());
+    EXPECT_EQ(server.requestCount(), 2);
+    EXPECT_EQ(c->listScope().kind, branch_scope::ListScope::one);
+    EXPECT_EQ(c->listScope().branchId, "4");
 }
 
 TEST_F(ScreenKitBranches, BranchLabelForPrintouts)

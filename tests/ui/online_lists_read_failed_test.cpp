@@ -1,5 +1,6 @@
 // The Online lists, reports and forms opened through their routes while the business server's
-// answer to their read fails: each says, in the screen's language, that its records could not
+// answer to their read, or to the read of the signed-in user's record or of the branches before
+// it, fails: each says, in the screen's language, that its records could not
 // be read, with Read again, and never shows the empty state of a shop with none; once the server
 // answers again, Read again shows the records. A real empty answer keeps its empty state.
 #include "controller/form_controls.h"
@@ -35,6 +36,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <tuple>
 
 using namespace std::chrono_literals;
@@ -60,12 +62,17 @@ const Failure kFailures[] = {
     {"offline", {}, false, true},
 };
 
-// Offline, these screens cannot read the signed-in user's record either, which they need
-// before their own read: their offline row is left out.
+// These screens read the signed-in user's record and the branches before their own read:
+// when either of those fails, the screen's read has failed too.
 const QStringList kNeedTheUserFirst = {
     "/onlineSalesInvoiceView", "/onlinePurchasesInvoiceView", "/onlineReturnsSalesInvoiceView",
     "/onlineReturnsPurchasesInvoiceView", "/onlineCustomersView", "/onlineSupplierView", "/onlineItemsView",
-    "/onlineStockView", "/onlineWarehouseView", "/onlineEmployeesView", "/onlineExpensesView", "/onlineCompanyInfoView"};
+    "/onlineStockView", "/onlineWarehouseView", "/onlineEmployeesView", "/onlineExpensesView"};
+
+const char *const kFirstReads[] = {"/api/managers/viewmanagers.php", "/api/branches/viewbranches.php"};
+// The kinds a first read fails with in the table: an error page and a cut connection (offline
+// fails every read).
+const QStringList kFirstReadFailures = {"500 with a JSON body", "dropped connection"};
 
 // The transfer timeout of the test's connection: the timeout above outlasts it.
 constexpr auto kTransferTimeout = 400ms;
@@ -233,7 +240,6 @@ protected:
 
     TestEnv env;
     LoopbackServer server;
-    HangUpFront front{server};
     bool online = true;
     FixedClock clock{QDateTime(QDate(2026, 12, 19), QTime(10, 0))};
     RecordingDialogs dialogs;
@@ -248,46 +254,55 @@ TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain
         emptyTexts << trKey(key);
     const bool arabic = language() == QLatin1String("ar");
 
-    for (const Failure &failure : kFailures) {
-        // Arabic: a representative few; English: every kind.
-        if (arabic && failure.reply.delay > 0ms)
-            continue;
-        if (failure.offline && kNeedTheUserFirst.contains(QString::fromLatin1(screen().route)))
-            continue;
-        SCOPED_TRACE(failure.name);
-        answerEveryList();
-        if (failure.dropped) {
-            front.hangUpOn(path);
-            AppLink::setServer(front.url(QStringLiteral("/api")));
-        } else if (failure.offline) {
-            online = false;
-        } else {
-            server.reply(path, failure.reply);
-        }
-        QWidget *page = open();
-        QPushButton *again = nullptr;
-        QTest::qWaitFor([&] { return (again = readAgainOn(page)) != nullptr; }, 2500);
-        QApplication::processEvents();
-        const QStringList seen = seenTexts(page);
-        EXPECT_TRUE(seen.contains(trKey("read_failed"))) << seen.join(QLatin1Char('|')).toStdString();
-        for (const QString &empty : emptyTexts)
-            EXPECT_FALSE(showsAny(seen, {empty})) << "the empty state: " << empty.toStdString();
-        EXPECT_FALSE(showsAny(seen, screen().records));
-        if (!again) {
-            ADD_FAILURE() << "no Read again";
-            continue;
-        }
-        EXPECT_EQ(again->text(), trKey("read_again"));
+    QStringList failing{path};
+    if (kNeedTheUserFirst.contains(QString::fromLatin1(screen().route)))
+        for (const char *first : kFirstReads)
+            failing << QString::fromLatin1(first);
+    for (const QString &failed : failing) {
+        for (const Failure &failure : kFailures) {
+            // Arabic: a representative few; English: every kind.
+            if (arabic && failure.reply.delay > 0ms)
+                continue;
+            if (failed != path && !kFirstReadFailures.contains(QString::fromLatin1(failure.name)))
+                continue;
+            SCOPED_TRACE(failed.toStdString() + ": " + failure.name);
+            answerEveryList();
+            // A front of its own each time: it hangs up on this read alone.
+            std::unique_ptr<HangUpFront> front;
+            if (failure.dropped) {
+                front = std::make_unique<HangUpFront>(server);
+                front->hangUpOn(failed);
+                AppLink::setServer(front->url(QStringLiteral("/api")));
+            } else if (failure.offline) {
+                online = false;
+            } else {
+                server.reply(failed, failure.reply);
+            }
+            QWidget *page = open();
+            QPushButton *again = nullptr;
+            QTest::qWaitFor([&] { return (again = readAgainOn(page)) != nullptr; }, 2500);
+            QApplication::processEvents();
+            const QStringList seen = seenTexts(page);
+            EXPECT_TRUE(seen.contains(trKey("read_failed"))) << seen.join(QLatin1Char('|')).toStdString();
+            for (const QString &empty : emptyTexts)
+                EXPECT_FALSE(showsAny(seen, {empty})) << "the empty state: " << empty.toStdString();
+            EXPECT_FALSE(showsAny(seen, screen().records));
+            if (!again) {
+                ADD_FAILURE() << "no Read again";
+                continue;
+            }
+            EXPECT_EQ(again->text(), trKey("read_again"));
 
-        // The server answers again.
-        answerEveryList();
-        AppLink::setServer(server.url(QStringLiteral("/api")));
-        online = true;
-        QTest::mouseClick(again, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return showsAny(seenTexts(page), screen().records); }, 4000))
-            << seenTexts(page).join(QLatin1Char('|')).toStdString();
-        QApplication::processEvents();
-        EXPECT_FALSE(seenTexts(page).contains(trKey("read_failed")));
+            // The server answers again.
+            answerEveryList();
+            AppLink::setServer(server.url(QStringLiteral("/api")));
+            online = true;
+            QTest::mouseClick(again, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return showsAny(seenTexts(page), screen().records); }, 4000))
+                << seenTexts(page).join(QLatin1Char('|')).toStdString();
+            QApplication::processEvents();
+            EXPECT_FALSE(seenTexts(page).contains(trKey("read_failed")));
+        }
     }
 
     // A server that has none answers so: the screen keeps its empty state, no failed read.

@@ -43,6 +43,7 @@ std::optional<Json> ListScope::fields() const
         return Json{{"branch_id", branchId.toStdString()}};
     case waiting:
     case none:
+    case failed:
         break;
     }
     return std::nullopt;
@@ -50,6 +51,8 @@ std::optional<Json> ListScope::fields() const
 
 ListScope listScope(const BranchesMixinBase &state)
 {
+    if (state.readFailed && !state.isLoadingBranches)
+        return {ListScope::failed, {}, *state.readFailed};
     if (!state.branchesInitialized || state.isLoadingBranches)
         return {ListScope::waiting, {}};
     if (!state.currentManager)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/class/status_request.h"
 #include "platform/json.h"
 
 #include <QList>
@@ -26,8 +27,10 @@ struct ListScope {
         none,     // nothing may be listed (no user record, or a user without a branch)
         all,      // every branch: the request carries no "branch_id"
         one,      // the request carries "branch_id" = branchId
+        failed,   // the user or the branches could not be read: the list's read failed too
     } kind = waiting;
     QString branchId;
+    StatusRequest failure = StatusRequest::serverFailure;  // how, when failed
 
     // The form fields to add to a list request; nothing while nothing may be listed.
     std::optional<Json> fields() const;

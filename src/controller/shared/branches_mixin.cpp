@@ -33,20 +33,39 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-// The reply map when the answer is one whose "status" is "success".
+// A read that got no usable answer: how it failed, as the lists tell it.
+struct ReadFailed : std::runtime_error {
+    StatusRequest status;
+    ReadFailed(StatusRequest failure, const char *what) : std::runtime_error(what), status(readFailure(failure)) {}
+};
+
+// The reply map when the answer is one whose "status" is "success"; nothing when it is the
+// server's own "empty". Throws on any other answer.
 const Json *successReply(const RequestResult &result)
 {
+    if (const std::optional<StatusRequest> failure = statusOf(result))
+        throw ReadFailed(*failure, "no answer from the server");
     const Json *reply = replyOf(result);
     if (!reply || !reply->is_object())
-        return nullptr;
+        throw ReadFailed(StatusRequest::serverFailure, "the answer is not JSON");
     const auto status = reply->find("status");
-    if (status == reply->end() || !status->is_string() || status->get<std::string>() != "success")
+    if (status != reply->end() && status->is_string() && status->get<std::string>() == "empty")
         return nullptr;
+    if (status == reply->end() || !status->is_string() || status->get<std::string>() != "success")
+        throw ReadFailed(StatusRequest::serverFailure, "the server refused");
     return reply;
 }
 
-// The "data" list of a source's answer; nothing when the answer is not a success or the
-// owner went away while it was asked. Throws when there is no source or no list.
+// The failure a read of the user or the branches ended in.
+StatusRequest failureOf(const std::exception &e)
+{
+    if (const auto *failed = dynamic_cast<const ReadFailed *>(&e))
+        return failed->status;
+    return StatusRequest::serverFailure;
+}
+
+// The "data" list of a source's answer; nothing when the server says it has none or the
+// owner went away while it was asked. Throws when there is no source, no answer or no list.
 template <class Source>
 QCoro::Task<std::optional<Json>> fetchList(std::shared_ptr<Source> source, std::shared_ptr<bool> alive,
                                            const Crud *connection)
@@ -91,6 +110,22 @@ bool BranchesMixinBase::canViewAllBranches() const
     return currentManager && currentManager->userType == QStringLiteral("admin");
 }
 
+QCoro::Task<bool> BranchesMixinBase::readAgainIfFailed()
+{
+    if (!readFailed)
+        co_return true;
+    if (m_failureUntold) {
+        m_failureUntold = false;
+        co_return true;
+    }
+    const auto alive = m_alive;
+    co_await ensureBranchesInitialized();
+    if (!*alive)
+        co_return false;
+    m_failureUntold = false;
+    co_return true;
+}
+
 void BranchesMixinBase::afterBranches(std::function<void()> then)
 {
     [](BranchesMixinBase *self, std::shared_ptr<bool> alive, std::function<void()> then) -> QCoro::Task<> {
@@ -111,22 +146,29 @@ QCoro::Task<void> BranchesMixinBase::ensureBranchesInitialized()
     const auto alive = m_alive;
     console::line(QStringLiteral("🔄 بدء تحميل الفروع..."));
     isLoadingBranches = true;
+    readFailed.reset();
     m_owner.update();
     try {
         co_await loadCurrentManager();
         if (!*alive)
             co_return;
-        co_await loadBranches();
+        if (!readFailed)
+            co_await loadBranches();
         if (!*alive)
             co_return;
-        branchesInitialized = true;
-        console::line(QStringLiteral("✅ انتهى تحميل الفروع بنجاح"));
+        // A failed read is read again the next time, never taken as "no branch".
+        branchesInitialized = !readFailed;
+        m_failureUntold = readFailed.has_value();
+        if (!readFailed)
+            console::line(QStringLiteral("✅ انتهى تحميل الفروع بنجاح"));
         console::line(QStringLiteral("   canViewAllBranches: ") + boolText(canViewAllBranches()));
         console::line(QStringLiteral("   selectedBranchId النهائي: ") + orNull(selectedBranchId));
     } catch (const std::exception &e) {
         if (!*alive)
             co_return;
         console::line(QStringLiteral("❌ خطأ في ensureBranchesInitialized: ") + errorText(e));
+        readFailed = failureOf(e);
+        m_failureUntold = true;
     }
     isLoadingBranches = false;
     if (branchesInitialized && currentManager)
@@ -180,8 +222,10 @@ QCoro::Task<void> BranchesMixinBase::loadCurrentManager()
             console::line(QStringLiteral("✅ موظف - تم تعيين selectedBranchId: ") + *selectedBranchId);
         }
     } catch (const std::exception &e) {
-        if (*alive)
+        if (*alive) {
             console::line(QStringLiteral("❌ خطأ في تحميل المدير: ") + errorText(e));
+            readFailed = failureOf(e);
+        }
     }
 }
 
@@ -209,8 +253,10 @@ QCoro::Task<void> BranchesMixinBase::loadBranches()
             console::line(QStringLiteral("✅ admin - تم تعيين selectedBranchId لأول فرع: ") + orNull(selectedBranchId));
         }
     } catch (const std::exception &e) {
-        if (*alive)
+        if (*alive) {
             console::line(QStringLiteral("❌ خطأ في تحميل الفروع: ") + errorText(e));
+            readFailed = failureOf(e);
+        }
     }
 }
 

@@ -21,7 +21,8 @@ class OnlineManagersData;
 
 // The branch state an Online controller keeps for itself: who the signed-in user is, which
 // branches exist and which branch the controller works on. Loaded once when the controller
-// starts; failures end in a console line and leave the state as it was. An
+// starts. A read of the user or the branches that failed is kept as such (the lists say their
+// read failed, never "no branch"), and the next read of a list reads them again. An
 // administrator's list starts on the station's default branch when the server lists it.
 class BranchesMixinBase {
 public:
@@ -39,6 +40,8 @@ public:
     std::optional<ManagersModel> currentManager;
     bool branchesInitialized = false;
     bool isLoadingBranches = false;
+    // The last read of the user or the branches failed, and how.
+    std::optional<StatusRequest> readFailed;
 
     // The signed-in user's own record says exactly "admin".
     bool canViewAllBranches() const;
@@ -48,6 +51,10 @@ public:
     QCoro::Task<void> ensureBranchesInitialized();
     // Loads as above, then runs `then` unless the controller went away meanwhile.
     void afterBranches(std::function<void()> then);
+    // Before a list's read: when the user or the branches could not be read, reads them
+    // again, unless that failure was just met and is still to be told. False when the
+    // controller went away meanwhile: nothing of it may be touched then.
+    QCoro::Task<bool> readAgainIfFailed();
     QCoro::Task<void> loadCurrentManager();
     QCoro::Task<void> loadBranches();
 
@@ -71,6 +78,7 @@ public:
 private:
     Controller &m_owner;
     bool m_toldNoBranch = false;
+    bool m_failureUntold = false;
     const Crud *m_connection = nullptr;   // the one the sources were made with
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -82,6 +82,8 @@ public:
     virtual void whenReady(std::function<void()> then) { then(); }
     // Whether the list may be asked for yet.
     virtual bool mayList() const { return true; }
+    // What is read before the list (the user and the branches): how that failed, if it did.
+    virtual QCoro::Task<std::optional<StatusRequest>> readBeforeList() { co_return std::nullopt; }
     // The fields of the list request; nothing when nothing may be listed.
     virtual std::optional<Json> listFields() const { return Json::object(); }
     // Whether the list shows the expense under the branch filter ("all": every branch).

@@ -341,6 +341,21 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
+    {
+        QPointer<LocalViewExpensesControllerImp> self(this);
+        std::shared_ptr<ExpensesBackend> source = m_backend;
+        QCoro::Task<std::optional<StatusRequest>> before = source->readBeforeList();
+        const std::optional<StatusRequest> failed = co_await before;
+        if (!self || generation != m_generation)
+            co_return;
+        if (failed) {
+            // The list's read failed with it: never a shop without expenses.
+            allExpenses.clear();
+            statusRequest = *failed;
+            update();
+            co_return;
+        }
+    }
     if (!m_backend->mayList())
         co_return;  // the start-up loads it once it may
     const std::optional<Json> fields = m_backend->listFields();

@@ -188,6 +188,20 @@ QCoro::Task<void> LocalWarehouseControllerImp::loadAllData()
     const int generation = ++m_generation;
     statusRequest = StatusRequest::loading;
     update();
+    {
+        QPointer<LocalWarehouseControllerImp> self(this);
+        std::shared_ptr<WarehouseBackend> source = m_backend;
+        QCoro::Task<std::optional<StatusRequest>> before = source->readBeforeList();
+        const std::optional<StatusRequest> failed = co_await before;
+        if (!self || generation != m_generation)
+            co_return;
+        if (failed) {
+            // The warehouse's read failed with it: never a shop without stock.
+            statusRequest = *failed;
+            update();
+            co_return;
+        }
+    }
     if (!m_backend->mayList())
         co_return;  // the start-up loads it once it may
     const std::optional<Json> fields = m_backend->listFields();

@@ -61,6 +61,8 @@ public:
     virtual void whenReady(std::function<void()> then) { then(); }
     // Whether the warehouse may be asked for yet.
     virtual bool mayList() const { return true; }
+    // What is read before the list (the user and the branches): how that failed, if it did.
+    virtual QCoro::Task<std::optional<StatusRequest>> readBeforeList() { co_return std::nullopt; }
     // The fields of the loads; nothing when nothing may be listed.
     virtual std::optional<Json> listFields() const { return Json::object(); }
     // Whether an item or voucher of the branch is shown under the filter (empty: every branch).

@@ -50,6 +50,13 @@ Crud &OnlinePayrollBackend::crud() const
 
 QCoro::Task<PayrollAnswer> OnlinePayrollBackend::employees()
 {
+    // The list is kept to the user's branch: without the user or the branches it failed too.
+    if (m_branches) {
+        if (!co_await m_branches->readAgainIfFailed())
+            co_return PayrollAnswer{Json::object(), StatusRequest::none};
+        if (const branch_scope::ListScope scope = m_branches->listScope(); scope.kind == branch_scope::ListScope::failed)
+            co_return PayrollAnswer{Json::object(), scope.failure};
+    }
     OnlineEmployeeData data(crud());
     auto request = data.getData();
     const RequestResult result = co_await request;

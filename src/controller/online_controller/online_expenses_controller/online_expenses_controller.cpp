@@ -166,6 +166,18 @@ void OnlineExpensesBackend::whenReady(std::function<void()> then)
         then();
 }
 
+QCoro::Task<std::optional<StatusRequest>> OnlineExpensesBackend::readBeforeList()
+{
+    if (!m_branches)
+        co_return std::nullopt;
+    if (!co_await m_branches->readAgainIfFailed())
+        co_return StatusRequest::none;
+    const branch_scope::ListScope scope = m_branches->listScope();
+    if (scope.kind == branch_scope::ListScope::failed)
+        co_return scope.failure;
+    co_return std::nullopt;
+}
+
 bool OnlineExpensesBackend::mayList() const
 {
     return !m_branches || (m_branches->branchesInitialized && !m_branches->isLoadingBranches);

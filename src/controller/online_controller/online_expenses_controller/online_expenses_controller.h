@@ -35,6 +35,7 @@ public:
     // The user and the branches first, then the expenses.
     void whenReady(std::function<void()> then) override;
     bool mayList() const override;
+    QCoro::Task<std::optional<StatusRequest>> readBeforeList() override;
     std::optional<Json> listFields() const override;
     bool keeps(const ExpensesModel &expense, const QString &branchFilter) const override;
     LocalViewExpensesControllerImp *registeredList() const override;

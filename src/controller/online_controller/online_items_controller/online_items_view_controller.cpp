@@ -22,6 +22,12 @@ QCoro::Task<ItemsAnswer> OnlineItemsBackend::load(BranchesMixinBase &branches, s
 {
     ItemsAnswer answer;
     const branch_scope::ListScope scope = branches.listScope();
+    if (scope.kind == branch_scope::ListScope::failed) {
+        answer.how = catalogue_form::ListReply::failed;
+        answer.status = scope.failure;
+        answer.dropRows = true;
+        co_return answer;
+    }
     const std::optional<Json> scoped = scope.fields();
     if (!m_data || !scoped) {
         // Nobody may see every branch's items by accident.

@@ -53,6 +53,10 @@ void OnlinePartyListBackend::tellRefusal()
 
 QCoro::Task<PartyListAnswer> OnlinePartyListBackend::load(PartyQuery, bool)
 {
+    if (!co_await m_branches.readAgainIfFailed())
+        co_return PartyListAnswer{StatusRequest::none, {}, 0};
+    if (const branch_scope::ListScope scope = m_branches.listScope(); scope.kind == branch_scope::ListScope::failed)
+        co_return PartyListAnswer{scope.failure, {}, 0};
     MyServices *services = m_branches.myServices;
     const QString userType =
         services ? services->store().string(QStringLiteral("userType"), QStringLiteral("user")) : QStringLiteral("user");

@@ -104,14 +104,25 @@ QCoro::Task<WholeInvoiceList<PurchaseInvoiceModel>> OnlinePurchasesInvoicesBacke
     WholeInvoiceList<PurchaseInvoiceModel> answer;
     // Nothing is asked for before the user is known: without a branch the server would
     // answer every branch's purchases.
-    if (!m_branches.branchesInitialized || m_branches.isLoadingBranches) {
-        const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<bool> alive = m_alive;
+    if (m_branches.readFailed) {
+        QCoro::Task<bool> again = m_branches.readAgainIfFailed();
+        if (!co_await again || !*alive) {
+            answer.status = StatusRequest::none;
+            co_return answer;
+        }
+    } else if (!m_branches.branchesInitialized || m_branches.isLoadingBranches) {
         QCoro::Task<> branches = m_branches.ensureBranchesInitialized();
         co_await branches;
         if (!*alive) {
             answer.status = StatusRequest::none;
             co_return answer;
         }
+    }
+    if (const branch_scope::ListScope read = m_branches.listScope(); read.kind == branch_scope::ListScope::failed) {
+        answer.dropShown = true;
+        answer.status = read.failure;
+        co_return answer;
     }
     std::optional<Json> scope =
         m_branches.canViewAllBranches() ? std::optional<Json>(Json::object()) : m_branches.listScope().fields();

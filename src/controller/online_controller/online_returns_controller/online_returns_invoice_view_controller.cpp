@@ -84,9 +84,14 @@ std::optional<Json> OnlineReturnsHistoryBackend::listForm() const
 
 QCoro::Task<RequestResult> OnlineReturnsHistoryBackend::list()
 {
+    if (!co_await m_branches.readAgainIfFailed())
+        co_return StatusRequest::serverException;
+    if (const branch_scope::ListScope scope = m_branches.listScope(); scope.kind == branch_scope::ListScope::failed)
+        co_return scope.failure;
     std::optional<Json> form = listForm();
     if (!form)
-        return noReturns();
-    return m_purchase ? postList<OnlineReturnsPurchasesInvoiceData>(std::move(*form))
-                      : postList<OnlineReturnsSalesInvoiceData>(std::move(*form));
+        co_return co_await noReturns();
+    QCoro::Task<RequestResult> request = m_purchase ? postList<OnlineReturnsPurchasesInvoiceData>(std::move(*form))
+                                                    : postList<OnlineReturnsSalesInvoiceData>(std::move(*form));
+    co_return co_await request;
 }

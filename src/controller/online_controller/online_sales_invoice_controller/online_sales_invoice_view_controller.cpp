@@ -68,7 +68,16 @@ QString OnlineSalesInvoicesBackend::userId() const
 QCoro::Task<WholeInvoiceList<SalesInvoiceModel>> OnlineSalesInvoicesBackend::loadAll()
 {
     WholeInvoiceList<SalesInvoiceModel> answer;
+    if (!co_await m_branches.readAgainIfFailed()) {
+        answer.status = StatusRequest::none;
+        co_return answer;
+    }
     const branch_scope::ListScope scope = m_branches.listScope();
+    if (scope.kind == branch_scope::ListScope::failed) {
+        answer.dropShown = true;
+        answer.status = scope.failure;
+        co_return answer;
+    }
     const std::optional<Json> scoped = scope.fields();
     if (!m_crud || !scoped) {
         // A user without a branch sees nothing rather than every branch's sales.

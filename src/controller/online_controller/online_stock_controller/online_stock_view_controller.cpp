@@ -53,6 +53,14 @@ bool OnlineStockViewBackend::keeps(const StockModel &entry) const
 QCoro::Task<StockLoad> OnlineStockViewBackend::load(StockQuery, bool)
 {
     StockLoad read;
+    if (!co_await m_branches.readAgainIfFailed()) {
+        read.asked = false;
+        co_return read;
+    }
+    if (const branch_scope::ListScope scope = m_branches.listScope(); scope.kind == branch_scope::ListScope::failed) {
+        read.status = scope.failure;
+        co_return read;
+    }
     if (!m_branches.branchesInitialized) {
         // The rows wait for the user: they are read once the user is known.
         read.asked = false;

@@ -180,6 +180,18 @@ void OnlineWarehouseBackend::whenReady(std::function<void()> then)
     });
 }
 
+QCoro::Task<std::optional<StatusRequest>> OnlineWarehouseBackend::readBeforeList()
+{
+    if (!m_branches)
+        co_return std::nullopt;
+    if (!co_await m_branches->readAgainIfFailed())
+        co_return StatusRequest::none;
+    const branch_scope::ListScope scope = m_branches->listScope();
+    if (scope.kind == branch_scope::ListScope::failed)
+        co_return scope.failure;
+    co_return std::nullopt;
+}
+
 bool OnlineWarehouseBackend::mayList() const
 {
     return !m_branches || (m_branches->branchesInitialized && !m_branches->isLoadingBranches);

@@ -36,6 +36,7 @@ public:
     BranchesMixinBase *branchState() const override { return m_branches; }
     void whenReady(std::function<void()> then) override;
     bool mayList() const override;
+    QCoro::Task<std::optional<StatusRequest>> readBeforeList() override;
     std::optional<Json> listFields() const override;
     bool keepsBranch(const QString &branchId, const QString &branchFilter) const override;
     WarehouseRecordBranch newRecordBranch() const override;

@@ -176,7 +176,8 @@ void LocalCompanyInfoView::rebuild()
         delete item;
     }
     // A record that could not be read is no shop without one: the overlay says so.
-    if (m_controller->statusRequest == StatusRequest::serverFailure)
+    if (m_controller->statusRequest == StatusRequest::serverFailure ||
+        m_controller->statusRequest == StatusRequest::offlineFailure)
         return;
     if (m_controller->records.empty()) {
         auto *empty = card();

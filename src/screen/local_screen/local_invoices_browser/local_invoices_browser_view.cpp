@@ -531,7 +531,9 @@ void LocalInvoicesBrowserView::refresh()
     m_printInvoice = nullptr;
     m_details = nullptr;
     // A list that could not be read shows no empty state: the overlay says the read failed.
-    const bool unread = m_controller->statusRequest() == StatusRequest::serverFailure && !m_controller->shownCard();
+    const StatusRequest status = m_controller->statusRequest();
+    const bool unread = (status == StatusRequest::serverFailure || status == StatusRequest::offlineFailure) &&
+                        !m_controller->shownCard();
     if (m_controller->filtersActive() && !unread)
         rebuildTable();
     if (!unread)

@@ -397,8 +397,8 @@ void LocalWarehouseView::rebuild()
         m_figures[i]->setText(values[i]);
     m_updating->setVisible(loading);
     m_body->setCurrentIndex(loading && c->items.empty() && c->categories.empty() ? 1 : 0);
-    m_overlay->setStatusRequest(c->statusRequest == StatusRequest::serverFailure ? StatusRequest::serverFailure
-                                                                                 : StatusRequest::none);
+    const bool failed = c->statusRequest == StatusRequest::serverFailure || c->statusRequest == StatusRequest::offlineFailure;
+    m_overlay->setStatusRequest(failed ? c->statusRequest : StatusRequest::none);
     m_quick[4]->setEnabled(!c->isPrintingInventory);
     m_quick[4]->setText(c->isPrintingInventory ? trKey("505") : trKey("1595"));
     m_quick[5]->setEnabled(!loading);
