@@ -126,6 +126,16 @@ QCoro::Task<bool> BranchesMixinBase::readAgainIfFailed()
     co_return true;
 }
 
+QCoro::Task<std::optional<StatusRequest>> BranchesMixinBase::failureBeforeList()
+{
+    if (!co_await readAgainIfFailed())
+        co_return StatusRequest::none;
+    const branch_scope::ListScope scope = listScope();
+    if (scope.kind == branch_scope::ListScope::failed)
+        co_return scope.failure;
+    co_return std::nullopt;
+}
+
 void BranchesMixinBase::afterBranches(std::function<void()> then)
 {
     [](BranchesMixinBase *self, std::shared_ptr<bool> alive, std::function<void()> then) -> QCoro::Task<> {

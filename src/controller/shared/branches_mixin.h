@@ -55,6 +55,9 @@ public:
     // again, unless that failure was just met and is still to be told. False when the
     // controller went away meanwhile: nothing of it may be touched then.
     QCoro::Task<bool> readAgainIfFailed();
+    // The same, then what a list shows instead of reading: nothing (nullopt), `none` when
+    // the controller went away meanwhile, or the failure of the user's or branches' read.
+    QCoro::Task<std::optional<StatusRequest>> failureBeforeList();
     QCoro::Task<void> loadCurrentManager();
     QCoro::Task<void> loadBranches();
 

@@ -184,12 +184,7 @@ QCoro::Task<std::optional<StatusRequest>> OnlineWarehouseBackend::readBeforeList
 {
     if (!m_branches)
         co_return std::nullopt;
-    if (!co_await m_branches->readAgainIfFailed())
-        co_return StatusRequest::none;
-    const branch_scope::ListScope scope = m_branches->listScope();
-    if (scope.kind == branch_scope::ListScope::failed)
-        co_return scope.failure;
-    co_return std::nullopt;
+    co_return co_await m_branches->failureBeforeList();
 }
 
 bool OnlineWarehouseBackend::mayList() const
