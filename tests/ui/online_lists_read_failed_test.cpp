@@ -67,7 +67,7 @@ const Failure kFailures[] = {
 const QStringList kNeedTheUserFirst = {
     "/onlineSalesInvoiceView", "/onlinePurchasesInvoiceView", "/onlineReturnsSalesInvoiceView",
     "/onlineReturnsPurchasesInvoiceView", "/onlineCustomersView", "/onlineSupplierView", "/onlineItemsView",
-    "/onlineStockView", "/onlineWarehouseView", "/onlineEmployeesView", "/onlineExpensesView"};
+    "/onlineStockView", "/onlineWarehouseView", "/onlineEmployeesView", "/onlineExpensesView", "/onlineClosuresHistoryView"};
 
 const char *const kFirstReads[] = {"/api/managers/viewmanagers.php", "/api/branches/viewbranches.php"};
 // The kinds a first read fails with in the table: an error page and a cut connection (offline

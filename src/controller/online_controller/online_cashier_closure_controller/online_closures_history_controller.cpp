@@ -40,15 +40,21 @@ bool OnlineClosuresHistoryBackend::searchesEveryCashier(bool) const
     return m_branches.canViewAllBranches();
 }
 
-QCoro::Task<void> OnlineClosuresHistoryBackend::prepare(bool admin)
+QCoro::Task<void> OnlineClosuresHistoryBackend::prepare(bool)
 {
-    if (!admin && !m_branches.branchesInitialized)
+    if (!m_branches.branchesInitialized)
         co_await m_branches.ensureBranchesInitialized();
 }
 
 QCoro::Task<ClosuresHistoryAnswer> OnlineClosuresHistoryBackend::load(ClosuresHistoryQuery query)
 {
     ClosuresHistoryAnswer out;
+    // Without the user or the branches the history's read failed too: never every
+    // branch's closings, never "no branch".
+    if (const std::optional<StatusRequest> failed = co_await m_branches.failureBeforeList()) {
+        out.status = *failed;
+        co_return out;
+    }
     QString branch;
     if (query.admin) {
         if (query.branchFilter != QLatin1String("all"))

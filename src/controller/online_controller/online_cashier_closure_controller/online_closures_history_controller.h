@@ -18,9 +18,10 @@ public:
     void opening() override;
     // Known once the user is read.
     bool searchesEveryCashier(bool) const override;
-    // A cashier's list is his branch's: it is never asked for before that branch is known,
-    // since the server would answer every branch.
+    // No list is asked for before the user and the branches are read: a cashier's list is
+    // his branch's, and the server would answer every branch.
     QCoro::Task<void> prepare(bool admin) override;
+    // A failed read of the user or the branches is the list's failed read.
     QCoro::Task<ClosuresHistoryAnswer> load(ClosuresHistoryQuery query) override;
     QCoro::Task<ClosureDetailsAnswer> details(qint64 id, std::vector<Json> listed) override;
     std::optional<Json> listedRow(qint64 id, const std::vector<Json> &listed) const override;
