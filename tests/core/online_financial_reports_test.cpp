@@ -198,14 +198,18 @@ TEST_F(OnlineFinancialReports, AUserOutsideAdministrationOnlyEverAsksForTheOwnBr
         QByteArray managers;   // the reply of the user list
         std::optional<QByteArray> body;   // the sales request; none: nothing may be asked
         QString label;
+        // When nothing is asked: how the load ended, and the words said of it.
+        StatusRequest refused = StatusRequest::failure;
+        QString message = {};
     };
     const QByteArray period = "from_date=2026-03-01&to_date=2026-03-31";
     const std::vector<Case> cases{
         {"cashier of North", R"({"status":"success","data":[{"id":12,"name":"Omar","user_type":"cashier","branch_id":3}]})",
          period + "&branch_id=3", "North"},
         {"cashier without branch", R"({"status":"success","data":[{"id":12,"name":"Omar","user_type":"cashier"}]})", std::nullopt,
-         "Branch not specified"},
-        {"user list failing", R"(oops)", std::nullopt, "Main"},
+         "Branch not specified", StatusRequest::failure, "No branch assigned. Please contact the administrator."},
+        // A user who could not be read is no user without a branch: the report's read failed.
+        {"user list failing", R"(oops)", std::nullopt, "Main", StatusRequest::serverFailure, ""},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -221,8 +225,8 @@ TEST_F(OnlineFinancialReports, AUserOutsideAdministrationOnlyEverAsksForTheOwnBr
             EXPECT_EQ(c->loaded(QStringLiteral("sales")).status, StatusRequest::success);
         } else {
             EXPECT_EQ(int(asked.size()), before);
-            EXPECT_EQ(c->loaded(QStringLiteral("sales")).status, StatusRequest::failure);
-            EXPECT_FALSE(c->loaded(QStringLiteral("sales")).message.isEmpty());
+            EXPECT_EQ(c->loaded(QStringLiteral("sales")).status, k.refused);
+            EXPECT_EQ(c->loaded(QStringLiteral("sales")).message, k.message);
             EXPECT_TRUE(c->salesData.empty());
             // ... and nothing is printed either.
             EXPECT_FALSE(printed(*c, QStringLiteral("sales")));

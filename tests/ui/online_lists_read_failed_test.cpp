@@ -5,9 +5,11 @@
 // answers again, Read again shows the records. A real empty answer keeps its empty state.
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+#include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
 #include "core/constant/link_api.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
+#include "core/localization/report_texts.h"
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -17,11 +19,13 @@
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
+#include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
 #include "support/drawn_tables.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_walk_replies.h"
 #include "support/test_env.h"
+#include "widget/financial_reports/financial_reports_body.h"
 #include "widget/general/handling_data_view.h"
 
 #include <gtest/gtest.h>
@@ -183,10 +187,14 @@ QPushButton *readAgainOn(QWidget *page)
     return nullptr;
 }
 
-class OnlineListsReadFailed : public ::testing::TestWithParam<std::tuple<const char *, Screen>> {
+// The main window with the app's routes, signed in Online as the administrator, over the
+// loopback server, in the language of the test's parameter.
+template <class Param>
+class OnlineRoutedWindow : public ::testing::TestWithParam<Param> {
 protected:
-    QString language() const { return QString::fromLatin1(std::get<0>(GetParam())); }
-    const Screen &screen() const { return std::get<1>(GetParam()); }
+    virtual QString language() const = 0;
+    // The replies the server starts with.
+    virtual void answerEveryList() { online_walk::answerEveryList(server); }
 
     void SetUp() override
     {
@@ -222,8 +230,21 @@ protected:
         QApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
+    TestEnv env;
+    LoopbackServer server;
+    bool online = true;
+    FixedClock clock{QDateTime(QDate(2026, 12, 19), QTime(10, 0))};
+    RecordingDialogs dialogs;
+    MainWindow window;
+};
+
+class OnlineListsReadFailed : public OnlineRoutedWindow<std::tuple<const char *, Screen>> {
+protected:
+    QString language() const override { return QString::fromLatin1(std::get<0>(GetParam())); }
+    const Screen &screen() const { return std::get<1>(GetParam()); }
+
     // The walk's replies and the screen's own.
-    void answerEveryList()
+    void answerEveryList() override
     {
         online_walk::answerEveryList(server);
         for (const auto &[path, body] : screen().more)
@@ -237,13 +258,6 @@ protected:
             screen().start(Router::instance().currentPage());
         return window.pages();
     }
-
-    TestEnv env;
-    LoopbackServer server;
-    bool online = true;
-    FixedClock clock{QDateTime(QDate(2026, 12, 19), QTime(10, 0))};
-    RecordingDialogs dialogs;
-    MainWindow window;
 };
 
 TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain)
@@ -329,5 +343,113 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<const char *, Scr
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineListsReadFailed,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)), caseName);
+
+// The financial reports, which read the signed-in user's record and the branches before
+// asking for any figures.
+class OnlineReportsReadFailed : public OnlineRoutedWindow<const char *> {
+protected:
+    QString language() const override { return QString::fromLatin1(GetParam()); }
+};
+
+// The reports under w that say they could not be read.
+std::vector<HandlingDataView *> unreadReports(QWidget *w)
+{
+    std::vector<HandlingDataView *> out;
+    for (HandlingDataView *view : w->findChildren<HandlingDataView *>())
+        if (view->isVisibleTo(w) && view->failureLabel() && view->readAgainButton())
+            out.push_back(view);
+    return out;
+}
+
+TEST_P(OnlineReportsReadFailed, NoFiguresNeverNoBranchAndReadAgainReadsTheUserThenTheReport)
+{
+    // What the first group shows once its reports are read.
+    const QStringList figures{"1420.50", "1500.50", "March rent", "Flour"};
+    const char *const basic[] = {"profit_loss", "sales", "purchases", "expenses", "salaries"};
+    const auto reportsAskedSince = [&](int from) {
+        QStringList paths;
+        const std::vector<LoopbackServer::Request> requests = server.requests();
+        for (std::size_t i = std::size_t(from); i < requests.size(); ++i)
+            paths << requests[i].path;
+        return paths;
+    };
+    for (const char *first : kFirstReads) {
+        for (const Failure &failure : kFailures) {
+            if (!failure.offline && !kFirstReadFailures.contains(QString::fromLatin1(failure.name)))
+                continue;
+            SCOPED_TRACE(std::string(first) + ": " + failure.name);
+            answerEveryList();
+            AppLink::setServer(server.url(QStringLiteral("/api")));
+            online = true;
+            std::unique_ptr<HangUpFront> front;
+            if (failure.dropped) {
+                front = std::make_unique<HangUpFront>(server);
+                front->hangUpOn(QString::fromLatin1(first));
+                AppLink::setServer(front->url(QStringLiteral("/api")));
+            } else if (failure.offline) {
+                online = false;
+            } else {
+                server.reply(QString::fromLatin1(first), failure.reply);
+            }
+            const int before = server.requestCount();
+            ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/onlineFinancialReportsView")));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            auto *view = qobject_cast<OnlineFinancialReportsView *>(Router::instance().currentPage());
+            ASSERT_NE(view, nullptr);
+            OnlineFinancialReportsControllerImp *c = view->controller();
+            FinancialReportsBody *body = view->body();
+            const auto settled = [&] { return c->statusRequest != StatusRequest::loading && !body->groupBuilding(); };
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const StatusRequest s = c->loaded(QStringLiteral("salaries")).status;
+                    return s != StatusRequest::none && s != StatusRequest::loading && settled();
+                },
+                10000));
+            QApplication::processEvents();
+
+            // Nothing was asked for: neither the branch's figures nor every branch's.
+            for (const QString &path : reportsAskedSince(before))
+                EXPECT_FALSE(path.startsWith(QLatin1String("/api/reports/"))) << path.toStdString();
+            for (const char *key : basic)
+                EXPECT_EQ(c->loaded(QString::fromLatin1(key)).status,
+                          failure.offline ? StatusRequest::offlineFailure : StatusRequest::serverFailure)
+                    << key;
+            const std::vector<HandlingDataView *> unread = unreadReports(body->groupBody());
+            EXPECT_EQ(unread.size(), 4u);
+            const QStringList seen = seenTexts(body->groupBody());
+            const QString all = seen.join(QLatin1Char('|'));
+            EXPECT_TRUE(all.contains(trKey(report_texts::viewFailedKey()))) << all.toStdString();
+            EXPECT_TRUE(seen.contains(trKey("read_failed"))) << all.toStdString();
+            EXPECT_FALSE(all.contains(trKey("1351"))) << "no branch: " << all.toStdString();
+            EXPECT_FALSE(showsAny(seen, figures)) << all.toStdString();
+            EXPECT_FALSE(all.contains(QStringLiteral("0.00"))) << all.toStdString();
+            for (const RecordingDialogs::Snack &told : dialogs.snacks)
+                EXPECT_NE(told.message, trKey("1351"));
+            if (unread.empty())
+                continue;
+            EXPECT_EQ(unread.front()->readAgainButton()->text(), trKey("read_again"));
+
+            // The server answers again: the user and the branches are read, then the report.
+            answerEveryList();
+            AppLink::setServer(server.url(QStringLiteral("/api")));
+            online = true;
+            const int again = server.requestCount();
+            QTest::mouseClick(unread.front()->readAgainButton(), Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return settled() && showsAny(seenTexts(body->groupBody()), figures); }, 10000))
+                << seenTexts(body->groupBody()).join(QLatin1Char('|')).toStdString();
+            const QStringList asked = reportsAskedSince(again);
+            const auto report = std::find_if(asked.begin(), asked.end(),
+                                             [](const QString &p) { return p.startsWith(QLatin1String("/api/reports/")); });
+            ASSERT_NE(report, asked.end()) << asked.join(QLatin1Char(' ')).toStdString();
+            for (const char *read : kFirstReads)
+                EXPECT_TRUE(std::find(asked.begin(), report, QString::fromLatin1(read)) != report)
+                    << read << " before " << report->toStdString();
+            EXPECT_EQ(unreadReports(body->groupBody()).size(), 3u);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineReportsReadFailed, ::testing::Values("en", "ar"),
+                         [](const ::testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 
 } // namespace

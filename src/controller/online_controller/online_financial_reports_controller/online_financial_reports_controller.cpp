@@ -104,6 +104,7 @@ Reach reachOf(const BranchesMixinBase &state)
     }
     case branch_scope::ListScope::waiting:
     case branch_scope::ListScope::none:
+    case branch_scope::ListScope::failed:
         break;
     }
     return {false, std::nullopt, QStringLiteral("none")};
@@ -206,8 +207,19 @@ QString OnlineFinancialReportsBackend::branchLabel() const
 QCoro::Task<FinancialReportsBackend::Answer> OnlineFinancialReportsBackend::fetch(Query query)
 {
     const QString name = loaderName(query.key);
-    const Reach reach = reachOf(*m_branches);
     Answer out;
+    // Without the user or the branches the report's read failed too: no figures, and
+    // never "no branch".
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::optional<StatusRequest> failed = co_await m_branches->failureBeforeList();
+    if (alive.expired())
+        co_return out;
+    if (failed) {
+        out.outcome = *failed;
+        out.notes << QStringLiteral("خطأ في ") + name + QStringLiteral(" - ") + toString(*failed);
+        co_return out;
+    }
+    const Reach reach = reachOf(*m_branches);
     if (!reach.allowed || !m_reports) {
         // Never every branch's figures for want of the user's own branch.
         out.message = m_reports ? trKey("1351") : online_texts::notReached();
