@@ -90,6 +90,7 @@ struct Screen {
     bool saysEmpty = true;     // the server answers "status" "empty" when it has none
     std::function<void(QWidget *screen)> start{};  // what the user does first for the read
     QVariantMap arguments{};   // the route's
+    bool cashier = false;      // signed in as Omar, cashier of the North branch, not the administrator
 };
 
 // A movement of the stock logs: an adjustment and a transfer read the same rows.
@@ -134,6 +135,14 @@ const Screen kScreens[] = {
          history->cashierFilterController->setText(QStringLiteral("Omar"));
          history->applyFilters();
      }},
+    // A cashier's history is his branch's: without his record it is not known.
+    {"/onlineClosuresHistoryView", "/api/cashier_closure/get_closures_history.php", {"Omar"}, {"1485"}, {}, false,
+     [](QWidget *screen) {
+         LocalClosuresHistoryControllerImp *history = static_cast<LocalClosuresHistoryView *>(screen)->controller();
+         history->fromDate = QDate(2026, 12, 1);
+         history->applyFilters();
+     },
+     {}, true},
     {"/onlineBranchesView", "/api/branches/viewbranches.php", {"الشمال"}, {}},
     {"/onlineViewManagers", "/api/managers/viewmanagers.php", {"omar"}, {}},
     {"/onlineEmployeesView", "/api/employee/employee_view.php", {"Ahmad Ali"}, {}},
@@ -252,6 +261,9 @@ protected:
     }
     QWidget *open()
     {
+        if (screen().cashier)
+            for (const auto &[k, v] : {std::pair{"id", "14"}, {"userType", "cashier"}})
+                env.store().setString(k, v);
         EXPECT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route), screen().arguments));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (screen().start)
@@ -338,7 +350,7 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<const char *, Scr
 {
     QString route = QString::fromLatin1(std::get<1>(info.param).route).mid(1);
     route.remove(QLatin1Char('_'));
-    return std::string(std::get<0>(info.param)) + "_" + route.toStdString();
+    return std::string(std::get<0>(info.param)) + "_" + route.toStdString() + (std::get<1>(info.param).cashier ? "_cashier" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineListsReadFailed,
