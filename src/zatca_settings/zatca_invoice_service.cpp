@@ -735,7 +735,14 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
         co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
                        {"message", kQueuedAfterFailure}, {"error", joined}, {"qrCode", qrCode}};
     } catch (const std::exception &e) {
-        co_return failed(e);
+        Json answer = failed(e);
+        // The document signed for the print is in the queue already: the resend sends it.
+        if (earlier && answer.value("storeFault", false) == true) {
+            answer["success"] = true;
+            answer["queued"] = true;
+            answer["qrCode"] = earlier->prepared.qrCode.toStdString();
+        }
+        co_return answer;
     }
 }
 

@@ -106,7 +106,8 @@ public:
     // takes no counter: the reason is logged and answered with "notReported" true. When
     // the store cannot be read or written (another program holds the file), nothing is
     // kept and no counter is used: answered with "storeFault" true and the fault's text in
-    // the screen's language. Never raises.
+    // the screen's language; with "queued" true as well when the document signed for the
+    // print waits in the queue. Never raises.
     // A seller name left empty is the e-invoicing settings' company name, in the station's
     // language.
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "core/services/sqlite_service.h"
+#include "platform/clock.h"
 #include "platform/print_service.h"
 #include "support/busy_wait_passes.h"
 #include "support/cart_items.h"
@@ -215,6 +216,46 @@ TEST(EInvoicingHeldFile, AnOnlineSaleWhoseEInvoiceCannotBeKeptSaysSoAndUsesNoCou
     coro::wait(till.cart()->saveInvoice());
     ASSERT_EQ(documentsSent(gateway).size(), 1u);
     EXPECT_TRUE(documentsSent(gateway)[0].contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash)));
+    EXPECT_EQ(till.t().store().integer(ZatcaStation::kCounterKey), 1);
+}
+
+// An Online sale signed for its receipt, when another program takes the station's file
+// right after: the window never waits, the cashier is told that the e-invoice is kept and
+// is sent later (it is in the queue), never that it could not be kept; and the resend
+// sends that one document, with no second counter.
+TEST(EInvoicingHeldFile, ASaleSignedForItsReceiptThenHeldIsToldKeptAndSentOnceLater)
+{
+    ZatcaScopedTexts english{QStringLiteral("en")};
+    OnlineCounter till;
+    ZatcaFakeGateway gateway;
+    activateEInvoicing(till.t(), gateway);
+    till.cart()->addToCart(till.tea(), 1, std::nullopt, 10);
+    {
+        const BusyWaitPasses passing;
+        HeldFromTheNextCommit held(till.t().file());
+        InterfaceStatements statements;
+        coro::wait(till.cart()->saveInvoice());
+        EXPECT_TRUE(held.held());
+        EXPECT_TRUE(statements.seen().isEmpty()) << statements.text();
+    }
+    ASSERT_EQ(till.shown().size(), 1u);
+    const QString told = till.shown().front().eInvoice;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("The e-invoice of this sale is kept and will be sent later")))
+        << told.toStdString();
+    EXPECT_TRUE(documentsSent(gateway).empty());
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_queue WHERE status = 'signed'"), 1);
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_documents"), 1);
+
+    // Once its first send surely ended, the resend takes it.
+    FixedClock later(QDateTime::currentDateTime().addSecs(3600));
+    Clock::install(&later);
+    ZatcaInvoiceService resend;
+    coro::wait(resend.processPendingInvoices());
+    SqliteService::workerPool().waitForDone();
+    Clock::install(nullptr);
+    ASSERT_EQ(documentsSent(gateway).size(), 1u);
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_queue"), 0);
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_documents"), 1);
     EXPECT_EQ(till.t().store().integer(ZatcaStation::kCounterKey), 1);
 }
 

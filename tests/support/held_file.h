@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/database_thread.h"
+#include "core/services/sqlite_service.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,3 +71,42 @@ private:
     QStringList m_seen;
 };
 
+
+// Another program takes the file the moment this program's next write commits, and holds
+// it until released: what follows that write finds the file held.
+class HeldFromTheNextCommit {
+public:
+    explicit HeldFromTheNextCommit(const QString &file) : m_file(file)
+    {
+        SqliteService::workerPool().waitForDone();
+        m_db = SqliteService::db().handle();
+        sqlite3_commit_hook(m_db, &HeldFromTheNextCommit::committed, this);
+    }
+    ~HeldFromTheNextCommit() { release(); }
+    bool held() const { return m_held.load(); }
+    void release()
+    {
+        SqliteService::workerPool().waitForDone();
+        sqlite3_commit_hook(m_db, nullptr, nullptr);
+        m_holder.reset();
+    }
+
+private:
+    // On the database worker, as the write commits: the hold is the worker's next task.
+    static int committed(void *me)
+    {
+        auto *self = static_cast<HeldFromTheNextCommit *>(me);
+        if (!self->m_queued.exchange(true))
+            SqliteService::workerPool().start([self] {
+                self->m_holder = std::make_unique<HeldFileAWhile>(self->m_file, std::nullopt);
+                self->m_held = true;
+            });
+        return 0;
+    }
+
+    QString m_file;
+    sqlite3 *m_db = nullptr;
+    std::atomic<bool> m_queued{false};
+    std::atomic<bool> m_held{false};
+    std::unique_ptr<HeldFileAWhile> m_holder;
+};

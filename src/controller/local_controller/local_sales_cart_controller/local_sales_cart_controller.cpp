@@ -837,12 +837,17 @@ QString LocalSalesCartController::eInvoiceText(const Json &result)
     // Never signed (no readable number): the reason says it all, in the screen's language.
     if (result.value("notReported", false) == true)
         return json::toQString(result.value("message", Json()));
-    // Nothing of it could be kept (another program held the file): the sale stands, its
-    // e-invoice was not made.
-    if (result.value("storeFault", false) == true)
-        return builtIn("تعذر حفظ الفاتورة الإلكترونية لهذا البيع، فلم تُرسل للهيئة: ",
-                       "The e-invoice of this sale could not be kept, so it was not sent to the authority: ")
-            + json::toQString(result.value("message", Json()));
+    // The file could not be written (another program held it): the sale stands; its
+    // e-invoice waits in the queue when it was signed for the print, else it was not made.
+    if (result.value("storeFault", false) == true) {
+        if (result.value("queued", false) == true)
+            return builtIn("الفاتورة الإلكترونية لهذا البيع محفوظة وستُرسل للهيئة لاحقاً",
+                           "The e-invoice of this sale is kept and will be sent later");
+        return builtIn("تعذر حفظ الفاتورة الإلكترونية لهذا البيع، فلم تُرسل للهيئة: لم يُكتب في ملف قاعدة البيانات "
+                       "(قد يكون برنامج آخر يستخدمه). البيع نفسه محفوظ.",
+                       "The e-invoice of this sale could not be kept, so it was not sent to the authority: the "
+                       "database file could not be written (another program may be using it). The sale itself is saved.");
+    }
     if (result.value("success", false) != true)
         return builtIn("لم تُرسل الفاتورة الإلكترونية: ", "The e-invoice was not sent: ")
             + json::toQString(result.value("message", Json()));
