@@ -38,31 +38,72 @@ std::optional<T> getAs(const std::map<QString, MemorySettingsStore::Value> &valu
 }
 } // namespace
 
-std::optional<QString> MemorySettingsStore::getString(const QString &key) const { return getAs<QString>(m_values, key); }
-std::optional<bool> MemorySettingsStore::getBool(const QString &key) const { return getAs<bool>(m_values, key); }
-std::optional<qint64> MemorySettingsStore::getInt(const QString &key) const { return getAs<qint64>(m_values, key); }
-std::optional<double> MemorySettingsStore::getDouble(const QString &key) const { return getAs<double>(m_values, key); }
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+std::optional<QString> MemorySettingsStore::getString(const QString &key) const
+{
+    Lock lock(m_mutex);
+    return getAs<QString>(m_values, key);
+}
+std::optional<bool> MemorySettingsStore::getBool(const QString &key) const
+{
+    Lock lock(m_mutex);
+    return getAs<bool>(m_values, key);
+}
+std::optional<qint64> MemorySettingsStore::getInt(const QString &key) const
+{
+    Lock lock(m_mutex);
+    return getAs<qint64>(m_values, key);
+}
+std::optional<double> MemorySettingsStore::getDouble(const QString &key) const
+{
+    Lock lock(m_mutex);
+    return getAs<double>(m_values, key);
+}
 
 bool MemorySettingsStore::contains(const QString &key) const
 {
+    Lock lock(m_mutex);
     return m_values.count(key) > 0;
 }
 
 QStringList MemorySettingsStore::keys() const
 {
+    Lock lock(m_mutex);
     QStringList out;
     for (const auto &[k, v] : m_values)
         out << k;
     return out;
 }
 
-void MemorySettingsStore::setString(const QString &key, const QString &value) { m_values[key] = value; changed(); }
-void MemorySettingsStore::setBool(const QString &key, bool value) { m_values[key] = value; changed(); }
-void MemorySettingsStore::setInt(const QString &key, qint64 value) { m_values[key] = value; changed(); }
-void MemorySettingsStore::setDouble(const QString &key, double value) { m_values[key] = value; changed(); }
+void MemorySettingsStore::setString(const QString &key, const QString &value)
+{
+    Lock lock(m_mutex);
+    m_values[key] = value;
+    changed();
+}
+void MemorySettingsStore::setBool(const QString &key, bool value)
+{
+    Lock lock(m_mutex);
+    m_values[key] = value;
+    changed();
+}
+void MemorySettingsStore::setInt(const QString &key, qint64 value)
+{
+    Lock lock(m_mutex);
+    m_values[key] = value;
+    changed();
+}
+void MemorySettingsStore::setDouble(const QString &key, double value)
+{
+    Lock lock(m_mutex);
+    m_values[key] = value;
+    changed();
+}
 
 void MemorySettingsStore::remove(const QString &key)
 {
+    Lock lock(m_mutex);
     if (m_values.erase(key) > 0)
         changed();
 }
@@ -71,6 +112,7 @@ FileSettingsStore::FileSettingsStore(QString path) : m_path(std::move(path)) {}
 
 bool FileSettingsStore::load()
 {
+    Lock lock(m_mutex);
     m_values.clear();
     QFile file(m_path);
     if (!file.exists())

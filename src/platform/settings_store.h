@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <variant>
 
@@ -33,7 +34,8 @@ public:
     qint64 integer(const QString &key, qint64 fallback = 0) const;
 };
 
-// Settings held in memory only (tests, and the base of the file store).
+// Settings held in memory only (tests, and the base of the file store). Safe to use from
+// the database worker too (the e-invoicing chain is kept here).
 class MemorySettingsStore : public SettingsStore {
 public:
     using Value = std::variant<QString, bool, qint64, double>;
@@ -52,7 +54,9 @@ public:
     void remove(const QString &key) override;
 
 protected:
+    // Called with the store locked.
     virtual void changed() {}
+    mutable std::recursive_mutex m_mutex;
     std::map<QString, Value> m_values;
 };
 

@@ -3,6 +3,7 @@
 #include "core/class/crud.h"
 #include "core/functions/mask_secrets.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "zatca_settings/zatca_crypto.h"
 #include "zatca_settings/zatca_station.h"
 
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
 #include <utility>
@@ -366,8 +368,21 @@ QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance
                                                                   QString uuid)
 {
     const QString action = clearance ? QStringLiteral("CLEAR_INVOICE") : QStringLiteral("REPORT_INVOICE");
+    // The log is written on the database worker: a held file never stalls the caller, and a
+    // log that cannot be written does not undo what the gateway answered.
+    const auto logged = [uuid, action](QString status, std::optional<QString> error, std::optional<QString> request,
+                                       std::optional<QString> response) {
+        return SqliteService::runOrNothing([=] {
+            return ZatcaDatabase().saveLog(uuid, action, status, error, request, response);
+        });
+    };
+    Answer answer;
+    std::exception_ptr failure;
+    QString failureText;
+    std::optional<QString> error;
+    QString request;
     try {
-        const Json logged = loggedInvoice(uuid, invoiceHash);
+        request = compact(loggedInvoice(uuid, invoiceHash));
         const QString path = clearance ? QStringLiteral("/invoices/clearance/single")
                                        : QStringLiteral("/invoices/reporting/single");
         const QString url = baseUrl(settings) + path;
@@ -375,7 +390,6 @@ QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance
         const QByteArray clearanceStatus = "1";
         const GatewayReply reply = co_await postInvoice(url, clearanceStatus, invoiceBase64, invoiceHash, authorization,
                                                         uuid, m_callTimeout);
-        Answer answer;
         answer.status = reply.status;
         answer.body = reply.body;
         try {
@@ -386,17 +400,21 @@ QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance
         // 202 is accepted with warnings; 208 and 409 say the gateway has this document already.
         const bool accepted = reply.status == 200 || reply.status == 202 || reply.status == 208 || reply.status == 409;
         const QStringList messages = zatcaGatewayMessages(reply.body);
-        std::optional<QString> error;
         if (!accepted)
             error = messages.isEmpty() ? QStringLiteral("HTTP %1: %2").arg(reply.status).arg(reply.body)
                                        : QStringLiteral("HTTP %1: %2").arg(reply.status).arg(messages.join(QLatin1Char('\n')));
-        m_db.saveLog(uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"), error,
-                     compact(logged), reply.body);
-        co_return answer;
     } catch (const std::exception &e) {
-        m_db.saveLog(uuid, action, QStringLiteral("ERROR"), zatcaErrorText(e));
-        throw;
+        failure = std::current_exception();
+        failureText = zatcaErrorText(e);
     }
+    if (failure) {
+        auto logging = logged(QStringLiteral("ERROR"), failureText, std::nullopt, std::nullopt);
+        co_await logging;
+        std::rethrow_exception(failure);
+    }
+    auto logging = logged(error ? QStringLiteral("FAILED") : QStringLiteral("SUCCESS"), error, request, answer.body);
+    co_await logging;
+    co_return answer;
 }
 
 QCoro::Task<Json> ZatcaAPIService::reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,

@@ -1,16 +1,24 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
 #include "core/functions/money.h"
+#include "core/services/database_fault.h"
+#include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 #include "zatca_settings/zatca_station.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -45,6 +53,30 @@ Json optionalJson(const std::optional<QString> &value)
 QString newUuid()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Runs fn on the database worker; what it raised is raised again in the awaiting coroutine.
+template <class F>
+QCoro::Task<std::invoke_result_t<F &>> onWorker(F fn)
+{
+    using Result = std::invoke_result_t<F &>;
+    struct Done {
+        std::optional<Result> value;
+        std::exception_ptr error;
+    };
+    QFuture<Done> job = SqliteService::run([fn = std::move(fn)]() mutable {
+        Done done;
+        try {
+            done.value.emplace(fn());
+        } catch (...) {
+            done.error = std::current_exception();
+        }
+        return done;
+    });
+    Done done = co_await job;
+    if (done.error)
+        std::rethrow_exception(done.error);
+    co_return std::move(*done.value);
 }
 
 zatca_crypto::Certificate stationCertificate(const ZatcaSettings &settings)
@@ -147,35 +179,80 @@ ZatcaInvoiceService::Prepared ZatcaInvoiceService::signSale(const QString &invoi
                                                             const Customer &customer, const ZatcaSettings &settings,
                                                             const QDateTime &issueTime, const Facts &facts)
 {
+    ZatcaStation station = ZatcaStation::current();
+    const Sale sale{invoiceId, items, QString(), taxAmount, totalAmount, customer, facts, issueTime};
+    const ZatcaStation::Link link = station.next();
+    Prepared p = signWith(station, link, sale, settings);
+    // The chain moves on with every document made; the queue keeps it until it is sent.
+    station.advance(link.counter, p.hash);
+    return p;
+}
+
+ZatcaInvoiceService::Prepared ZatcaInvoiceService::signWith(ZatcaStation &station, const ZatcaStation::Link &link,
+                                                            const Sale &sale, const ZatcaSettings &settings)
+{
     // The authority would hold a document without its number, and a return could not
     // name it: nothing is signed and no counter is taken.
-    if (invoiceId.trimmed().isEmpty())
+    if (sale.invoiceId.trimmed().isEmpty())
         throw std::runtime_error("the document has no number");
-    ZatcaStation station = ZatcaStation::current();
     const QByteArray key = station.privateKey();
     const zatca_crypto::Certificate certificate = stationCertificate(settings);
-    const ZatcaStation::Link link = station.next();
 
     zatca_document::Document d;
-    d.invoiceId = invoiceId;
+    d.invoiceId = sale.invoiceId;
     d.uuid = newUuid();
-    d.issueTime = issueTime;
-    d.standard = isStandard(customer);
-    d.customer = customer;
-    d.items = items;
-    d.taxAmount = taxAmount;
-    d.totalAmount = totalAmount;
-    d.taxPercent = facts.taxPercent;
+    d.issueTime = sale.saleTime;
+    d.standard = isStandard(sale.customer);
+    d.customer = sale.customer;
+    d.items = sale.items;
+    d.taxAmount = sale.taxAmount;
+    d.totalAmount = sale.totalAmount;
+    d.taxPercent = sale.facts.taxPercent;
     d.icv = link.counter;
     d.pih = link.previousHash;
-    d.kind = facts.kind;
-    d.billingReference = facts.billingReference;
-    d.billingDate = facts.billingDate;
-    d.reason = facts.reason;
+    d.kind = sale.facts.kind;
+    d.billingReference = sale.facts.billingReference;
+    d.billingDate = sale.facts.billingDate;
+    d.reason = sale.facts.reason;
     const zatca_document::Signed s = zatca_document::sign(d, settings, key, certificate, Clock::current().now());
-    // The chain moves on with every document made; the queue keeps it until it is sent.
-    station.advance(link.counter, s.hash);
-    return Prepared{invoiceId, d.uuid, s.hash, s.xml, s.qrCode, d.standard, link.counter, d.kind};
+    return Prepared{sale.invoiceId, d.uuid, s.hash, s.xml, s.qrCode, d.standard, link.counter, d.kind};
+}
+
+std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::keepSigned(ZatcaStation &station, const Sale &sale,
+                                                                         const ZatcaSettings &settings,
+                                                                         const char *status, QString *signingError)
+{
+    const ZatcaStation::Link link = station.next();
+    std::optional<Prepared> p;
+    try {
+        p = signWith(station, link, sale, settings);
+    } catch (const std::exception &e) {
+        if (signingError)
+            *signingError = zatcaErrorText(e);
+        return std::nullopt;
+    }
+    // The document and its queue row are kept together or not at all; the chain moves on
+    // only once they are, so a counter is never used by a document that is not kept.
+    Transaction tx(SqliteService::db());
+    ZatcaDatabase().keepDocument(kindName(p->kind), p->invoiceId, p->uuid, p->hash, p->icv, p->qrCode, p->xml);
+    const qint64 queueId = addToQueue(station, sale, p, status);
+    tx.commit();
+    station.advance(link.counter, p->hash);
+    station.keepQueuedDocument(queueId, preparedJson(*p, sale.facts));
+    return Kept{std::move(*p), queueId};
+}
+
+std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::prepareOn(ZatcaStation station, Sale sale)
+{
+    const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
+    if (!settings || !settings->isActive)
+        return std::nullopt;
+    QString signingError;
+    // Queued at once: should the report never follow, the resend still sends it.
+    std::optional<Kept> kept = keepSigned(station, sale, *settings, kSigned, &signingError);
+    if (!kept)
+        console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(sale.invoiceId, signingError));
+    return kept;
 }
 
 std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoiceId, const Json &items,
@@ -186,17 +263,13 @@ std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoic
         // Without its number a sale is not signed; its report says why.
         if (invoiceId.trimmed().isEmpty())
             return std::nullopt;
-        const std::optional<ZatcaSettings> settings = m_db.getSettings();
-        if (!settings || !settings->isActive)
+        const Sale sale{invoiceId, items, QString(), taxAmount, totalAmount, customer, facts,
+                        facts.issued.value_or(Clock::current().now())};
+        std::optional<Kept> kept = prepareOn(ZatcaStation::current(), sale);
+        if (!kept)
             return std::nullopt;
-        const QDateTime issued = facts.issued.value_or(Clock::current().now());
-        Prepared p = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, issued, facts);
-        keepDocument(p);
-        // Queued at once: should the report never follow, the resend still sends it.
-        const qint64 queueId = addToQueue(invoiceId, items, QString(), taxAmount, totalAmount, customer, issued, facts,
-                                          p, kSigned);
-        const QString qr = p.qrCode;
-        m_prepared.insert(invoiceId, Kept{std::move(p), queueId});
+        const QString qr = kept->prepared.qrCode;
+        m_prepared.insert(invoiceId, std::move(*kept));
         return qr;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(invoiceId, QString::fromUtf8(e.what())));
@@ -204,14 +277,31 @@ std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoic
     }
 }
 
+QCoro::Task<std::optional<QString>> ZatcaInvoiceService::prepareInvoiceAsync(QString invoiceId, Json items,
+                                                                            double taxAmount, double totalAmount,
+                                                                            Customer customer, Facts facts)
+{
+    try {
+        if (invoiceId.trimmed().isEmpty())
+            co_return std::nullopt;
+        const Sale sale{invoiceId, std::move(items), QString(), taxAmount, totalAmount, std::move(customer), facts,
+                        facts.issued.value_or(Clock::current().now())};
+        auto preparing = onWorker([station = ZatcaStation::current(), sale] { return prepareOn(station, sale); });
+        std::optional<Kept> kept = co_await preparing;
+        if (!kept)
+            co_return std::nullopt;
+        const QString qr = kept->prepared.qrCode;
+        m_prepared.insert(invoiceId, std::move(*kept));
+        co_return qr;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(invoiceId, QString::fromUtf8(e.what())));
+    }
+    co_return std::nullopt;
+}
+
 QString ZatcaInvoiceService::kindName(Kind kind)
 {
     return QString::fromLatin1(kind == Kind::CreditNote ? ZatcaDatabase::kCreditNoteKind : ZatcaDatabase::kInvoiceKind);
-}
-
-void ZatcaInvoiceService::keepDocument(const Prepared &p)
-{
-    m_db.keepDocument(kindName(p.kind), p.invoiceId, p.uuid, p.hash, p.icv, p.qrCode, p.xml);
 }
 
 std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
@@ -320,46 +410,41 @@ QString ZatcaInvoiceService::getSimpleQRCode(const QString &sellerName, const st
                                         Clock::current().now());
 }
 
-QCoro::Task<bool> ZatcaInvoiceService::checkInternetConnection()
+QCoro::Task<bool> ZatcaInvoiceService::checkInternetConnection(ZatcaSettings settings)
 {
     try {
-        const std::optional<ZatcaSettings> settings = m_db.getSettings();
-        if (!settings)
-            co_return false;
-        co_return co_await m_api.testConnection(*settings);
+        co_return co_await m_api.testConnection(std::move(settings));
     } catch (const std::exception &) {
         co_return false;
     }
 }
 
-qint64 ZatcaInvoiceService::addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName,
-                                       double taxAmount, double totalAmount, const Customer &customer,
-                                       const QDateTime &saleTime, const Facts &facts,
-                                       const std::optional<Prepared> &prepared, const char *status)
+qint64 ZatcaInvoiceService::addToQueue(ZatcaStation &station, const Sale &sale, const std::optional<Prepared> &prepared,
+                                       const char *status)
 {
     Json row = Json::object();
-    row["invoiceId"] = invoiceId.toStdString();
-    row["sellerName"] = sellerName.toStdString();
-    row["totalAmount"] = totalAmount;
-    row["taxAmount"] = taxAmount;
-    row["items"] = json::dump(items).toStdString();
-    row["invoiceType"] = isStandard(customer) ? "standard" : "simplified";
-    row["customerName"] = optionalJson(customer.name);
-    row["customerVatNumber"] = optionalJson(customer.vatNumber);
-    row["customerAddress"] = optionalJson(customer.address);
+    row["invoiceId"] = sale.invoiceId.toStdString();
+    row["sellerName"] = sale.sellerName.toStdString();
+    row["totalAmount"] = sale.totalAmount;
+    row["taxAmount"] = sale.taxAmount;
+    row["items"] = json::dump(sale.items).toStdString();
+    row["invoiceType"] = isStandard(sale.customer) ? "standard" : "simplified";
+    row["customerName"] = optionalJson(sale.customer.name);
+    row["customerVatNumber"] = optionalJson(sale.customer.vatNumber);
+    row["customerAddress"] = optionalJson(sale.customer.address);
     row["status"] = status;
     row["retryCount"] = 0;
     // The sale's own time: the document was issued then.
-    row["createdAt"] = localIsoTimestamp(saleTime).toStdString();
-    const qint64 id = m_db.database().insertRow("zatca_queue", row);
-    ZatcaStation::current().keepQueuedDocument(id, prepared ? preparedJson(*prepared, facts)
-                                                            : Json{{"facts", factsJson(facts)}});
+    row["createdAt"] = localIsoTimestamp(sale.saleTime).toStdString();
+    const qint64 id = SqliteService::db().insertRow("zatca_queue", row);
+    if (!prepared)
+        station.keepQueuedDocument(id, Json{{"facts", factsJson(sale.facts)}});
     return id;
 }
 
 bool ZatcaInvoiceService::claim(qint64 queueId, const QString &from)
 {
-    const SqlRows taken = m_db.database().query(
+    const SqlRows taken = SqliteService::db().query(
         "UPDATE zatca_queue SET status = ?, lastRetry = ? WHERE id = ? AND status = ? RETURNING id",
         {QString::fromLatin1(kSending), localIsoTimestamp(Clock::current().now()), queueId, from});
     return !taken.empty();
@@ -367,7 +452,16 @@ bool ZatcaInvoiceService::claim(qint64 queueId, const QString &from)
 
 void ZatcaInvoiceService::release(qint64 queueId, const char *status)
 {
-    m_db.database().execute("UPDATE zatca_queue SET status = ? WHERE id = ?", {QString::fromLatin1(status), queueId});
+    SqliteService::db().execute("UPDATE zatca_queue SET status = ? WHERE id = ?", {QString::fromLatin1(status), queueId});
+}
+
+QCoro::Task<> ZatcaInvoiceService::releaseLater(qint64 queueId, const char *status)
+{
+    auto releasing = SqliteService::runOrNothing([queueId, status] {
+        release(queueId, status);
+        return true;
+    });
+    co_await releasing;
 }
 
 std::chrono::seconds ZatcaInvoiceService::inFlightLimit() const
@@ -385,8 +479,8 @@ QCoro::Task<ZatcaInvoiceService::Settled> ZatcaInvoiceService::deliver(qint64 qu
     Settled settled;
     int status = 0;
     try {
-        const ZatcaAPIService::Answer answer =
-            co_await m_api.sendInvoice(prepared.standard, base64, prepared.hash, settings, prepared.uuid);
+        auto sending = m_api.sendInvoice(prepared.standard, base64, prepared.hash, settings, prepared.uuid);
+        const ZatcaAPIService::Answer answer = co_await sending;
         status = answer.status;
         settled.reply = answer.reply;
         settled.messages = zatcaGatewayMessages(answer.body);
@@ -421,14 +515,26 @@ QCoro::Task<ZatcaInvoiceService::Settled> ZatcaInvoiceService::deliver(qint64 qu
         settled.outcome = Outcome::Unavailable;
         settled.messages << zatcaErrorText(e);
     }
-    settle(queueId, prepared, settled, status);
+    // A row that cannot be settled now stays "sending": the resend takes it once its
+    // request surely ended, and the gateway answers that it has it.
+    try {
+        auto settling = onWorker([station = ZatcaStation::current(), queueId, prepared, settled, status]() mutable {
+            settle(station, queueId, prepared, settled, status);
+            return true;
+        });
+        co_await settling;
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("⚠️ تعذر حفظ ما ردت به الهيئة على الفاتورة %1: %2")
+                          .arg(prepared.invoiceId, QString::fromUtf8(e.what())));
+    }
     co_return settled;
 }
 
-void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settled &settled, int status)
+void ZatcaInvoiceService::settle(ZatcaStation &station, qint64 queueId, const Prepared &prepared,
+                                 const Settled &settled, int status)
 {
-    ZatcaStation station = ZatcaStation::current();
-    Database &db = m_db.database();
+    ZatcaDatabase store;
+    Database &db = store.database();
     const QDateTime now = Clock::current().now();
     if (settled.outcome == Outcome::Done || settled.outcome == Outcome::AlreadyHad) {
         // A standard invoice comes back cleared, with the authority's QR: the buyer's copy.
@@ -444,8 +550,8 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
             }
         }
         try {
-            m_db.markDocument(prepared.uuid, prepared.standard ? QStringLiteral("cleared") : QStringLiteral("reported"),
-                              clearedXml, clearedQr);
+            store.markDocument(prepared.uuid, prepared.standard ? QStringLiteral("cleared") : QStringLiteral("reported"),
+                               clearedXml, clearedQr);
         } catch (const std::exception &e) {
             console::line(QStringLiteral("⚠️ تعذر حفظ الفاتورة المعتمدة %1: %2").arg(prepared.invoiceId, QString::fromUtf8(e.what())));
         }
@@ -460,9 +566,9 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
                                      .arg(documentName(prepared.kind, prepared.invoiceId, false))
                 + settled.warnings.join(QLatin1Char('\n'));
             const bool creditNote = prepared.kind == Kind::CreditNote;
-            m_db.saveLog(prepared.invoiceId,
-                         QString::fromLatin1(creditNote ? kCreditNoteAcceptedWithWarnings : kAcceptedWithWarnings),
-                         QStringLiteral("SUCCESS"), note);
+            store.saveLog(prepared.invoiceId,
+                          QString::fromLatin1(creditNote ? kCreditNoteAcceptedWithWarnings : kAcceptedWithWarnings),
+                          QStringLiteral("SUCCESS"), note);
         }
         return;
     }
@@ -479,7 +585,7 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
     station.keepQueuedDocument(queueId, kept);
     const bool rejected = settled.outcome == Outcome::Rejected;
     if (rejected)
-        m_db.markDocument(prepared.uuid, QStringLiteral("rejected"));
+        store.markDocument(prepared.uuid, QStringLiteral("rejected"));
     db.execute("UPDATE zatca_queue SET status = ?, retryCount = COALESCE(retryCount, 0) + 1, lastRetry = ? WHERE id = ?",
                {QString::fromLatin1(rejected ? kRejected : kPending), localIsoTimestamp(now), queueId});
     if (rejected) {
@@ -493,72 +599,109 @@ void ZatcaInvoiceService::settle(qint64 queueId, const Prepared &prepared, Settl
                 .arg(prepared.icv)
                 .arg(documentName(prepared.kind, prepared.invoiceId, false))
             + settled.messages.join(QLatin1Char('\n'));
-        m_db.saveLog(prepared.invoiceId,
-                     QString::fromLatin1(prepared.kind == Kind::CreditNote ? kCreditNoteRejected : kInvoiceRejected),
-                     QStringLiteral("FAILED"), note, std::nullopt, std::nullopt);
+        store.saveLog(prepared.invoiceId,
+                      QString::fromLatin1(prepared.kind == Kind::CreditNote ? kCreditNoteRejected : kInvoiceRejected),
+                      QStringLiteral("FAILED"), note, std::nullopt, std::nullopt);
     }
+}
+
+bool ZatcaInvoiceService::saysNotActive(const Json &answer)
+{
+    return answer.is_object() && answer.value("success", false) != true
+        && answer.value("message", Json()) == Json(kNotActive);
+}
+
+Json ZatcaInvoiceService::failed(const std::exception &e)
+{
+    // Another program holding the file, a full or read-only disk: nothing was kept, and
+    // the cashier is told so in the screen's words, never SQLite's.
+    if (database_fault::isStorageFault(e))
+        return Json{{"success", false}, {"storeFault", true}, {"message", database_fault::userText(e).toStdString()}};
+    return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
 }
 
 QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json items, QString sellerName,
                                                       double taxAmount, double totalAmount, Customer customer,
                                                       Facts facts)
 {
+    // The document signed for the print, if any, is this call's to send.
+    std::optional<Kept> earlier;
+    if (m_prepared.contains(invoiceId))
+        earlier = m_prepared.take(invoiceId);
     try {
-        const std::optional<ZatcaSettings> settings = m_db.getSettings();
-        if (!settings || !settings->isActive) {
-            // A document signed before it was switched off waits in the queue.
-            if (m_prepared.contains(invoiceId))
-                release(m_prepared.take(invoiceId).queueId, kPending);
-            co_return Json{{"success", false}, {"message", kNotActive}};
-        }
-        if (invoiceId.trimmed().isEmpty())
-            co_return unnumbered(facts.kind, totalAmount, facts.issued);
-
         const bool standard = isStandard(customer);
         const std::string type = standard ? "standard" : "simplified";
+        Sale sale{invoiceId, std::move(items), sellerName, taxAmount, totalAmount, customer, facts,
+                        facts.issued.value_or(Clock::current().now())};
+        const MyServices *services = MyServices::find();
+        const bool arabic = !services || services->lang() == QLatin1String("ar");
+
+        // One job on the database worker: the settings read, then the document signed for
+        // the print taken for sending, or this sale signed, kept and queued.
+        struct Start {
+            std::optional<ZatcaSettings> settings;
+            bool claimed = false;
+            std::optional<Kept> kept;
+            QString signingError;
+        };
+        auto starting = onWorker([station = ZatcaStation::current(), sale, earlier, arabic]() mutable {
+            Start start;
+            start.settings = ZatcaDatabase().getSettings();
+            if (start.settings && sale.sellerName.trimmed().isEmpty())
+                sale.sellerName = (arabic ? start.settings->companyNameAr : start.settings->companyNameEn).value_or(QString());
+            if (!start.settings || !start.settings->isActive) {
+                // A document signed before it was switched off waits in the queue.
+                if (earlier)
+                    release(earlier->queueId, kPending);
+                start.settings.reset();
+                return start;
+            }
+            if (sale.invoiceId.trimmed().isEmpty())
+                return start;
+            if (earlier) {
+                // The resend took it first when the print kept it waiting: it is the queue's now.
+                start.claimed = claim(earlier->queueId, QString::fromLatin1(kSigned));
+                if (start.claimed)
+                    SqliteService::db().execute("UPDATE zatca_queue SET sellerName = ? WHERE id = ?",
+                                                {sale.sellerName, earlier->queueId});
+                start.kept = std::move(earlier);
+                return start;
+            }
+            start.kept = keepSigned(station, sale, *start.settings, kSending, &start.signingError);
+            // Nothing is lost when the sale cannot be signed now: it waits in the queue.
+            if (!start.kept)
+                addToQueue(station, sale, std::nullopt, kPending);
+            return start;
+        });
+        Start start = co_await starting;
+        if (!start.settings)
+            co_return Json{{"success", false}, {"message", kNotActive}};
+        if (invoiceId.trimmed().isEmpty()) {
+            auto telling = unnumbered(facts.kind, totalAmount, facts.issued);
+            co_return co_await telling;
+        }
         console::line(standard ? QStringLiteral("🧾 نوع الفاتورة: standard - العميل: %1").arg(textOr(customer.name))
                                : QStringLiteral("🧾 نوع الفاتورة: simplified"));
-
-        const QDateTime saleTime = facts.issued.value_or(Clock::current().now());
-        std::optional<Prepared> signedSale;
-        qint64 queueId = 0;
-        if (m_prepared.contains(invoiceId)) {
-            Kept kept = m_prepared.take(invoiceId);
-            queueId = kept.queueId;
-            // The resend took it first when the print kept it waiting: it is the queue's now.
-            if (!claim(queueId, QString::fromLatin1(kSigned)))
-                co_return Json{{"success", true}, {"offline", false}, {"queued", true}, {"invoiceType", type},
-                               {"message", kInFlight}, {"qrCode", kept.prepared.qrCode.toStdString()}};
-            m_db.database().execute("UPDATE zatca_queue SET sellerName = ? WHERE id = ?", {sellerName, queueId});
-            signedSale = std::move(kept.prepared);
-        } else {
-            QString signingError;
-            try {
-                signedSale = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings, saleTime, facts);
-            } catch (const std::exception &e) {
-                signingError = zatcaErrorText(e);
-            }
-            // Nothing is lost when the sale cannot be signed now: it waits in the queue.
-            if (!signedSale) {
-                addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, facts,
-                           std::nullopt, kPending);
-                co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
-                               {"message", kQueuedAfterFailure}, {"error", signingError.toStdString()}};
-            }
-            keepDocument(*signedSale);
-            queueId = addToQueue(invoiceId, items, sellerName, taxAmount, totalAmount, customer, saleTime, facts,
-                                 signedSale, kSending);
-        }
-        const Prepared &prepared = *signedSale;
+        if (earlier && !start.claimed)
+            co_return Json{{"success", true}, {"offline", false}, {"queued", true}, {"invoiceType", type},
+                           {"message", kInFlight}, {"qrCode", earlier->prepared.qrCode.toStdString()}};
+        if (!start.kept)
+            co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
+                           {"message", kQueuedAfterFailure}, {"error", start.signingError.toStdString()}};
+        const Prepared prepared = start.kept->prepared;
+        const qint64 queueId = start.kept->queueId;
         const std::string qrCode = prepared.qrCode.toStdString();
 
-        if (!co_await checkInternetConnection()) {
-            release(queueId, kPending);
+        auto testing = checkInternetConnection(*start.settings);
+        if (!co_await testing) {
+            auto releasing = releaseLater(queueId, kPending);
+            co_await releasing;
             co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
                            {"message", kQueuedOffline}, {"qrCode", qrCode}};
         }
 
-        const Settled settled = co_await deliver(queueId, prepared, *settings);
+        auto delivering = deliver(queueId, prepared, *start.settings);
+        const Settled settled = co_await delivering;
         Json errors = Json::array();
         for (const QString &m : settled.messages)
             errors.push_back(m.toStdString());
@@ -592,7 +735,14 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
         co_return Json{{"success", true}, {"offline", true}, {"queued", true}, {"invoiceType", type},
                        {"message", kQueuedAfterFailure}, {"error", joined}, {"qrCode", qrCode}};
     } catch (const std::exception &e) {
-        co_return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
+        Json answer = failed(e);
+        // The document signed for the print is in the queue already: the resend sends it.
+        if (earlier && answer.value("storeFault", false) == true) {
+            answer["success"] = true;
+            answer["queued"] = true;
+            answer["qrCode"] = earlier->prepared.qrCode.toStdString();
+        }
+        co_return answer;
     }
 }
 
@@ -613,27 +763,34 @@ std::optional<QString> elementIn(const QString &block, const QString &name)
 
 } // namespace
 
-Json ZatcaInvoiceService::notReported(Kind kind, const QString &number, const QString &arabic, const QString &english)
+QCoro::Task<Json> ZatcaInvoiceService::notReported(Kind kind, QString number, QString arabic, QString english)
 {
-    m_db.saveLog(number, QString::fromLatin1(kind == Kind::CreditNote ? kCreditNoteNotReported : kInvoiceNotReported),
-                 QStringLiteral("FAILED"), arabic + QLatin1Char('\n') + english);
     const bool inEnglish = Translator::instance().language() == QLatin1String("en");
-    return Json{{"success", false}, {"notReported", true}, {"message", (inEnglish ? english : arabic).toStdString()}};
+    const Json answer{{"success", false}, {"notReported", true}, {"message", (inEnglish ? english : arabic).toStdString()}};
+    auto logging = SqliteService::runOrNothing([kind, number, text = arabic + QLatin1Char('\n') + english] {
+        return ZatcaDatabase().saveLog(number,
+                                       QString::fromLatin1(kind == Kind::CreditNote ? kCreditNoteNotReported
+                                                                                    : kInvoiceNotReported),
+                                       QStringLiteral("FAILED"), text);
+    });
+    co_await logging;
+    co_return answer;
 }
 
-Json ZatcaInvoiceService::unnumbered(Kind kind, double totalAmount, const std::optional<QDateTime> &issued)
+QCoro::Task<Json> ZatcaInvoiceService::unnumbered(Kind kind, double totalAmount, std::optional<QDateTime> issued)
 {
     // Told by what a person can find it by: its amount and its time.
     const QString total = money_round::text(totalAmount);
     const QString at = issued.value_or(Clock::current().now()).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     const bool note = kind == Kind::CreditNote;
-    return notReported(
+    auto telling = notReported(
         kind, QString(),
         QStringLiteral("لم يُبلَّغ عن %1 بمبلغ %2 (%3) للهيئة: لم يُقرأ رقمه من رد الخادم، ولا يُوقَّع مستند بلا رقمه.")
             .arg(note ? QStringLiteral("المرتجع") : QStringLiteral("فاتورة المبيعات"), total, at),
         QStringLiteral("%1 of %2 (%3) is not reported to the authority: its number could not be read from the "
                        "server's answer, and no document is signed without its number.")
             .arg(note ? QStringLiteral("The return") : QStringLiteral("The sale"), total, at));
+    co_return co_await telling;
 }
 
 QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, QString originalInvoice, Json items,
@@ -642,22 +799,43 @@ QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, Q
                                                          std::optional<QDateTime> issued, ZatcaReturnedSale sale)
 {
     try {
-        const std::optional<ZatcaSettings> settings = m_db.getSettings();
-        if (!settings || !settings->isActive)
+        // The settings and the invoice's own document, in one read on the database worker.
+        struct Read {
+            bool active = false;
+            QString xml;
+        };
+        const bool lookUp = !returnNumber.trimmed().isEmpty() && !originalInvoice.trimmed().isEmpty();
+        auto reading = onWorker([lookUp, originalInvoice] {
+            Read read;
+            ZatcaDatabase store;
+            const std::optional<ZatcaSettings> settings = store.getSettings();
+            read.active = settings && settings->isActive;
+            if (read.active && lookUp) {
+                const SqlRow original = store.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
+                if (!original.is_null())
+                    read.xml = sqlvalue::text(original.value("xml", Json(nullptr)));
+            }
+            return read;
+        });
+        const Read read = co_await reading;
+        if (!read.active)
             co_return Json{{"success", false}, {"skipped", true}};
-        if (returnNumber.trimmed().isEmpty())
-            co_return unnumbered(Kind::CreditNote, totalAmount, issued);
-        if (originalInvoice.trimmed().isEmpty())
-            co_return notReported(
+        if (returnNumber.trimmed().isEmpty()) {
+            auto telling = unnumbered(Kind::CreditNote, totalAmount, issued);
+            co_return co_await telling;
+        }
+        if (originalInvoice.trimmed().isEmpty()) {
+            auto telling = notReported(
                 Kind::CreditNote, returnNumber,
                 QStringLiteral("لم يُبلَّغ عن المرتجع %1 للهيئة كإشعار دائن: لم يُعثر على فاتورته، فلا يُعرف ما "
                                "يصححه الإشعار.").arg(returnNumber),
                 QStringLiteral("Return %1 is not reported to the authority as a credit note: its invoice cannot be "
                                "found, so what the note corrects is not known.").arg(returnNumber));
+            co_return co_await telling;
+        }
         // Whatever became of the invoice (reported, rejected, made before e-invoicing or
         // on another station), the refund is the authority's to know.
-        const SqlRow original = m_db.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
-        const QString xml = original.is_null() ? QString() : sqlvalue::text(original.value("xml", Json(nullptr)));
+        const QString &xml = read.xml;
         Customer customer = sale.buyer;
         std::optional<QDate> billed;
         if (sale.sold)
@@ -686,25 +864,40 @@ QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, Q
         facts.reason = reason.trimmed().isEmpty() ? QStringLiteral("Return") : reason;
         facts.taxPercent = taxPercent;
         facts.issued = issued;
-        co_return co_await processInvoice(returnNumber, std::move(items), sellerName, taxAmount, totalAmount,
-                                          customer, facts);
+        auto reporting = processInvoice(returnNumber, std::move(items), sellerName, taxAmount, totalAmount, customer, facts);
+        co_return co_await reporting;
     } catch (const std::exception &e) {
-        co_return Json{{"success", false}, {"message", (QString::fromUtf8(kOtherFailure) + zatcaErrorText(e)).toStdString()}};
+        co_return failed(e);
     }
 }
 
 QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
 {
-    const SqlRows rows = m_db.database().query("SELECT * FROM zatca_queue WHERE status IN (?, ?, ?) ORDER BY id",
-                                               {QString::fromLatin1(kPending), QString::fromLatin1(kSigned),
-                                                QString::fromLatin1(kSending)});
-    for (const SqlRow &row : rows) {
+    ZatcaStation station = ZatcaStation::current();
+    // The queue and each row's kept document, read on the database worker.
+    struct Waiting {
+        SqlRow row;
+        Json kept;
+    };
+    auto reading = onWorker([station] {
+        std::vector<Waiting> waiting;
+        for (SqlRow &row : SqliteService::db().query("SELECT * FROM zatca_queue WHERE status IN (?, ?, ?) ORDER BY id",
+                                                     {QString::fromLatin1(kPending), QString::fromLatin1(kSigned),
+                                                      QString::fromLatin1(kSending)})) {
+            const qint64 queueId = sqlvalue::integer(row.value("id", Json(nullptr)), 0);
+            Json kept = station.queuedDocument(queueId).value_or(Json::object());
+            waiting.push_back(Waiting{std::move(row), std::move(kept)});
+        }
+        return waiting;
+    });
+    const std::vector<Waiting> waiting = co_await reading;
+    for (const Waiting &w : waiting) {
+        const SqlRow &row = w.row;
+        const Json &kept = w.kept;
         const Json id = row.value("id", Json(nullptr));
         const qint64 queueId = sqlvalue::integer(id, 0);
         const QString status = sqlvalue::text(row.value("status", Json(nullptr)));
         const QDateTime now = Clock::current().now();
-        ZatcaStation station = ZatcaStation::current();
-        const Json kept = station.queuedDocument(queueId).value_or(Json::object());
         if (status == QLatin1String(kPending)) {
             // After a failure of the gateway, the next try waits a little.
             const Json answer = kept.value("answer", Json::object());
@@ -722,7 +915,7 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             if (started && started->secsTo(now) < inFlightLimit().count())
                 continue;
         }
-        bool failed = false;
+        bool failedRow = false;
         bool claimed = false;
         try {
             const QString invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
@@ -738,37 +931,73 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             const Customer customer{columnText(row, "customerName"), columnText(row, "customerVatNumber"),
                                     columnText(row, "customerAddress")};
             const Facts facts = factsFrom(kept.value("facts", Json()));
+            const Sale sale{invoiceId, std::move(items), QString(), taxAmount, totalAmount, customer, facts,
+                            facts.issued.value_or(*saleTime)};
 
-            const std::optional<ZatcaSettings> settings = m_db.getSettings();
-            if (!settings || !settings->isActive)
+            // One job: the settings, the row taken, and a row queued without a document
+            // signed now with the next link of the chain and kept.
+            struct Taken {
+                std::optional<ZatcaSettings> settings;
+                bool claimed = false;
+                std::optional<Prepared> prepared;
+                QString signingError;
+            };
+            auto taking = onWorker([station, sale, kept, queueId, status]() mutable {
+                Taken taken;
+                const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
+                if (!settings || !settings->isActive || !claim(queueId, status))
+                    return taken;
+                taken.claimed = true;
+                taken.settings = settings;
+                // The document as it was signed.
+                taken.prepared = preparedFrom(sale.invoiceId, kept);
+                if (!taken.prepared) {
+                    const ZatcaStation::Link link = station.next();
+                    Prepared p;
+                    try {
+                        p = signWith(station, link, sale, *settings);
+                    } catch (const std::exception &e) {
+                        taken.signingError = QString::fromUtf8(e.what());
+                        return taken;
+                    }
+                    ZatcaDatabase().keepDocument(kindName(p.kind), p.invoiceId, p.uuid, p.hash, p.icv, p.qrCode, p.xml);
+                    station.advance(link.counter, p.hash);
+                    station.keepQueuedDocument(queueId, preparedJson(p, sale.facts));
+                    taken.prepared = std::move(p);
+                }
+                return taken;
+            });
+            const Taken taken = co_await taking;
+            claimed = taken.claimed;
+            if (!taken.claimed)
                 continue;
-            if (!claim(queueId, status))
+            if (!taken.prepared)
+                throw std::runtime_error(taken.signingError.toStdString());
+            auto testing = checkInternetConnection(*taken.settings);
+            if (!co_await testing) {
+                auto releasing = releaseLater(queueId, kPending);
+                co_await releasing;
                 continue;
-            claimed = true;
-            // The document as it was signed; a row queued without one is signed now.
-            std::optional<Prepared> prepared = preparedFrom(invoiceId, kept);
-            if (!prepared) {
-                prepared = signSale(invoiceId, items, taxAmount, totalAmount, customer, *settings,
-                                    facts.issued.value_or(*saleTime), facts);
-                keepDocument(*prepared);
-                station.keepQueuedDocument(queueId, preparedJson(*prepared, facts));
             }
-            if (!co_await checkInternetConnection()) {
-                release(queueId, kPending);
-                continue;
-            }
-            const Settled settled = co_await deliver(queueId, *prepared, *settings);
+            auto delivering = deliver(queueId, *taken.prepared, *taken.settings);
+            const Settled settled = co_await delivering;
             if (settled.outcome != Outcome::Done && settled.outcome != Outcome::AlreadyHad)
                 console::line(QStringLiteral("⚠️ لم تُرسل الفاتورة المعلقة %1: %2")
                                   .arg(invoiceId, settled.messages.join(QStringLiteral("; "))));
         } catch (const std::exception &e) {
             console::line(QStringLiteral("⚠️ تم تخطي الفاتورة المعلقة %1: %2").arg(json::formValue(id), QString::fromUtf8(e.what())));
-            failed = true;
+            failedRow = true;
         }
-        if (failed) {
-            m_db.database().execute("UPDATE zatca_queue SET retryCount = COALESCE(retryCount, 0) + 1 WHERE id = ?", {id});
-            if (claimed)
-                release(queueId, kPending);
+        if (failedRow) {
+            // A claim that failed with the store itself leaves the row as it was.
+            auto counting = SqliteService::runOrNothing([queueId, claimed] {
+                SqliteService::db().execute("UPDATE zatca_queue SET retryCount = COALESCE(retryCount, 0) + 1 WHERE id = ?",
+                                            {queueId});
+                if (claimed)
+                    release(queueId, kPending);
+                return true;
+            });
+            co_await counting;
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_qr_service.h"
+#include "zatca_settings/zatca_station.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -43,6 +44,11 @@ struct ZatcaReturnedSale {
 // A queue row is "signed" (waiting for its first send), "sending" (a request is under
 // way), "pending" (to be sent again) or "rejected" (refused by the authority: never
 // resent); a row the gateway has is deleted.
+//
+// The coroutines leave every read and write of the store to the database worker: a
+// document's counter read, signing, keeping and queueing are one job there, so the chain
+// stays in order and a document is kept whole or not at all. The calls to the gateway
+// are made from the caller's thread.
 class ZatcaInvoiceService {
 public:
     // The buyer; a buyer with a VAT number makes a standard (tax) invoice.
@@ -92,12 +98,22 @@ public:
     // (one without its number never is: processInvoice then says why).
     std::optional<QString> prepareInvoice(const QString &invoiceId, const Json &items, double taxAmount,
                                           double totalAmount, const Customer &customer = {}, const Facts &facts = {});
+    // The same, on the database worker.
+    QCoro::Task<std::optional<QString>> prepareInvoiceAsync(QString invoiceId, Json items, double taxAmount,
+                                                            double totalAmount, Customer customer = {}, Facts facts = {});
 
     // Reports one sale (total includes VAT). A sale without its number is not signed and
-    // takes no counter: the reason is logged and answered with "notReported" true. Never
-    // raises.
+    // takes no counter: the reason is logged and answered with "notReported" true. When
+    // the store cannot be read or written (another program holds the file), nothing is
+    // kept and no counter is used: answered with "storeFault" true and the fault's text in
+    // the screen's language; with "queued" true as well when the document signed for the
+    // print waits in the queue. Never raises.
+    // A seller name left empty is the e-invoicing settings' company name, in the station's
+    // language.
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,
                                      double totalAmount, Customer customer = {}, Facts facts = {});
+    // The answer processInvoice gives while e-invoicing is off.
+    static bool saysNotActive(const Json &answer);
 
     // A return as a credit note referring to its invoice (its number, and its issue date
     // where known), of the invoice's subtype and buyer: signed with the next counter and
@@ -169,6 +185,7 @@ public:
 
     // Signs a sale with the station's key and certificate, continuing the invoice chain.
     // Throws std::runtime_error when the station has no key or certificate.
+    // For the thread that owns the store; the coroutines sign on the database worker.
     static Prepared signSale(const QString &invoiceId, const Json &items, double taxAmount, double totalAmount,
                              const Customer &customer, const ZatcaSettings &settings, const QDateTime &issueTime,
                              const Facts &facts = {});
@@ -186,31 +203,54 @@ private:
         QStringList warnings;   // of an accepted document
         Json reply;
     };
-
-    // Sends a signed document (clearance for a standard invoice, reporting otherwise)
-    // and records what became of it in its queue row.
-    QCoro::Task<Settled> deliver(qint64 queueId, Prepared prepared, ZatcaSettings settings);
-    void settle(qint64 queueId, const Prepared &prepared, Settled &settled, int status);
-    QCoro::Task<bool> checkInternetConnection();
-    // A sale that could not be signed yet is queued without a document and signed on resend.
-    qint64 addToQueue(const QString &invoiceId, const Json &items, const QString &sellerName, double taxAmount,
-                      double totalAmount, const Customer &customer, const QDateTime &saleTime, const Facts &facts,
-                      const std::optional<Prepared> &prepared, const char *status);
-    // Takes a row for sending when it still has the status read; false when another
-    // sender took it first.
-    bool claim(qint64 queueId, const QString &from);
-    void keepDocument(const Prepared &prepared);
-    // Logs, in both languages, that a document is not reported, and answers it.
-    Json notReported(Kind kind, const QString &number, const QString &arabic, const QString &english);
-    // A sale or return without its number: never signed.
-    Json unnumbered(Kind kind, double totalAmount, const std::optional<QDateTime> &issued);
-    void release(qint64 queueId, const char *status);
-    std::chrono::seconds inFlightLimit() const;
-
     struct Kept {
         Prepared prepared;
         qint64 queueId = 0;
     };
+    // One document to sign and queue, as the caller told it.
+    struct Sale {
+        QString invoiceId;
+        Json items;
+        QString sellerName;
+        double taxAmount = 0;
+        double totalAmount = 0;
+        Customer customer;
+        Facts facts;
+        QDateTime saleTime;
+    };
+
+    // Signs the sale with that link of the chain; the chain does not move.
+    static Prepared signWith(ZatcaStation &station, const ZatcaStation::Link &link, const Sale &sale,
+                             const ZatcaSettings &settings);
+    // On the database worker: the sale signed with the next link, its document kept and its
+    // queue row added in one transaction, then the chain moved on. Nothing when it cannot
+    // be signed (`signingError` says why); a failure of the store raises, with nothing kept.
+    static std::optional<Kept> keepSigned(ZatcaStation &station, const Sale &sale, const ZatcaSettings &settings,
+                                          const char *status, QString *signingError = nullptr);
+    // Prepares the print's document on the thread that runs it.
+    static std::optional<Kept> prepareOn(ZatcaStation station, Sale sale);
+    // Sends a signed document (clearance for a standard invoice, reporting otherwise)
+    // and records what became of it in its queue row.
+    QCoro::Task<Settled> deliver(qint64 queueId, Prepared prepared, ZatcaSettings settings);
+    static void settle(ZatcaStation &station, qint64 queueId, const Prepared &prepared, const Settled &settled,
+                       int status);
+    QCoro::Task<bool> checkInternetConnection(ZatcaSettings settings);
+    // A sale that could not be signed yet is queued without a document and signed on resend.
+    static qint64 addToQueue(ZatcaStation &station, const Sale &sale, const std::optional<Prepared> &prepared,
+                             const char *status);
+    // Takes a row for sending when it still has the status read; false when another
+    // sender took it first.
+    static bool claim(qint64 queueId, const QString &from);
+    static void release(qint64 queueId, const char *status);
+    // release() on the database worker; a failure is only logged (the resend takes the row).
+    static QCoro::Task<> releaseLater(qint64 queueId, const char *status);
+    // Logs, in both languages, that a document is not reported, and answers it.
+    static QCoro::Task<Json> notReported(Kind kind, QString number, QString arabic, QString english);
+    // A sale or return without its number: never signed.
+    static QCoro::Task<Json> unnumbered(Kind kind, double totalAmount, std::optional<QDateTime> issued);
+    // The answer of a report that failed with this error.
+    static Json failed(const std::exception &e);
+    std::chrono::seconds inFlightLimit() const;
 
     ZatcaDatabase m_db;
     ZatcaAPIService m_api;

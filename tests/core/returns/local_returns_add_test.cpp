@@ -2,8 +2,10 @@
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
 #include "core/functions/money.h"
 #include "platform/clock.h"
+#include "core/services/sqlite_service.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
+#include "support/held_file.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
@@ -436,6 +438,53 @@ QString documentOf(const ZatcaFakeGateway::Request &r)
 }
 
 } // namespace
+
+// A return made while another program holds the shop's file: the interface thread runs
+// no statement, and once the file is free the return is stored, signed as the credit
+// note after its sale's invoice in the chain, reported, and printed with the note's QR.
+TEST_F(ReturnsAdd, AReturnMadeWhileTheFileIsHeldIsACreditNoteOffTheInterfaceThread)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+    const qint64 sale = sell("cash", 22.5, 0);
+    ZatcaInvoiceService reporting;
+    const Json items = Json::parse(R"([{"product_id":"1","product_name":"شاي","quantity":2,"unit_price":50,"total_price":100}])");
+    ASSERT_EQ(coro::wait(reporting.processInvoice(QString::number(sale), items, "Shop", 22.5, 155.25))["offline"], false);
+
+    Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
+    auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
+    coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+    ASSERT_TRUE(c.returnedInvoice());
+    c.addToReturn(lineId(c, 1));
+    QByteArray pdf;
+    {
+        HeldFileAWhile held(db.file(), std::chrono::milliseconds(300));
+        InterfaceStatements statements;
+        pdf = confirm(c);
+        EXPECT_TRUE(statements.seen().isEmpty()) << statements.text();
+    }
+    SqliteService::workerPool().waitForDone();
+
+    EXPECT_EQ(db.count("returns_sales_invoices"), 1);
+    ASSERT_EQ(gateway.requests().empty(), false);
+    const QString note = documentOf(gateway.lastRequest());
+    EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0200000">381</cbc:InvoiceTypeCode>)"));
+    EXPECT_EQ(db.store().integer(ZatcaStation::kCounterKey), 2);
+    EXPECT_EQ(db.db().queryValue("SELECT COUNT(*) FROM zatca_documents WHERE kind = 'credit_note' AND status = 'reported'"), 1);
+    EXPECT_EQ(ZatcaDatabase().getPendingCount(), 0);
+    const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(pdf));
+    EXPECT_EQ(qr.value(6), zatca_document::invoiceHash(note));
+    Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
+}
+
 
 // Every return made after e-invoicing was switched on goes to the authority as a credit
 // note, whatever became of its sale: signed elsewhere, made before e-invoicing, rejected,

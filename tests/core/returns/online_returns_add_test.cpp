@@ -1,14 +1,17 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "core/services/sqlite_service.h"
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
+#include "support/held_file.h"
 #include "support/loopback_server.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_qr_service.h"
 #include "zatca_settings/zatca_station.h"
@@ -455,6 +458,52 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         if (r.path == QStringLiteral("/api/customers/viewcustomers.php"))
             asked = r.body == QByteArray("user_type=user&branch_id=2");
     EXPECT_TRUE(asked);
+}
+
+// An Online return made while another program holds the station's file, where the
+// e-invoicing records are kept: the interface thread runs no statement, and once the file
+// is free the credit note is signed once, cleared, and printed with its QR.
+TEST_F(OnlineReturnsAdd, AReturnMadeWhileTheStationsFileIsHeldLeavesItToTheDatabaseWorker)
+{
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+    server.reply(QStringLiteral("/api/customers/viewcustomers.php"),
+                 reply(R"({"status":"success","data":[{"id":"9","name":"محمد أحمد","tax_number":"310000000000003",)"
+                       R"("address":"King Abdulaziz Road"}]})"));
+    auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+    c.onInit();
+    pickTwoLines(c, QStringLiteral("INV-7"));
+    server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":"31",)"
+                               R"("created_at":"2026-03-05 14:30:00"})"));
+    dialogs.answer = true;
+    {
+        HeldFileAWhile held(db.file(), 300ms);
+        InterfaceStatements statements;
+        coro::wait(c.processReturn());
+        EXPECT_TRUE(statements.seen().isEmpty()) << statements.text();
+    }
+    SqliteService::workerPool().waitForDone();
+    Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+
+    ASSERT_EQ(submissions(kSales).size(), 1u);
+    std::vector<QString> notes;
+    for (const auto &r : gateway.requests())
+        if (r.path.contains("/invoices/"))
+            notes.push_back(QString::fromUtf8(QByteArray::fromBase64(
+                QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>()))));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].contains("<cbc:ID>31</cbc:ID>"));
+    EXPECT_EQ(db.store().integer(ZatcaStation::kCounterKey), 1);
+    EXPECT_EQ(ZatcaDatabase().getPendingCount(), 0);
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(qrRecordsAmong(symbolsOf(printer.jobs[0].pdf)).value(6), zatca_document::invoiceHash(notes[0]));
 }
 
 // A return number the server gives as a JSON number is a number: printed and reported as

@@ -168,7 +168,7 @@ QCoro::Task<WriteResult> LocalReturnsAddBackend::process(ReturnForm form, QStrin
 
 QCoro::Task<document_company::Header> LocalReturnsAddBackend::company()
 {
-    co_return document_company::load();
+    co_return co_await return_document::loadCompany();
 }
 
 LocalReturnsInvoiceAddController::LocalReturnsInvoiceAddController(bool purchase,
@@ -571,13 +571,16 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
     std::optional<double> taxPercent;
     // A tax invoice's buyer is named with an address: from the customer's record when the
     // invoice has none (in Online mode one more request, made only while e-invoicing is on).
-    bool active = false;
-    try {
-        const std::optional<ZatcaSettings> settings = m_zatca.database().getSettings();
-        active = settings && settings->isActive;
-    } catch (const std::exception &) {
-        // The service itself tells a store that cannot be read.
-    }
+    // Read on the database worker; the service itself tells a store that cannot be read.
+    QPointer<LocalReturnsInvoiceAddController> alive(this);
+    auto readingActive = SqliteService::runOrNothing([] {
+        const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
+        return settings && settings->isActive;
+    });
+    const std::optional<bool> readActive = co_await readingActive;
+    const bool active = readActive.value_or(false);
+    if (!alive)
+        co_return CreditNoteNotice{};
     if (active && m_returnedInvoice && m_returnedInvoice->partyAddress.isEmpty()
         && !m_returnedInvoice->partyTaxNumber.isEmpty()) {
         QPointer<LocalReturnsInvoiceAddController> self(this);

@@ -5,6 +5,7 @@
 #include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/print_output.h"
@@ -13,8 +14,13 @@
 #include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_qr_service.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <optional>
 #include <stdexcept>
 
 using namespace pdf;
@@ -601,8 +607,8 @@ ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document
         document_company::requireSeller(context.company);
     context.currency = loadDynamicCurrencyImage().image;
     // A sales return signed as a credit note prints the note's own QR, first print and reprint.
-    std::optional<QString> signedQr;
-    if (!data.purchase && !data.returnNumber.isEmpty())
+    std::optional<QString> signedQr = data.signedQrText;
+    if (!signedQr && !data.signedQrRead && !data.purchase && !data.returnNumber.isEmpty())
         signedQr = ZatcaDatabase().printedQr(QString::fromLatin1(ZatcaDatabase::kCreditNoteKind), data.returnNumber);
     context.qrText = signedQr ? *signedQr : qrText(data, context.company);
     return context;
@@ -613,8 +619,36 @@ QCoro::Task<void> print(ReturnDocumentData data)
     return print(std::move(data), document_company::load());
 }
 
+QCoro::Task<document_company::Header> loadCompany()
+{
+    struct Read {
+        std::optional<document_company::Header> header;
+        std::exception_ptr error;
+    };
+    QFuture<Read> reading = SqliteService::run([] {
+        Read read;
+        try {
+            read.header = document_company::load();
+        } catch (...) {
+            read.error = std::current_exception();
+        }
+        return read;
+    });
+    Read read = co_await reading;
+    if (read.error)
+        std::rethrow_exception(read.error);
+    co_return std::move(*read.header);
+}
+
 QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header)
 {
+    if (!data.signedQrRead && !data.purchase && !data.returnNumber.isEmpty()) {
+        QFuture<std::optional<QString>> reading = SqliteService::run([number = data.returnNumber] {
+            return ZatcaDatabase().printedQr(QString::fromLatin1(ZatcaDatabase::kCreditNoteKind), number);
+        });
+        data.signedQrText = co_await reading;
+        data.signedQrRead = true;
+    }
     MyServices *services = MyServices::find();
     if (!services)
         throw std::runtime_error("No settings");

@@ -66,6 +66,10 @@ struct ReturnDocumentData {
     std::optional<double> invoiceAmount;
     QString returnDate;
     std::vector<ReturnDocumentLine> lines;
+    // The QR of the credit note signed for a sales return, once read (nothing when none was
+    // signed here); unread, the print reads it.
+    std::optional<QString> signedQrText;
+    bool signedQrRead = false;
 };
 
 struct ReturnDocumentContext {
@@ -102,8 +106,12 @@ QString shareFileName(const ReturnDocumentData &data);
 // return's is the supplier's. Any other text as it stands.
 QString refundMethodLabel(const QString &stored, bool purchase);
 
-// Builds the document by "paper_size" and sends it by the print settings. Failures reach
-// the caller.
+// The shop's company of the documents, read on the database worker. Failures reach the
+// caller.
+QCoro::Task<document_company::Header> loadCompany();
+
+// Builds the document by "paper_size" and sends it by the print settings, the credit
+// note's QR read on the database worker. Failures reach the caller.
 QCoro::Task<void> print(ReturnDocumentData data);
 QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header);
 

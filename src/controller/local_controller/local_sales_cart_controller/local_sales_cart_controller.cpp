@@ -738,12 +738,19 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             if (!self)
                 co_return;
             m_storedCompany = stored.company;
-            if (stored.eInvoicing)
-                signForPrint(invoiceNumber, saved, stored.time);
+            // A setting that could not be read is no reason to leave the sale unreported:
+            // the report reads it again, and tells when it still cannot.
+            const bool eInvoicing = stored.eInvoicing || stored.eInvoicingUnread;
+            if (stored.eInvoicing) {
+                auto signing = signForPrint(invoiceNumber, saved, stored.time);
+                co_await signing;
+                if (!self)
+                    co_return;
+            }
             // A standard invoice is cleared before it is printed: the buyer's copy is the
             // authority's cleared document with its QR.
             std::optional<Json> eInvoice;
-            if (!stored.eInvoicing) {
+            if (!eInvoicing) {
                 console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
                 eInvoice = Json::object();
             } else if (ZatcaInvoiceService::isStandard(zatcaCustomer(saved))) {
@@ -830,6 +837,17 @@ QString LocalSalesCartController::eInvoiceText(const Json &result)
     // Never signed (no readable number): the reason says it all, in the screen's language.
     if (result.value("notReported", false) == true)
         return json::toQString(result.value("message", Json()));
+    // The file could not be written (another program held it): the sale stands; its
+    // e-invoice waits in the queue when it was signed for the print, else it was not made.
+    if (result.value("storeFault", false) == true) {
+        if (result.value("queued", false) == true)
+            return builtIn("الفاتورة الإلكترونية لهذا البيع محفوظة وستُرسل للهيئة لاحقاً",
+                           "The e-invoice of this sale is kept and will be sent later");
+        return builtIn("تعذر حفظ الفاتورة الإلكترونية لهذا البيع، فلم تُرسل للهيئة: لم يُكتب في ملف قاعدة البيانات "
+                       "(قد يكون برنامج آخر يستخدمه). البيع نفسه محفوظ.",
+                       "The e-invoice of this sale could not be kept, so it was not sent to the authority: the "
+                       "database file could not be written (another program may be using it). The sale itself is saved.");
+    }
     if (result.value("success", false) != true)
         return builtIn("لم تُرسل الفاتورة الإلكترونية: ", "The e-invoice was not sent: ")
             + json::toQString(result.value("message", Json()));
@@ -855,11 +873,6 @@ QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
                                                                    std::optional<QDateTime> issued)
 {
     try {
-        const std::optional<ZatcaSettings> settings = m_zatcaDatabase.getSettings();
-        if (!settings || !settings->isActive) {
-            console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
-            co_return Json::object();
-        }
         if (ZatcaInvoiceService::isStandard(zatcaCustomer(sale)))
             console::line(QStringLiteral("📋 نوع الفاتورة: ضريبية (388) - عميل: ") + sale.customer->name.value_or(QString()));
         else
@@ -867,18 +880,19 @@ QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
         console::line(QStringLiteral("📤 جاري إرسال الفاتورة للهيئة..."));
 
         const Json company = companyInfo();
-        QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
-                                               sqlvalue::text(company.value("name_en", Json())));
         // Without the company record (not read from the server yet) the invoice is still
-        // reported, under the seller name of the e-invoicing settings.
-        if (sellerName.trimmed().isEmpty())
-            sellerName = translateDatabase(settings->companyNameAr.value_or(QString()),
-                                           settings->companyNameEn.value_or(QString()));
+        // reported, under the seller name of the e-invoicing settings (the service's).
+        const QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
+                                                     sqlvalue::text(company.value("name_en", Json())));
         const ZatcaInvoiceService::Customer customer = zatcaCustomer(sale);
         auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
                                                               sale.taxAmount(), sale.finalAmount(), customer,
                                                               zatcaFacts(sale, issued));
         Json result = co_await reporting;
+        if (ZatcaInvoiceService::saysNotActive(result)) {
+            console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
+            co_return Json::object();
+        }
         if (result.value("success", false) == true) {
             console::line(json::toQString(result.value("message", Json())));
             console::line(QStringLiteral("UUID: ") + json::toQString(result.value("uuid", Json())));
@@ -918,15 +932,16 @@ ZatcaInvoiceService::Facts LocalSalesCartController::zatcaFacts(const SaleSnapsh
     return facts;
 }
 
-void LocalSalesCartController::signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale,
-                                            const std::optional<QDateTime> &issued)
+QCoro::Task<void> LocalSalesCartController::signForPrint(QString invoiceNumber, SaleSnapshot sale,
+                                                         std::optional<QDateTime> issued)
 {
-    const std::optional<QString> qr = m_zatcaInvoiceService.prepareInvoice(invoiceNumber, lineMaps(sale.lines),
-                                                                           sale.taxAmount(), sale.finalAmount(),
-                                                                           zatcaCustomer(sale),
-                                                                           zatcaFacts(sale, issued));
-    if (!qr)
-        return;
+    QPointer<LocalSalesCartController> self(this);
+    auto signing = m_zatcaInvoiceService.prepareInvoiceAsync(invoiceNumber, lineMaps(sale.lines), sale.taxAmount(),
+                                                             sale.finalAmount(), zatcaCustomer(sale),
+                                                             zatcaFacts(sale, issued));
+    const std::optional<QString> qr = co_await signing;
+    if (!self || !qr)
+        co_return;
     m_signedQrs.insert(invoiceNumber, *qr);
     // Only the kept sales can be printed again from here.
     for (const QString &number : m_signedQrs.keys()) {

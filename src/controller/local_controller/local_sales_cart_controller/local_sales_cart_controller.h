@@ -293,7 +293,7 @@ private:
     // `issued`: the time the store keeps for the sale.
     QCoro::Task<Json> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale, std::optional<QDateTime> issued);
     // Signs the sale's e-invoice before it is printed, while e-invoicing is active.
-    void signForPrint(const QString &invoiceNumber, const SaleSnapshot &sale, const std::optional<QDateTime> &issued);
+    QCoro::Task<void> signForPrint(QString invoiceNumber, SaleSnapshot sale, std::optional<QDateTime> issued);
     static ZatcaInvoiceService::Customer zatcaCustomer(const SaleSnapshot &sale);
     static ZatcaInvoiceService::Facts zatcaFacts(const SaleSnapshot &sale, const std::optional<QDateTime> &issued);
     // The cashier's line on the e-invoice of a saved sale, in the interface language.
@@ -323,7 +323,6 @@ private:
     std::unique_ptr<SalesCartBackend> m_backend;
     RequestTokens m_exchangeTokens;
     ZatcaInvoiceService m_zatcaInvoiceService;
-    ZatcaDatabase m_zatcaDatabase;
     // Sales saved in this session, newest last, for printing them again.
     std::deque<std::pair<QString, SaleSnapshot>> m_savedSales;
     // A sale whose store gave no answer: it is not sent again until the cart is cleared.

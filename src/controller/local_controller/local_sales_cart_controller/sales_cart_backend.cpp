@@ -142,12 +142,17 @@ Json LocalSalesCartBackend::companyInfo()
 
 bool SalesCartBackend::eInvoicingActive()
 {
+    return eInvoicingState().value_or(false);
+}
+
+std::optional<bool> SalesCartBackend::eInvoicingState()
+{
     try {
         const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
         return settings && settings->isActive;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -161,7 +166,9 @@ QCoro::Task<SalesCartBackend::StoredSale> LocalSalesCartBackend::storedSale(QStr
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         }
         sale.company = companyRow();
-        sale.eInvoicing = eInvoicingActive();
+        const std::optional<bool> eInvoicing = eInvoicingState();
+        sale.eInvoicing = eInvoicing.value_or(false);
+        sale.eInvoicingUnread = !eInvoicing;
         return sale;
     });
     co_return co_await reading;

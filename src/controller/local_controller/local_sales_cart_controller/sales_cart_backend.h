@@ -55,16 +55,19 @@ public:
     virtual Json companyInfo() = 0;
     // What the counter reads after a sale was stored, off the interface thread: the
     // stored time (nothing when it cannot be read), the company as companyInfo() gives it,
-    // and whether e-invoicing is active.
+    // and whether e-invoicing is active, or that its record could not be read.
     struct StoredSale {
         std::optional<QDateTime> time;
         Json company = Json::object();
         bool eInvoicing = false;
+        bool eInvoicingUnread = false;
     };
     virtual QCoro::Task<StoredSale> storedSale(QString invoiceNumber) = 0;
     // Whether e-invoicing is set up and switched on; false when its record cannot be read.
     // For the database worker.
     static bool eInvoicingActive();
+    // The same; nothing when its record cannot be read.
+    static std::optional<bool> eInvoicingState();
     // Where the success dialog's Home button leads.
     virtual QString homeRoute() const = 0;
     // The customer picker's list (the customers screen's own when it is open) and the

@@ -57,8 +57,10 @@ QCoro::Task<SalesCartBackend::StoredSale> OnlineSalesCartBackend::storedSale(QSt
 {
     StoredSale sale;
     sale.company = companyInfo();
-    QFuture<bool> reading = SqliteService::run([] { return eInvoicingActive(); });
-    sale.eInvoicing = co_await reading;
+    QFuture<std::optional<bool>> reading = SqliteService::run([] { return eInvoicingState(); });
+    const std::optional<bool> eInvoicing = co_await reading;
+    sale.eInvoicing = eInvoicing.value_or(false);
+    sale.eInvoicingUnread = !eInvoicing;
     co_return sale;
 }
 
