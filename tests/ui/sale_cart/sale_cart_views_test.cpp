@@ -502,6 +502,8 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     mode->scanField()->setFocus();
     c.type("6281000000011");
     c.key(Qt::Key_Return);
+    // The dialog opens once the item's units and add-ons are read on the database worker.
+    QTest::qWaitFor([&] { return dialogs == 1; }, 3000);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(mode->selectedIndex(), -1);             // the cart was empty
     EXPECT_EQ(mode->hintLabel()->text(), trKey("255"));
@@ -516,6 +518,7 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     c.key(Qt::Key_Up);
     EXPECT_EQ(mode->selectedIndex(), 2);
     c.key(Qt::Key_Return);                            // the edit-line dialog
+    QTest::qWaitFor([&] { return dialogs == 2; }, 3000);
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(c.cart->lineCount(), 3);
     for (OverlayLayer *layer : OverlayLayer::openLayers(&c.window))

@@ -21,12 +21,12 @@ void OnlineSalesInvoiceAddControllerImp::showAddItemDialog(QWidget *parent)
         presenter->openAddItemDialog(parent);
 }
 
-QCoro::Task<> OnlineSalesInvoiceAddControllerImp::loadLineChoices(LocalAddItemsControllerImp *form, QString itemId)
+QCoro::Task<bool> OnlineSalesInvoiceAddControllerImp::loadLineChoices(LocalAddItemsControllerImp *form, QString itemId)
 {
     form->itemUnits.clear();
     form->itemAddons.clear();
     if (!m_crud)
-        co_return;
+        co_return true;
     QPointer<LocalAddItemsControllerImp> target(form);
     OnlineItemsData items(*m_crud);
     auto units = items.getUnitsForItem(itemId);
@@ -34,8 +34,10 @@ QCoro::Task<> OnlineSalesInvoiceAddControllerImp::loadLineChoices(LocalAddItemsC
     auto addons = items.getAddonsForItem(itemId);
     const Json addonsReply = co_await addons;
     if (!target)
-        co_return;
-    // A failed load leaves the list empty: the dialog opens without that section.
+        co_return false;
+    // A failed load leaves the list empty: the dialog opens without that section, on the
+    // price the server's item record carries.
     target->itemUnits = online_catalogue::rowsOf<ItemUnit>(unitsReply);
     target->itemAddons = online_catalogue::rowsOf<ItemAddons>(addonsReply);
+    co_return true;
 }

@@ -20,6 +20,6 @@ public:
     void showAddItemDialog(QWidget *parent) override;
 
 protected:
-    QCoro::Task<> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId) override;
+    QCoro::Task<bool> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId) override;
     MyServices *userServices() const override { return m_myServices; }
 };
