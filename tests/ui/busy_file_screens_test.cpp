@@ -2082,3 +2082,41 @@ TEST(BusyFileScreens, ALineDialogAskedForWhileItsItemIsReadOpensOnceAndOnlyOverI
         EXPECT_DOUBLE_EQ(form.cart()->cartItems().front().price, 7.25);
     }
 }
+
+// At the barcode cart with fixed prices (the counter_day shop's own way), a scan of an
+// item added since the cart opened, whose units the cart has not read yet, while another
+// program holds the file: the window never waits for the file, nothing goes into the cart
+// and the failure is told. Once the file is free the same scan adds the item at its price.
+TEST(BusyFileScreens, AFixedPriceScanReadsTheItemsUnitsOnTheDatabaseWorker)
+{
+    SalesForm form(true);
+    ASSERT_TRUE(form.loaded) << "the counter_day shop is missing";
+    form.t.store().setBool("use_fixed_price", true);
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    form.t.env().services().setLang(QStringLiteral("en"));
+    auto *mode = form.page->findChild<LocalCustomSalesInvoiceCartBarcodeMode *>();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(mode->isFixedPriceMode());
+    const qint64 category = sqlvalue::integer(form.t.db().queryValue("SELECT categories_id FROM items WHERE id = ?", {form.tea.itemsId}));
+    const qint64 gum = form.t.addItem(category, QStringLiteral("علكة"), QStringLiteral("Gum"), QStringLiteral("6281234500099"));
+    form.t.addUnit(gum, QStringLiteral("علبة"), QStringLiteral("Pack"), 3.75, 20);
+    salesPicker()->showAllItems();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !salesPicker()->readingCatalogue() && salesPicker()->itemByBarcode("6281234500099"); }, 5000));
+    settle(100);
+    {
+        HeldFile held(form.t.file());
+        InterfaceThreadWork work;
+        work.at(QStringLiteral("a fixed-price scan"));
+        mode->scan(QStringLiteral("6281234500099"));
+        settle(400);
+        EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form.cart()->lineCount(), 0);
+        EXPECT_FALSE(form.dialogs.snacks.empty());
+    }
+    form.dialogs.snacks.clear();
+    mode->scan(QStringLiteral("6281234500099"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.cart()->lineCount() == 1; }, 5000));
+    EXPECT_DOUBLE_EQ(form.cart()->cartItems().front().price, 3.75);
+    EXPECT_EQ(form.cart()->cartItems().front().quantity, 1);
+    EXPECT_TRUE(form.dialogs.snacks.empty());
+}
