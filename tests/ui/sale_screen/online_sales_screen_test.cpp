@@ -3,9 +3,11 @@
 // MORVITH_SHOTS set to a folder, the walk leaves pictures there in both languages.
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
+#include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
@@ -392,4 +394,120 @@ TEST_F(OnlineSalesScreen, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
             }
         }
     }
+}
+
+// A press whose item's units or add-ons the server could not give (an error status, a
+// dropped connection, a reply that is not JSON, no connection) opens no dialog: no line is
+// sold at the price of the item's record. The failure is said in the screen's language,
+// and once the server answers the same press opens the dialog with the item's units.
+TEST_F(OnlineSalesScreen, ALineDialogWhoseUnitsOrAddonsCouldNotBeReadSaysSoAndOpensNone)
+{
+    const QString unitsPath = QStringLiteral("/api/items/get_units.php");
+    const QString addonsPath = QStringLiteral("/api/items/get_addons.php");
+    const LoopbackServer::Reply units = online_test::ok(R"([{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"10"}])");
+    const LoopbackServer::Reply addons = online_test::ok(R"([{"addons_name_ar":"سكر","addons_name_en":"Sugar","addons_price":"0.5","quantity":"1"}])");
+    // Requests that still find the connection; below zero: every one does.
+    int reachable = -1;
+    Crud::find()->setInternetCheck([&reachable](QString) -> QCoro::Task<std::optional<bool>> {
+        if (reachable < 0)
+            co_return true;
+        co_return reachable-- > 0;
+    });
+    struct Failure {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+        bool offline = false;
+    };
+    const std::vector<Failure> failures = {
+        {"HTTP 500", {.status = 500, .body = R"({"status":"failure"})"}},
+        {"connection dropped", {}, true},
+        {"a reply that is not JSON", {.body = "<html>busy</html>", .contentType = "text/html"}},
+        {"no connection", {}, false, true},
+    };
+    for (const char *lang : {"en", "ar"}) {
+        for (const Failure &failure : failures) {
+            for (const QString &failing : {unitsPath, addonsPath}) {
+                SCOPED_TRACE(std::string(lang) + ", " + failure.name + ", " + failing.toStdString());
+                LocaleController::ensure().changLanguage(lang);
+                server.reply(unitsPath, units);
+                server.reply(addonsPath, addons);
+                reachable = -1;
+                ASSERT_NE(open(), nullptr);
+                HangUpFront front(server);
+                if (failure.hangUp) {
+                    front.hangUpOn(failing);
+                    AppLink::setServer(front.url(QStringLiteral("/api")));
+                } else if (failure.offline) {
+                    reachable = failing == unitsPath ? 0 : 1;
+                } else {
+                    server.reply(failing, failure.reply);
+                }
+                const std::size_t told = dialogs.snacks.size();
+                scan("6281000000011");
+                waitUntil([&] { return dialogs.snacks.size() > told || lineDialog() != nullptr; });
+                QTest::qWait(100);
+                EXPECT_EQ(lineDialog(), nullptr) << "a dialog with " << lineDialog()->state()->units().size() << " units";
+                ASSERT_EQ(dialogs.snacks.size(), told + 1);
+                EXPECT_EQ(dialogs.snacks.back().message, trKey("read_failed"));
+                EXPECT_TRUE(cart()->cartItems().empty());
+
+                // The server answers again: the same scan opens the dialog on the item's unit.
+                AppLink::setServer(server.url(QStringLiteral("/api")));
+                server.reply(unitsPath, units);
+                server.reply(addonsPath, addons);
+                reachable = -1;
+                scan("6281000000011");
+                waitUntil([this] { return lineDialog() != nullptr; });
+                LocalAddToCartDialog *d = lineDialog();
+                ASSERT_NE(d, nullptr);
+                EXPECT_EQ(d->state()->units().size(), 1u);
+                EXPECT_EQ(d->state()->addons().size(), 1u);
+                EXPECT_EQ(d->state()->priceText(), QStringLiteral("2.50"));
+                for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                    layer->dismiss();
+                QApplication::processEvents();
+            }
+        }
+    }
+}
+
+// Replies can come back out of order: the late answers for an item scanned first never
+// fill the dialog of the one scanned after it, which alone opens, on its own unit.
+TEST_F(OnlineSalesScreen, OnlyTheLastScanOpensItsDialogWithItsOwnItemsUnits)
+{
+    const QString unitsPath = QStringLiteral("/api/items/get_units.php");
+    const QString addonsPath = QStringLiteral("/api/items/get_addons.php");
+    ASSERT_NE(open(), nullptr);
+    int opened = 0;
+    QObject::connect(picker(), &LocalSalesInvoiceAddControllerImp::lineDialogOpened, [&opened] { ++opened; });
+    server.reply(unitsPath, online_test::reply(R"({"status":"success","data":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"10"}]})",
+                                               std::chrono::milliseconds(500)));
+    const std::size_t asked = requestsTo(unitsPath).size();
+    scan("6281000000011");
+    waitUntil([&] { return requestsTo(unitsPath).size() > asked; });
+    server.reply(unitsPath, online_test::ok(R"([{"unit_name_ar":"كوب","unit_name_en":"Cup","unit_price":"7","quantity":"10"}])"));
+    server.reply(addonsPath, online_test::ok(R"([{"addons_name_ar":"حليب","addons_name_en":"Milk","addons_price":"1","quantity":"1"},
+                                                  {"addons_name_ar":"هيل","addons_name_en":"Cardamom","addons_price":"0.5","quantity":"1"}])"));
+    scan("6281000000028");
+    waitUntil([this] { return lineDialog() != nullptr; });
+    ASSERT_NE(lineDialog(), nullptr);
+    // Tea's late units come in meanwhile.
+    QTest::qWait(800);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+    LocalAddToCartDialog *d = lineDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->state()->item().itemsId, "12");
+    ASSERT_EQ(d->state()->units().size(), 1u);
+    EXPECT_EQ(d->state()->units().front().unitNameEn, "Cup");
+    EXPECT_EQ(d->state()->addons().size(), 2u);
+    EXPECT_EQ(d->state()->priceText(), QStringLiteral("7.00"));
+    d->padKey("1")->click();
+    d->submitButton()->click();
+    waitUntil([this] { return !cart()->cartItems().empty(); });
+    ASSERT_EQ(cart()->cartItems().size(), 1u);
+    EXPECT_EQ(cart()->cartItems()[0].items.itemsId, "12");
+    EXPECT_EQ(cart()->cartItems()[0].unit, QStringLiteral("Cup"));
+    EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 7);
 }

@@ -22,4 +22,8 @@ public:
 protected:
     QCoro::Task<bool> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId) override;
     MyServices *userServices() const override { return m_myServices; }
+
+private:
+    // Whether the request itself failed (no reply from the server); the console says why.
+    static bool failed(const RequestResult &read);
 };
