@@ -32,6 +32,7 @@
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/placeholder_page.h"
+#include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
@@ -396,10 +397,11 @@ TEST_F(OnlineSalesScreen, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
     }
 }
 
-// A press whose item's units or add-ons the server could not give (an error status, a
-// dropped connection, a reply that is not JSON, no connection) opens no dialog: no line is
-// sold at the price of the item's record. The failure is said in the screen's language,
-// and once the server answers the same press opens the dialog with the item's units.
+// A press (a scan, a cart line's edit) whose item's units or add-ons the server could not
+// give (an error status, a dropped connection, a reply that is not JSON, no connection)
+// opens no dialog: no line is sold at the price of the item's record and the cart is
+// untouched. The failure is said in the screen's language, and once the server answers
+// the same press opens the dialog with the item's units.
 TEST_F(OnlineSalesScreen, ALineDialogWhoseUnitsOrAddonsCouldNotBeReadSaysSoAndOpensNone)
 {
     const QString unitsPath = QStringLiteral("/api/items/get_units.php");
@@ -425,48 +427,77 @@ TEST_F(OnlineSalesScreen, ALineDialogWhoseUnitsOrAddonsCouldNotBeReadSaysSoAndOp
         {"a reply that is not JSON", {.body = "<html>busy</html>", .contentType = "text/html"}},
         {"no connection", {}, false, true},
     };
+    struct Press {
+        const char *name;
+        bool editsALine;
+        std::function<void()> press;
+    };
+    const std::vector<Press> presses = {
+        {"a scan", false, [this] { scan("6281000000011"); }},
+        {"a cart line's edit", true, [this] {
+             const auto tiles = window.findChildren<LocalCustomSalesCartItemsTile *>();
+             ASSERT_EQ(tiles.size(), 1);
+             tiles.front()->editButton()->click();
+         }},
+    };
     for (const char *lang : {"en", "ar"}) {
         for (const Failure &failure : failures) {
-            for (const QString &failing : {unitsPath, addonsPath}) {
-                SCOPED_TRACE(std::string(lang) + ", " + failure.name + ", " + failing.toStdString());
-                LocaleController::ensure().changLanguage(lang);
-                server.reply(unitsPath, units);
-                server.reply(addonsPath, addons);
-                reachable = -1;
-                ASSERT_NE(open(), nullptr);
-                HangUpFront front(server);
-                if (failure.hangUp) {
-                    front.hangUpOn(failing);
-                    AppLink::setServer(front.url(QStringLiteral("/api")));
-                } else if (failure.offline) {
-                    reachable = failing == unitsPath ? 0 : 1;
-                } else {
-                    server.reply(failing, failure.reply);
-                }
-                const std::size_t told = dialogs.snacks.size();
-                scan("6281000000011");
-                waitUntil([&] { return dialogs.snacks.size() > told || lineDialog() != nullptr; });
-                QTest::qWait(100);
-                EXPECT_EQ(lineDialog(), nullptr) << "a dialog with " << lineDialog()->state()->units().size() << " units";
-                ASSERT_EQ(dialogs.snacks.size(), told + 1);
-                EXPECT_EQ(dialogs.snacks.back().message, trKey("read_failed"));
-                EXPECT_TRUE(cart()->cartItems().empty());
+            for (const Press &press : presses) {
+                for (const QString &failing : {unitsPath, addonsPath}) {
+                    SCOPED_TRACE(std::string(lang) + ", " + failure.name + ", " + press.name + ", "
+                                 + failing.toStdString());
+                    LocaleController::ensure().changLanguage(lang);
+                    server.reply(unitsPath, units);
+                    server.reply(addonsPath, addons);
+                    reachable = -1;
+                    ASSERT_NE(open(), nullptr);
+                    cart()->clearCart();
+                    if (press.editsALine)
+                        cart()->addToCart(picker()->allItems().front(), 3, QString("Piece"), 2.25);
+                    QApplication::processEvents();
+                    HangUpFront front(server);
+                    if (failure.hangUp) {
+                        front.hangUpOn(failing);
+                        AppLink::setServer(front.url(QStringLiteral("/api")));
+                    } else if (failure.offline) {
+                        reachable = failing == unitsPath ? 0 : 1;
+                    } else {
+                        server.reply(failing, failure.reply);
+                    }
+                    const std::size_t told = dialogs.snacks.size();
+                    press.press();
+                    waitUntil([&] { return dialogs.snacks.size() > told || lineDialog() != nullptr; });
+                    QTest::qWait(100);
+                    EXPECT_EQ(lineDialog(), nullptr) << "a dialog with " << lineDialog()->state()->units().size()
+                                                     << " units";
+                    EXPECT_EQ(dialogs.snacks.size(), told + 1);
+                    if (dialogs.snacks.size() > told)
+                        EXPECT_EQ(dialogs.snacks.back().message, trKey("read_failed"));
+                    ASSERT_EQ(cart()->cartItems().size(), press.editsALine ? 1u : 0u);
+                    if (press.editsALine) {
+                        EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+                        EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 2.25);
+                    }
+                    for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                        layer->dismiss();
 
-                // The server answers again: the same scan opens the dialog on the item's unit.
-                AppLink::setServer(server.url(QStringLiteral("/api")));
-                server.reply(unitsPath, units);
-                server.reply(addonsPath, addons);
-                reachable = -1;
-                scan("6281000000011");
-                waitUntil([this] { return lineDialog() != nullptr; });
-                LocalAddToCartDialog *d = lineDialog();
-                ASSERT_NE(d, nullptr);
-                EXPECT_EQ(d->state()->units().size(), 1u);
-                EXPECT_EQ(d->state()->addons().size(), 1u);
-                EXPECT_EQ(d->state()->priceText(), QStringLiteral("2.50"));
-                for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
-                    layer->dismiss();
-                QApplication::processEvents();
+                    // The server answers again: the same press opens the dialog on the item's unit.
+                    AppLink::setServer(server.url(QStringLiteral("/api")));
+                    server.reply(unitsPath, units);
+                    server.reply(addonsPath, addons);
+                    reachable = -1;
+                    press.press();
+                    waitUntil([this] { return lineDialog() != nullptr; });
+                    LocalAddToCartDialog *d = lineDialog();
+                    ASSERT_NE(d, nullptr);
+                    EXPECT_EQ(d->state()->units().size(), 1u);
+                    EXPECT_EQ(d->state()->addons().size(), 1u);
+                    EXPECT_EQ(d->state()->priceText(), press.editsALine ? QStringLiteral("2.25") : QStringLiteral("2.50"));
+                    for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                        layer->dismiss();
+                    QApplication::processEvents();
+                    cart()->clearCart();
+                }
             }
         }
     }
