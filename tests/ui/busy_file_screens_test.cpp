@@ -50,6 +50,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "widget/sales_invoice/local/local_custom_sales_invoice_items_list.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "controller/online_controller/online_financial_reports_controller/online_financial_reports_controller.h"
 #include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
@@ -68,6 +69,8 @@
 #include "support/cart_items.h"
 #include "widget/sales_invoice/local/invoice_dialog_card.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
@@ -107,6 +110,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <sqlite3.h>
@@ -1833,4 +1837,286 @@ TEST(BusyFileScreens, AListReadAgainAfterASaveThatFindsTheFileHeldSaysSo)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Dialogs::install(nullptr);
+}
+
+namespace {
+
+// Where the sales form opens its line dialog: an item of the list pressed, a cart line's
+// edit pressed, a scan at the barcode cart, Enter on a line of the barcode cart.
+struct LineDialogPress {
+    const char *name;
+    bool barcodeCart;
+    bool editsALine;   // the press edits the cart's one line, Tea
+    std::function<void(QWidget *page, const ItemsModel &tea)> press;
+};
+
+std::vector<LineDialogPress> lineDialogPresses()
+{
+    const auto barcodeCart = [](QWidget *page) { return page->findChild<LocalCustomSalesInvoiceCartBarcodeMode *>(); };
+    return {
+        {"an item of the list", false, false,
+         [](QWidget *page, const ItemsModel &tea) {
+             auto *screen = static_cast<LocalSalesInvoiceAdd *>(page);
+             // The cards of the grid (the shop may have left the list view on).
+             if (screen->itemsLayout()->content() != InvoiceItemsLayout::Content::grid)
+                 screen->gridToggle()->click();
+             const std::vector<ItemsModel> &shown = salesPicker()->shownItems();
+             for (int i = 0; i < int(shown.size()); ++i)
+                 if (shown[i].itemsId == tea.itemsId)
+                     screen->itemsLayout()->grid()->choose(i);
+         }},
+        {"a cart line's edit", false, true,
+         [](QWidget *page, const ItemsModel &) {
+             const auto tiles = page->findChildren<LocalCustomSalesCartItemsTile *>();
+             ASSERT_EQ(tiles.size(), 1);
+             tiles.front()->editButton()->click();
+         }},
+        {"a scan at the barcode cart", true, false,
+         [barcodeCart](QWidget *page, const ItemsModel &) {
+             ASSERT_NE(barcodeCart(page), nullptr);
+             barcodeCart(page)->scan(QString::fromLatin1(counter_day::kTeaBarcode));
+         }},
+        {"Enter on a line of the barcode cart", true, true,
+         [barcodeCart](QWidget *page, const ItemsModel &) {
+             LocalCustomSalesInvoiceCartBarcodeMode *mode = barcodeCart(page);
+             ASSERT_NE(mode, nullptr);
+             mode->scanField()->setFocus();
+             QTest::keyClick(mode->scanField(), Qt::Key_Down);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+    };
+}
+
+// The counter_day sales form on a window of its own, Tea found in its catalogue.
+struct SalesForm {
+    explicit SalesForm(bool barcodeCart)
+    {
+        loaded = counter_day::load(t);
+        Dialogs::install(&dialogs);
+        Translator::instance().setTables(MyTranslation::keys());
+        t.store().setString("id", "1");
+        t.store().setString("userType", "admin");
+        t.store().setBool("use_barcode", barcodeCart);
+        // The barcode cart opens the dialog only when the price is not fixed.
+        t.store().setBool("use_fixed_price", !barcodeCart);
+        window.resize(1280, 900);
+        auto *layout = new QVBoxLayout(&window);
+        page = new LocalSalesInvoiceAdd(&window);
+        layout->addWidget(page);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_TRUE(first_read::waitCatalogue());
+        settle(100);
+        for (const ItemsModel &item : salesPicker()->allItems())
+            if (item.itemsNameEn == QLatin1String("Tea"))
+                tea = item;
+    }
+    ~SalesForm()
+    {
+        for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+            layer->dismiss();
+        window.hide();
+        QApplication::processEvents();
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+    LocalAddToCartDialog *lineDialog() { return openCard<LocalAddToCartDialog>(page); }
+    LocalSalesCartController *cart() { return Registry::instance().find<LocalSalesCartController>(); }
+    // Tea's rows as the shop's file holds them.
+    qint64 rowsOfTea(const char *table)
+    {
+        return sqlvalue::integer(t.db().queryValue(std::string("SELECT COUNT(*) FROM ") + table + " WHERE items_id = ?",
+                                                   {tea.itemsId}));
+    }
+
+    TempDatabase t;
+    counter_day::KeepsLanguage keeps;
+    bool loaded = false;
+    RecordingDialogs dialogs;
+    BusyWaitPasses passing;
+    QWidget window;
+    QPointer<QWidget> page;
+    ItemsModel tea;
+};
+
+} // namespace
+
+// Pressing an item, a cart line's edit, a scan at the barcode cart or Enter on one of its
+// lines while another program holds the file reads the item's units and add-ons on the
+// database worker: the window never waits, no dialog opens without the units the item has
+// and the cart is untouched, and the read that failed is said in the screen's language.
+// Once the file is free the same press opens the dialog with the item's units and add-ons.
+TEST(BusyFileScreens, TheLineDialogReadsTheItemsUnitsAndAddonsOnTheDatabaseWorker)
+{
+    for (const char *language : {"en", "ar"}) {
+        for (const LineDialogPress &press : lineDialogPresses()) {
+            SCOPED_TRACE(std::string(press.name) + ", " + language);
+            SalesForm form(press.barcodeCart);
+            ASSERT_TRUE(form.loaded) << "the counter_day shop is missing";
+            Translator::instance().setLanguage(QString::fromLatin1(language));
+            form.t.env().services().setLang(QString::fromLatin1(language));
+            ASSERT_FALSE(form.tea.itemsId.isEmpty());
+            const qint64 units = form.rowsOfTea("items_units"), addons = form.rowsOfTea("items_addons");
+            ASSERT_GT(units, 1);
+            ASSERT_GT(addons, 0);
+            const QString carton = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("كرتون")
+                                                                                  : QStringLiteral("Carton");
+            if (press.editsALine)
+                form.cart()->addToCart(form.tea, 3, carton, 135);
+            settle(100);
+            const std::vector<CartItemsModel> before = form.cart()->cartItems();
+            {
+                HeldFile held(form.t.file());
+                InterfaceThreadWork work;
+                work.at(QString::fromLatin1(press.name));
+                press.press(form.page, form.tea);
+                settle(400);
+                EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(form.lineDialog(), nullptr) << "a dialog with " << form.lineDialog()->state()->units().size()
+                                                      << " units";
+                const QString told = form.dialogs.snacks.empty() ? QString() : form.dialogs.snacks.back().message;
+                EXPECT_EQ(told, trKey("read_failed"));
+                ASSERT_EQ(form.cart()->cartItems().size(), before.size());
+                for (std::size_t i = 0; i < before.size(); ++i) {
+                    EXPECT_EQ(form.cart()->cartItems()[i].quantity, before[i].quantity);
+                    EXPECT_DOUBLE_EQ(form.cart()->cartItems()[i].price, before[i].price);
+                    EXPECT_EQ(form.cart()->cartItems()[i].unit, before[i].unit);
+                }
+            }
+            for (OverlayLayer *layer : OverlayLayer::openLayers(&form.window))
+                layer->dismiss();
+            settle(100);
+
+            press.press(form.page, form.tea);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form.lineDialog() != nullptr; }, 5000));
+            LocalAddToCartDialog *d = form.lineDialog();
+            EXPECT_EQ(qint64(d->state()->units().size()), units);
+            EXPECT_EQ(qint64(d->state()->addons().size()), addons);
+            if (press.editsALine) {
+                EXPECT_EQ(d->state()->selectedUnit(), carton);
+                EXPECT_EQ(d->state()->quantityText(), QStringLiteral("3"));
+                EXPECT_EQ(d->state()->priceText(), QStringLiteral("135.00"));
+                continue;
+            }
+            // Added on its first unit, at that unit's price.
+            EXPECT_EQ(d->state()->priceText(), QStringLiteral("12.50"));
+            d->state()->setQuantityText(QStringLiteral("2"));
+            d->submitButton()->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return form.cart()->lineCount() == 1; }, 5000));
+            EXPECT_DOUBLE_EQ(form.cart()->cartItems().front().price, 12.5);
+            EXPECT_EQ(form.cart()->cartItems().front().quantity, 2);
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// While an item's units and add-ons are still being read (the database worker busy with a
+// long read), pressing other items and the same one again opens one dialog, the last
+// asked for, with its own units; and a dialog whose screen, or whose widget it was asked
+// over, went meanwhile never opens.
+TEST(BusyFileScreens, ALineDialogAskedForWhileItsItemIsReadOpensOnceAndOnlyOverItsScreen)
+{
+    const auto press = [](QWidget *page, const char *nameEn) {
+        for (const ItemsModel &item : salesPicker()->allItems())
+            if (item.itemsNameEn == QLatin1String(nameEn))
+                lineDialogPresses().front().press(page, item);
+    };
+    {
+        SalesForm form(false);
+        ASSERT_TRUE(form.loaded) << "the counter_day shop is missing";
+        int opened = 0;
+        QObject::connect(salesPicker(), &LocalSalesInvoiceAddControllerImp::lineDialogOpened, [&] { ++opened; });
+        first_read::BusyWorker busy;
+        press(form.page, "Coffee");
+        press(form.page, "Tea");
+        press(form.page, "Coffee");
+        press(form.page, "Tea");
+        settle(100);
+        EXPECT_EQ(form.lineDialog(), nullptr);
+        busy.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.lineDialog() != nullptr; }, 5000));
+        settle(200);
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(OverlayLayer::openLayers(&form.window).size(), 1);
+        EXPECT_EQ(form.lineDialog()->state()->item().itemsId, form.tea.itemsId);
+        EXPECT_EQ(qint64(form.lineDialog()->state()->units().size()), form.rowsOfTea("items_units"));
+        EXPECT_EQ(qint64(form.lineDialog()->state()->addons().size()), form.rowsOfTea("items_addons"));
+    }
+    for (const bool screenCloses : {true, false}) {
+        SCOPED_TRACE(screenCloses ? "the screen closed" : "the widget asked over gone");
+        SalesForm form(false);
+        ASSERT_TRUE(form.loaded);
+        auto *over = new QWidget(form.page);
+        first_read::BusyWorker busy;
+        if (screenCloses) {
+            press(form.page, "Tea");
+            delete form.page.data();
+        } else {
+            salesPicker()->showAddToCartDialog(over, form.tea);
+            delete over;
+        }
+        busy.release();
+        settle(300);
+        EXPECT_TRUE(OverlayLayer::openLayers(&form.window).isEmpty());
+    }
+    // A cart line whose edit was pressed, taken out of the cart while its item is read:
+    // no dialog opens over the line that took its place.
+    {
+        SalesForm form(false);
+        ASSERT_TRUE(form.loaded);
+        form.t.env().services().setLang(QStringLiteral("en"));
+        form.cart()->addToCart(form.tea, 3, QStringLiteral("Carton"), 135);
+        settle(100);
+        first_read::BusyWorker busy;
+        lineDialogPresses()[1].press(form.page, form.tea);
+        form.cart()->removeFromCart(0);
+        for (const ItemsModel &item : salesPicker()->allItems())
+            if (item.itemsNameEn == QLatin1String("Coffee"))
+                form.cart()->addToCart(item, 1, QStringLiteral("Cup"), 7.25);
+        busy.release();
+        settle(300);
+        EXPECT_EQ(form.lineDialog(), nullptr);
+        ASSERT_EQ(form.cart()->lineCount(), 1);
+        EXPECT_EQ(form.cart()->cartItems().front().quantity, 1);
+        EXPECT_DOUBLE_EQ(form.cart()->cartItems().front().price, 7.25);
+    }
+}
+
+// At the barcode cart with fixed prices (the counter_day shop's own way), a scan of an
+// item added since the cart opened, whose units the cart has not read yet, while another
+// program holds the file: the window never waits for the file, nothing goes into the cart
+// and the failure is told. Once the file is free the same scan adds the item at its price.
+TEST(BusyFileScreens, AFixedPriceScanReadsTheItemsUnitsOnTheDatabaseWorker)
+{
+    SalesForm form(true);
+    ASSERT_TRUE(form.loaded) << "the counter_day shop is missing";
+    form.t.store().setBool("use_fixed_price", true);
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    form.t.env().services().setLang(QStringLiteral("en"));
+    auto *mode = form.page->findChild<LocalCustomSalesInvoiceCartBarcodeMode *>();
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(mode->isFixedPriceMode());
+    const qint64 category = sqlvalue::integer(form.t.db().queryValue("SELECT categories_id FROM items WHERE id = ?", {form.tea.itemsId}));
+    const qint64 gum = form.t.addItem(category, QStringLiteral("علكة"), QStringLiteral("Gum"), QStringLiteral("6281234500099"));
+    form.t.addUnit(gum, QStringLiteral("علبة"), QStringLiteral("Pack"), 3.75, 20);
+    salesPicker()->showAllItems();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !salesPicker()->readingCatalogue() && salesPicker()->itemByBarcode("6281234500099"); }, 5000));
+    settle(100);
+    {
+        HeldFile held(form.t.file());
+        InterfaceThreadWork work;
+        work.at(QStringLiteral("a fixed-price scan"));
+        mode->scan(QStringLiteral("6281234500099"));
+        settle(400);
+        EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(form.cart()->lineCount(), 0);
+        EXPECT_FALSE(form.dialogs.snacks.empty());
+    }
+    form.dialogs.snacks.clear();
+    mode->scan(QStringLiteral("6281234500099"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.cart()->lineCount() == 1; }, 5000));
+    EXPECT_DOUBLE_EQ(form.cart()->cartItems().front().price, 3.75);
+    EXPECT_EQ(form.cart()->cartItems().front().quantity, 1);
+    EXPECT_TRUE(form.dialogs.snacks.empty());
 }

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -105,22 +106,67 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
             return;
         }
         if (item.units.empty()) {
-            // The item list carries no units: take the item's rows of "items_units".
+            // The item list carries no units: take the item's rows of "items_units", read
+            // with the others as the mode showed, or else now on the database worker.
             console::line(QStringLiteral("📦 items_units: ") + item.itemsId);
-            try {
-                item.units = unitsOf(item.itemsId);
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
-                CustomDefaultDialogs::error(trKey("105"), builtInText("خطأ في تحميل بيانات الصنف", "The item's data could not be loaded"));
-                m_scanField->clear();
+            m_scanField->clear();
+            const auto read = m_unitsByItem.constFind(item.itemsId);
+            // Behind a scan still being read, in the order scanned.
+            if (read == m_unitsByItem.constEnd() || m_unitReads > 0) {
+                readUnitsThenAdd(std::move(item));
                 return;
             }
-            if (item.units.empty()) {
-                console::line(QStringLiteral("⚠️ 0"));
-                CustomDefaultDialogs::warning(trKey("123"), builtInText("الصنف لا يحتوي على وحدات في قاعدة البيانات", "The item has no units in the database"));
-                m_scanField->clear();
-                return;
-            }
+            item.units = *read;
+        }
+        addAtFixedPrice(std::move(item));
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+        CustomDefaultDialogs::warning(trKey("123"), trKey("249"));
+    }
+}
+
+void LocalCustomSalesInvoiceCartBarcodeMode::readUnitsThenAdd(ItemsModel item)
+{
+    // A file held by another program never stalls the window; the scan goes in when the
+    // rows are, unless the mode went meanwhile (the watcher goes with it).
+    ++m_unitReads;
+    auto *watcher = new QFutureWatcher<std::optional<std::vector<ItemUnit>>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, item]() mutable {
+        std::optional<std::vector<ItemUnit>> units = watcher->result();
+        watcher->deleteLater();
+        --m_unitReads;
+        if (!units) {
+            CustomDefaultDialogs::error(trKey("105"), builtInText("خطأ في تحميل بيانات الصنف", "The item's data could not be loaded"));
+            return;
+        }
+        if (!units->empty())
+            m_unitsByItem.insert(item.itemsId, *units);
+        item.units = std::move(*units);
+        addAtFixedPrice(std::move(item));
+    });
+    watcher->setFuture(SqliteService::run([itemId = item.itemsId]() -> std::optional<std::vector<ItemUnit>> {
+        try {
+            std::vector<ItemUnit> units;
+            for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units WHERE items_id = ? ORDER BY id", {itemId}))
+                units.push_back(ItemUnit::fromJson(row));
+            return units;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    }));
+}
+
+void LocalCustomSalesInvoiceCartBarcodeMode::addAtFixedPrice(ItemsModel item)
+{
+    if (!m_cart)
+        return;
+    try {
+        if (item.units.empty()) {
+            console::line(QStringLiteral("⚠️ 0"));
+            CustomDefaultDialogs::warning(trKey("123"), builtInText("الصنف لا يحتوي على وحدات في قاعدة البيانات", "The item has no units in the database"));
+            m_scanField->clear();
+            return;
         }
         const ItemUnit *unit = &item.units.front();
         for (const ItemUnit &u : item.units) {
@@ -157,19 +203,6 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         CustomDefaultDialogs::warning(trKey("123"), trKey("249"));
     }
-}
-
-std::vector<ItemUnit> LocalCustomSalesInvoiceCartBarcodeMode::unitsOf(const QString &itemId)
-{
-    const auto it = m_unitsByItem.constFind(itemId);
-    if (it != m_unitsByItem.constEnd())
-        return *it;
-    std::vector<ItemUnit> units;
-    for (const SqlRow &row : SqliteService::db().query("SELECT * FROM items_units WHERE items_id = ? ORDER BY id", {itemId}))
-        units.push_back(ItemUnit::fromJson(row));
-    if (!units.empty())
-        m_unitsByItem.insert(itemId, units);
-    return units;
 }
 
 void LocalCustomSalesInvoiceCartBarcodeMode::preloadUnits()

@@ -86,7 +86,11 @@ private:
     void enterQuantity();
     // Takes the selected line out of the cart; the selection stays on the line now at its place.
     void removeSelectedLine();
-    std::vector<ItemUnit> unitsOf(const QString &itemId);
+    // A fixed-price scan of an item whose units the mode has not read: read on the
+    // database worker, then added.
+    void readUnitsThenAdd(ItemsModel item);
+    // One of the item on its first priced unit, at that unit's price.
+    void addAtFixedPrice(ItemsModel item);
     void preloadUnits();
 
     QPointer<LocalSalesCartController> m_cart;
@@ -113,4 +117,6 @@ private:
 
     // The units of every item, read once per showing of the mode (fixed-price scans).
     QHash<QString, std::vector<ItemUnit>> m_unitsByItem;
+    // Fixed-price scans whose item's units are being read on the database worker.
+    int m_unitReads = 0;
 };

@@ -384,6 +384,8 @@ TEST(SaleCartBarcodeMode, FixedPriceScansAddTheFirstPricedUnitAndSelectTheLastLi
     mode->scanField()->setFocus();
     c.type("6281000000028");
     c.key(Qt::Key_Return);
+    // The item's units may still be read on the database worker.
+    QTest::qWaitFor([&] { return c.cart->lineCount() == 1; }, 3000);
     ASSERT_EQ(c.cart->lineCount(), 1);
     EXPECT_EQ(c.cart->cartItems()[0].unit, "حبة");     // the can costs 0: the piece is taken
     EXPECT_EQ(c.cart->cartItems()[0].price, 5);
@@ -398,6 +400,7 @@ TEST(SaleCartBarcodeMode, FixedPriceScansAddTheFirstPricedUnitAndSelectTheLastLi
     mode->scanField()->setFocus();
     c.type("6281000000028");
     c.key(Qt::Key_Return);
+    QTest::qWaitFor([&] { return c.cart->lineCount() == 2 && c.cart->cartItems()[0].quantity == 2; }, 3000);
     ASSERT_EQ(c.cart->lineCount(), 2);
     EXPECT_EQ(c.cart->cartItems()[0].quantity, 2);
     EXPECT_EQ(mode->selectedIndex(), 1);
@@ -413,6 +416,7 @@ TEST(SaleCartBarcodeMode, FixedPriceScansAddTheFirstPricedUnitAndSelectTheLastLi
     mode->scanField()->clear();
     c.type("6281000000035");
     c.key(Qt::Key_Return);
+    QTest::qWaitFor([&] { return c.lastMessage() != trKey("249"); }, 3000);
     EXPECT_EQ(c.lastMessage(), "الصنف لا يحتوي على وحدات في قاعدة البيانات");
     EXPECT_EQ(mode->scanField()->text(), "");
     EXPECT_EQ(c.cart->lineCount(), 2);
@@ -429,6 +433,7 @@ TEST(SaleCartBarcodeMode, FixedPriceQuantityKeys)
         c.type(code);
         c.key(Qt::Key_Return);
     }
+    QTest::qWaitFor([&] { return c.cart->lineCount() == 2; }, 3000);
     ASSERT_EQ(mode->selectedIndex(), 1);
     ASSERT_EQ(QApplication::focusWidget(), mode->cartTable());
 
@@ -476,12 +481,15 @@ TEST(SaleCartBarcodeMode, AScanWhileTheTableHasTheFocusLandsInTheCart)
     mode->scanField()->setFocus();
     c.type("6281000000011");
     c.key(Qt::Key_Return);
+    // The item's units may still be read on the database worker.
+    QTest::qWaitFor([&] { return c.cart->lineCount() == 1; }, 3000);
     ASSERT_EQ(QApplication::focusWidget(), mode->cartTable());
     ASSERT_EQ(mode->selectedIndex(), 0);
 
     QTest::qWait(60);
     c.type("6281000000028");
     c.key(Qt::Key_Return);
+    QTest::qWaitFor([&] { return c.cart->lineCount() == 2; }, 3000);
     ASSERT_EQ(c.cart->lineCount(), 2);
     EXPECT_EQ(c.cart->cartItems()[0].quantity, 1);   // the tea's quantity is untouched
     EXPECT_EQ(c.cart->cartItems()[1].items.itemsId, QString::number(c.water));
@@ -502,6 +510,8 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     mode->scanField()->setFocus();
     c.type("6281000000011");
     c.key(Qt::Key_Return);
+    // The dialog opens once the item's units and add-ons are read on the database worker.
+    QTest::qWaitFor([&] { return dialogs == 1; }, 3000);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(mode->selectedIndex(), -1);             // the cart was empty
     EXPECT_EQ(mode->hintLabel()->text(), trKey("255"));
@@ -516,6 +526,7 @@ TEST(SaleCartBarcodeMode, NormalModeOpensTheDialogAndItsKeysSelectAndRemove)
     c.key(Qt::Key_Up);
     EXPECT_EQ(mode->selectedIndex(), 2);
     c.key(Qt::Key_Return);                            // the edit-line dialog
+    QTest::qWaitFor([&] { return dialogs == 2; }, 3000);
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(c.cart->lineCount(), 3);
     for (OverlayLayer *layer : OverlayLayer::openLayers(&c.window))

@@ -3,9 +3,11 @@
 // MORVITH_SHOTS set to a folder, the walk leaves pictures there in both languages.
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
+#include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
@@ -30,6 +32,7 @@
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/placeholder_page.h"
+#include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
@@ -392,4 +395,150 @@ TEST_F(OnlineSalesScreen, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
             }
         }
     }
+}
+
+// A press (a scan, a cart line's edit) whose item's units or add-ons the server could not
+// give (an error status, a dropped connection, a reply that is not JSON, no connection)
+// opens no dialog: no line is sold at the price of the item's record and the cart is
+// untouched. The failure is said in the screen's language, and once the server answers
+// the same press opens the dialog with the item's units.
+TEST_F(OnlineSalesScreen, ALineDialogWhoseUnitsOrAddonsCouldNotBeReadSaysSoAndOpensNone)
+{
+    const QString unitsPath = QStringLiteral("/api/items/get_units.php");
+    const QString addonsPath = QStringLiteral("/api/items/get_addons.php");
+    const LoopbackServer::Reply units = online_test::ok(R"([{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"10"}])");
+    const LoopbackServer::Reply addons = online_test::ok(R"([{"addons_name_ar":"سكر","addons_name_en":"Sugar","addons_price":"0.5","quantity":"1"}])");
+    // Requests that still find the connection; below zero: every one does.
+    int reachable = -1;
+    Crud::find()->setInternetCheck([&reachable](QString) -> QCoro::Task<std::optional<bool>> {
+        if (reachable < 0)
+            co_return true;
+        co_return reachable-- > 0;
+    });
+    struct Failure {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+        bool offline = false;
+    };
+    const std::vector<Failure> failures = {
+        {"HTTP 500", {.status = 500, .body = R"({"status":"failure"})"}},
+        {"connection dropped", {}, true},
+        {"a reply that is not JSON", {.body = "<html>busy</html>", .contentType = "text/html"}},
+        {"no connection", {}, false, true},
+    };
+    struct Press {
+        const char *name;
+        bool editsALine;
+        std::function<void()> press;
+    };
+    const std::vector<Press> presses = {
+        {"a scan", false, [this] { scan("6281000000011"); }},
+        {"a cart line's edit", true, [this] {
+             const auto tiles = window.findChildren<LocalCustomSalesCartItemsTile *>();
+             ASSERT_EQ(tiles.size(), 1);
+             tiles.front()->editButton()->click();
+         }},
+    };
+    for (const char *lang : {"en", "ar"}) {
+        for (const Failure &failure : failures) {
+            for (const Press &press : presses) {
+                for (const QString &failing : {unitsPath, addonsPath}) {
+                    SCOPED_TRACE(std::string(lang) + ", " + failure.name + ", " + press.name + ", "
+                                 + failing.toStdString());
+                    LocaleController::ensure().changLanguage(lang);
+                    server.reply(unitsPath, units);
+                    server.reply(addonsPath, addons);
+                    reachable = -1;
+                    ASSERT_NE(open(), nullptr);
+                    cart()->clearCart();
+                    if (press.editsALine)
+                        cart()->addToCart(picker()->allItems().front(), 3, QString("Piece"), 2.25);
+                    QApplication::processEvents();
+                    HangUpFront front(server);
+                    if (failure.hangUp) {
+                        front.hangUpOn(failing);
+                        AppLink::setServer(front.url(QStringLiteral("/api")));
+                    } else if (failure.offline) {
+                        reachable = failing == unitsPath ? 0 : 1;
+                    } else {
+                        server.reply(failing, failure.reply);
+                    }
+                    const std::size_t told = dialogs.snacks.size();
+                    press.press();
+                    waitUntil([&] { return dialogs.snacks.size() > told || lineDialog() != nullptr; });
+                    QTest::qWait(100);
+                    EXPECT_EQ(lineDialog(), nullptr) << "a dialog with " << lineDialog()->state()->units().size()
+                                                     << " units";
+                    EXPECT_EQ(dialogs.snacks.size(), told + 1);
+                    if (dialogs.snacks.size() > told)
+                        EXPECT_EQ(dialogs.snacks.back().message, trKey("read_failed"));
+                    ASSERT_EQ(cart()->cartItems().size(), press.editsALine ? 1u : 0u);
+                    if (press.editsALine) {
+                        EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+                        EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 2.25);
+                    }
+                    for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                        layer->dismiss();
+
+                    // The server answers again: the same press opens the dialog on the item's unit.
+                    AppLink::setServer(server.url(QStringLiteral("/api")));
+                    server.reply(unitsPath, units);
+                    server.reply(addonsPath, addons);
+                    reachable = -1;
+                    press.press();
+                    waitUntil([this] { return lineDialog() != nullptr; });
+                    LocalAddToCartDialog *d = lineDialog();
+                    ASSERT_NE(d, nullptr);
+                    EXPECT_EQ(d->state()->units().size(), 1u);
+                    EXPECT_EQ(d->state()->addons().size(), 1u);
+                    EXPECT_EQ(d->state()->priceText(), press.editsALine ? QStringLiteral("2.25") : QStringLiteral("2.50"));
+                    for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+                        layer->dismiss();
+                    QApplication::processEvents();
+                    cart()->clearCart();
+                }
+            }
+        }
+    }
+}
+
+// Replies can come back out of order: the late answers for an item scanned first never
+// fill the dialog of the one scanned after it, which alone opens, on its own unit.
+TEST_F(OnlineSalesScreen, OnlyTheLastScanOpensItsDialogWithItsOwnItemsUnits)
+{
+    const QString unitsPath = QStringLiteral("/api/items/get_units.php");
+    const QString addonsPath = QStringLiteral("/api/items/get_addons.php");
+    ASSERT_NE(open(), nullptr);
+    int opened = 0;
+    QObject::connect(picker(), &LocalSalesInvoiceAddControllerImp::lineDialogOpened, [&opened] { ++opened; });
+    server.reply(unitsPath, online_test::reply(R"({"status":"success","data":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"2.5","quantity":"10"}]})",
+                                               std::chrono::milliseconds(500)));
+    const std::size_t asked = requestsTo(unitsPath).size();
+    scan("6281000000011");
+    waitUntil([&] { return requestsTo(unitsPath).size() > asked; });
+    server.reply(unitsPath, online_test::ok(R"([{"unit_name_ar":"كوب","unit_name_en":"Cup","unit_price":"7","quantity":"10"}])"));
+    server.reply(addonsPath, online_test::ok(R"([{"addons_name_ar":"حليب","addons_name_en":"Milk","addons_price":"1","quantity":"1"},
+                                                  {"addons_name_ar":"هيل","addons_name_en":"Cardamom","addons_price":"0.5","quantity":"1"}])"));
+    scan("6281000000028");
+    waitUntil([this] { return lineDialog() != nullptr; });
+    ASSERT_NE(lineDialog(), nullptr);
+    // Tea's late units come in meanwhile.
+    QTest::qWait(800);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+    LocalAddToCartDialog *d = lineDialog();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->state()->item().itemsId, "12");
+    ASSERT_EQ(d->state()->units().size(), 1u);
+    EXPECT_EQ(d->state()->units().front().unitNameEn, "Cup");
+    EXPECT_EQ(d->state()->addons().size(), 2u);
+    EXPECT_EQ(d->state()->priceText(), QStringLiteral("7.00"));
+    d->padKey("1")->click();
+    d->submitButton()->click();
+    waitUntil([this] { return !cart()->cartItems().empty(); });
+    ASSERT_EQ(cart()->cartItems().size(), 1u);
+    EXPECT_EQ(cart()->cartItems()[0].items.itemsId, "12");
+    EXPECT_EQ(cart()->cartItems()[0].unit, QStringLiteral("Cup"));
+    EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 7);
 }

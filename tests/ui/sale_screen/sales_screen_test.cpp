@@ -126,6 +126,13 @@ protected:
         const auto layers = OverlayLayer::openLayers(&window);
         return layers.isEmpty() ? nullptr : qobject_cast<LocalAddToCartDialog *>(layers.first()->card());
     }
+    // The line dialog once it has opened: the item's units and add-ons are read on the
+    // database worker first.
+    LocalAddToCartDialog *openedLineDialog()
+    {
+        waitUntil([this] { return lineDialog() != nullptr; });
+        return lineDialog();
+    }
     // One key as the keyboard sends it, to whatever has the focus, after `gapMs`.
     void key(Qt::Key k, const QString &text, int gapMs = 10)
     {
@@ -254,6 +261,11 @@ TEST_F(SalesScreen, BottomBarRowsTaxSwitchAndActionButton)
         alone->resize(900, 120);
         EXPECT_FALSE(alone->isTwoRows());
     }
+    // The window of its own took the activation and gave it up as it went: the screen's
+    // window has it back.
+    QTest::qWait(50);
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     LocalCustomSalesBottomBarSummary *bar = screen->bottomBar();
 
     EXPECT_FALSE(bar->actionButton()->isVisible());
@@ -268,10 +280,11 @@ TEST_F(SalesScreen, BottomBarRowsTaxSwitchAndActionButton)
     EXPECT_NE(bar->taxBox(), nullptr);
 
     picker()->showAddToCartDialog(screen, picker()->allItems().front());
-    LocalAddToCartDialog *d = lineDialog();
+    LocalAddToCartDialog *d = openedLineDialog();
     ASSERT_NE(d, nullptr);
     d->padKey("2")->click();
     d->submitButton()->click();
+    waitUntil([&] { return lineDialog() == nullptr; });
     ASSERT_EQ(cart()->cartItems().size(), 1u);
     EXPECT_TRUE(bar->actionButton()->isVisible());
     EXPECT_EQ(bar->actionButton()->text(), trKey("389"));
@@ -319,7 +332,7 @@ TEST_F(SalesScreen, AScanOpensTheItemOnItsFirstUnitWhateverHasTheFocus)
     QTest::keyClicks(screen->bottomBar()->discountField(), "5");
     clock.set(clock.now().addSecs(2));
     scan("6281000000011");
-    LocalAddToCartDialog *d = lineDialog();
+    LocalAddToCartDialog *d = openedLineDialog();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->state()->item().itemsId, QString::number(tea));
     EXPECT_EQ(d->state()->selectedUnit(), "Carton");
@@ -349,7 +362,7 @@ TEST_F(SalesScreen, TheEnterOfAScanDoesNotPressTheFocusedButton)
     ASSERT_TRUE(action->isVisible());
     action->setFocus();
     scan("6281000000028");
-    ASSERT_NE(lineDialog(), nullptr);
+    ASSERT_NE(openedLineDialog(), nullptr);
     EXPECT_EQ(lineDialog()->state()->item().itemsId, QString::number(burger));
     EXPECT_EQ(OverlayLayer::openLayers(&window).size(), 1);   // no payment dialog under it
 }
@@ -368,7 +381,7 @@ TEST_F(SalesScreen, ACashierTypingInTheSearchKeepsTheirEnter)
     // A scanner in the same field: the item opens and the code leaves the search.
     clock.set(clock.now().addSecs(2));
     scan("55");
-    ASSERT_NE(lineDialog(), nullptr);
+    ASSERT_NE(openedLineDialog(), nullptr);
     EXPECT_EQ(screen->searchField()->text(), "bre");
     // "2" and Enter typed by hand while the dialog is open leave the dialog alone.
     typeChar('2', 2000);
@@ -393,7 +406,7 @@ TEST_F(SalesScreen, ASearchTypedAtScannerSpeedWithoutEnterStaysInTheSearch)
     // A scan right after still opens its item and leaves the search as it was.
     clock.set(clock.now().addSecs(2));
     scan("55");
-    ASSERT_NE(lineDialog(), nullptr);
+    ASSERT_NE(openedLineDialog(), nullptr);
     EXPECT_EQ(screen->searchField()->text(), "Bre");
 }
 
@@ -415,7 +428,7 @@ TEST_F(SalesScreen, CategoryChipsAndTheItemCardsOpenTheDialog)
     EXPECT_EQ(InvoiceItemsLayout::columnsFor(899.9), 4);
     EXPECT_EQ(InvoiceItemsLayout::columnsFor(900), 5);
     items->grid()->choose(1);
-    ASSERT_NE(lineDialog(), nullptr);
+    ASSERT_NE(openedLineDialog(), nullptr);
     EXPECT_EQ(lineDialog()->state()->item().itemsId, QString::number(burger));
 }
 
@@ -468,7 +481,7 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
 
         // The burger from its card: two of them with cheese.
         screen->itemsLayout()->grid()->choose(1);
-        LocalAddToCartDialog *d = lineDialog();
+        LocalAddToCartDialog *d = openedLineDialog();
         ASSERT_NE(d, nullptr);
         d->addonsHeader()->click();
         d->addonBox(0)->click();
@@ -481,7 +494,7 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
         // Tea by the scanner, three cartons.
         clock.set(clock.now().addSecs(5));
         scan("6281000000011");
-        d = lineDialog();
+        d = openedLineDialog();
         ASSERT_NE(d, nullptr);
         d->padKey("3")->click();
         d->submitButton()->click();
@@ -490,7 +503,7 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
 
         // The tea line is changed to pieces.
         picker()->showEditCartItemDialog(screen, 1);
-        d = lineDialog();
+        d = openedLineDialog();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->quantityField()->text(), "3");
         d->unitChooser()->setCurrentIndex(1);
@@ -521,7 +534,7 @@ TEST_F(SalesScreen, WalkRingsUpASaleInBothLanguages)
         screen = open();
         clock.set(clock.now().addSecs(5));
         scan("6281000000011");
-        if (LocalAddToCartDialog *bd = lineDialog()) {
+        if (LocalAddToCartDialog *bd = openedLineDialog()) {
             bd->padKey("1")->click();
             bd->submitButton()->click();
         }
@@ -606,7 +619,7 @@ TEST_F(SalesScreen, AKeyboardOnlyCashierAddsALineAndPaysInCash)
     LocalSalesInvoiceAdd *screen = open();
     key_stream::KeyStream keys(&window);
     picker()->showAddToCartDialog(screen, picker()->allItems().front());
-    LocalAddToCartDialog *d = lineDialog();
+    LocalAddToCartDialog *d = openedLineDialog();
     ASSERT_NE(d, nullptr);
     d->quantityField()->setFocus();
     if (d->quantityField()->isReadOnly()) {

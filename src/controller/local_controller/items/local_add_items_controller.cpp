@@ -10,11 +10,13 @@
 
 namespace {
 
-// One item's units or add-ons into `into`, the form's status following. Answers whether
-// the form is still there.
+// One item's units or add-ons into `into`, the form's status following. Answers the read's
+// status; nothing when the form went meanwhile.
 template <class Row>
-QCoro::Task<bool> readRows(LocalAddItemsControllerImp *form, QCoro::Task<ItemRows<Row>> (ItemFormBackend::*read)(QString),
-                           std::shared_ptr<ItemFormBackend> store, QString itemId, std::vector<Row> &into)
+QCoro::Task<std::optional<StatusRequest>> readRows(LocalAddItemsControllerImp *form,
+                                                   QCoro::Task<ItemRows<Row>> (ItemFormBackend::*read)(QString),
+                                                   std::shared_ptr<ItemFormBackend> store, QString itemId,
+                                                   std::vector<Row> &into)
 {
     QPointer<LocalAddItemsControllerImp> self(form);
     form->statusRequest = StatusRequest::loading;
@@ -22,10 +24,10 @@ QCoro::Task<bool> readRows(LocalAddItemsControllerImp *form, QCoro::Task<ItemRow
     QCoro::Task<ItemRows<Row>> reading = ((*store).*read)(std::move(itemId));
     ItemRows<Row> got = co_await std::move(reading);
     if (!self)
-        co_return false;
+        co_return std::nullopt;
     form->statusRequest = got.status;
     into = std::move(got.rows);
-    co_return true;
+    co_return got.status;
 }
 
 } // namespace
@@ -173,24 +175,30 @@ void LocalAddItemsControllerImp::clearAddItemsForm()
     update();
 }
 
-QCoro::Task<> LocalAddItemsControllerImp::getUnitsForItemLocal(QString itemId)
+QCoro::Task<bool> LocalAddItemsControllerImp::getUnitsForItemLocal(QString itemId)
 {
     if (!m_form->connected())
-        co_return;
-    QCoro::Task<bool> reading = readRows(this, &ItemFormBackend::units, m_form, std::move(itemId), itemUnits);
-    if (!co_await std::move(reading))
-        co_return;
+        co_return false;
+    QCoro::Task<std::optional<StatusRequest>> reading =
+        readRows(this, &ItemFormBackend::units, m_form, std::move(itemId), itemUnits);
+    const std::optional<StatusRequest> status = co_await std::move(reading);
+    if (!status)
+        co_return false;
     selectedUnit.reset();
     update();
+    co_return *status == StatusRequest::success;
 }
 
-QCoro::Task<> LocalAddItemsControllerImp::getAddonsForItemLocal(QString itemId)
+QCoro::Task<bool> LocalAddItemsControllerImp::getAddonsForItemLocal(QString itemId)
 {
     if (!m_form->connected())
-        co_return;
-    QCoro::Task<bool> reading = readRows(this, &ItemFormBackend::addons, m_form, std::move(itemId), itemAddons);
-    if (!co_await std::move(reading))
-        co_return;
+        co_return false;
+    QCoro::Task<std::optional<StatusRequest>> reading =
+        readRows(this, &ItemFormBackend::addons, m_form, std::move(itemId), itemAddons);
+    const std::optional<StatusRequest> status = co_await std::move(reading);
+    if (!status)
+        co_return false;
     selectedAddons.reset();
     update();
+    co_return *status == StatusRequest::success;
 }

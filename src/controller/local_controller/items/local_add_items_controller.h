@@ -51,8 +51,10 @@ public:
     virtual void chooseImage() = 0;
     virtual QCoro::Task<> addItems(bool shouldNavigate = true) = 0;
     virtual void clearAddItemsForm() = 0;
-    virtual QCoro::Task<> getUnitsForItemLocal(QString itemId) = 0;
-    virtual QCoro::Task<> getAddonsForItemLocal(QString itemId) = 0;
+    // One item's units or add-ons into itemUnits / itemAddons; answers whether they were
+    // read (false too when the form went meanwhile).
+    virtual QCoro::Task<bool> getUnitsForItemLocal(QString itemId) = 0;
+    virtual QCoro::Task<bool> getAddonsForItemLocal(QString itemId) = 0;
 };
 
 class LocalAddItemsControllerImp : public LocalAddItemsController, public LocalItemFormBase {
@@ -93,8 +95,8 @@ public:
     QCoro::Task<> addItems(bool shouldNavigate = true) override;
     void clearAddItemsForm() override;
 
-    QCoro::Task<> getUnitsForItemLocal(QString itemId) override;
-    QCoro::Task<> getAddonsForItemLocal(QString itemId) override;
+    QCoro::Task<bool> getUnitsForItemLocal(QString itemId) override;
+    QCoro::Task<bool> getAddonsForItemLocal(QString itemId) override;
 
     // An option of the settings screen, read as every screen reads it.
     static bool settingOn(const char *key);

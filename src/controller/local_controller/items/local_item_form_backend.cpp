@@ -151,15 +151,22 @@ QCoro::Task<> LocalItemFormBackend::reloadList()
     co_return;
 }
 
+// A file held by another program never stalls the window: the rows are read on the
+// database worker.
 QCoro::Task<ItemRows<ItemUnit>> LocalItemFormBackend::units(QString itemId)
 {
-    co_return readItemRows<ItemUnit>([&] { return LocalItemsData().getUnitsForItem(itemId.toLongLong()); }, "units");
+    QFuture<ItemRows<ItemUnit>> reading = SqliteService::run([id = itemId.toLongLong()] {
+        return readItemRows<ItemUnit>([id] { return LocalItemsData().getUnitsForItem(id); }, "units");
+    });
+    co_return co_await reading;
 }
 
 QCoro::Task<ItemRows<ItemAddons>> LocalItemFormBackend::addons(QString itemId)
 {
-    co_return readItemRows<ItemAddons>([&] { return LocalItemsData().getAddonsForItem(itemId.toLongLong()); },
-                                       "addons");
+    QFuture<ItemRows<ItemAddons>> reading = SqliteService::run([id = itemId.toLongLong()] {
+        return readItemRows<ItemAddons>([id] { return LocalItemsData().getAddonsForItem(id); }, "addons");
+    });
+    co_return co_await reading;
 }
 
 void LocalItemFormBackend::leaveUnchanged()

@@ -5,9 +5,11 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/registry.h"
+#include "platform/translator.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -282,8 +284,10 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     state->setActiveField(SalesLineDialogState::Field::quantity);
     const quint64 token = ++m_lineDialogToken;
     QPointer<LocalSalesInvoiceAddControllerImp> self(this);
-    co_await loadLineChoices(form, item.itemsId);
-    if (!self || token != m_lineDialogToken)
+    QPointer<LocalAddItemsControllerImp> formAlive(form);
+    QCoro::Task<bool> loading = loadLineChoices(form, item.itemsId);
+    const bool read = co_await std::move(loading);
+    if (!choicesStillWanted(self, token, formAlive, read))
         co_return std::shared_ptr<SalesLineDialogState>();
     if (!form->itemUnits.empty()) {
         form->selectedUnit = SalesLineDialogState::unitName(form->itemUnits.front());
@@ -314,8 +318,17 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     state->setForm(form);
     const quint64 token = ++m_lineDialogToken;
     QPointer<LocalSalesInvoiceAddControllerImp> self(this);
-    co_await loadLineChoices(form, line.items.itemsId);
-    if (!self || token != m_lineDialogToken)
+    QPointer<LocalAddItemsControllerImp> formAlive(form);
+    QCoro::Task<bool> loading = loadLineChoices(form, line.items.itemsId);
+    const bool read = co_await std::move(loading);
+    if (!choicesStillWanted(self, token, formAlive, read))
+        co_return std::shared_ptr<SalesLineDialogState>();
+    // The cart stays open to the cashier while the item is read: a line changed or taken
+    // out meanwhile is not the one pressed, and its place is never written over.
+    cart = Registry::instance().find<LocalSalesCartController>();
+    const CartItemsModel *now = cart ? cart->lineAt(lineIndex) : nullptr;
+    if (!now || now->items.itemsId != line.items.itemsId || now->unit != line.unit || now->quantity != line.quantity
+        || now->price != line.price)
         co_return std::shared_ptr<SalesLineDialogState>();
     if (!form->itemUnits.empty()) {
         if (line.unit && !line.unit->isEmpty()) {
@@ -335,21 +348,42 @@ QCoro::Task<std::shared_ptr<SalesLineDialogState>> LocalSalesInvoiceAddControlle
     co_return state;
 }
 
-QCoro::Task<> LocalSalesInvoiceAddControllerImp::loadLineChoices(LocalAddItemsControllerImp *form, QString itemId)
+QCoro::Task<bool> LocalSalesInvoiceAddControllerImp::loadLineChoices(LocalAddItemsControllerImp *form, QString itemId)
 {
-    co_await form->getUnitsForItemLocal(itemId);
-    co_await form->getAddonsForItemLocal(itemId);
+    QPointer<LocalAddItemsControllerImp> alive(form);
+    QCoro::Task<bool> units = form->getUnitsForItemLocal(itemId);
+    if (!co_await std::move(units) || !alive)
+        co_return false;
+    QCoro::Task<bool> addons = form->getAddonsForItemLocal(itemId);
+    co_return co_await std::move(addons);
+}
+
+bool LocalSalesInvoiceAddControllerImp::choicesStillWanted(const QPointer<LocalSalesInvoiceAddControllerImp> &self,
+                                                           quint64 token, const QPointer<LocalAddItemsControllerImp> &form,
+                                                           bool read)
+{
+    // A later dialog asked for meanwhile, or the screen gone: this one never opens.
+    if (!self || token != self->m_lineDialogToken || !form)
+        return false;
+    if (!read)
+        CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));
+    return read;
 }
 
 QCoro::Task<> LocalSalesInvoiceAddControllerImp::openLineDialog(
     QWidget *parent, QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepared)
 {
-    // The catalogue loads answer at once, so the parent is still there when they have.
+    // The item's choices are read on the database worker or the server: the screen the
+    // dialog belongs to may have closed by the time they are in.
+    QPointer<LocalSalesInvoiceAddControllerImp> self(this);
+    SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current();
+    const QPointer<QObject> context = presenter && parent ? presenter->watch(parent) : QPointer<QObject>();
+    const bool watched = !context.isNull();
     std::shared_ptr<SalesLineDialogState> state = co_await std::move(prepared);
-    if (!state)
+    if (!state || !self || (watched && !context))
         co_return;
-    if (SalesLineDialogPresenter *presenter = SalesLineDialogPresenter::current())
-        presenter->openLineDialog(parent, state);
+    if (SalesLineDialogPresenter *shown = SalesLineDialogPresenter::current())
+        shown->openLineDialog(watched ? parent : nullptr, state);
     Q_EMIT lineDialogOpened(state);
 }
 

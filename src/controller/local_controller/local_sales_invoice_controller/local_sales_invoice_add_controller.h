@@ -33,6 +33,9 @@ public:
     virtual void openAddItemDialog(QWidget *parent) = 0;
     // Closes the modal dialog on top of the application, if any; true when one was open.
     virtual bool closeOpenDialog() = 0;
+    // The widget a line dialog is asked over, watched while the item's choices are read:
+    // empty once that widget is gone. Nothing when it is not watched.
+    virtual QPointer<QObject> watch(QWidget *parent) { return {}; }
 
     static SalesLineDialogPresenter *current();
     static void install(SalesLineDialogPresenter *presenter);
@@ -85,7 +88,8 @@ public:
 
     // The prepared state of the two line dialogs (units and add-ons loaded into the
     // catalogue form controller), without showing anything; nullptr when the line does
-    // not exist. The presenter (if any) is handed the same state.
+    // not exist, when a later dialog was asked for meanwhile, or when the item's choices
+    // could not be read (that is told). The presenter (if any) is handed the same state.
     QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepareAddToCart(ItemsModel item);
     QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepareEditLine(int lineIndex);
 
@@ -123,8 +127,9 @@ Q_SIGNALS:
 
 protected:
     // Loads the item's units and add-ons into the catalogue form of the line dialogs
-    // (Local: the database; Online: the server).
-    virtual QCoro::Task<> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId);
+    // (Local: the database, on its worker; Online: the server). Answers whether they were
+    // read: a dialog never offers an item without the units it has.
+    virtual QCoro::Task<bool> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId);
     void rebuildBarcodeIndex();
 
 private:
@@ -133,6 +138,10 @@ private:
     QCoro::Task<> readCategories();
     QCoro::Task<> readCategoryItems(QString categoryId);
     QCoro::Task<> openLineDialog(QWidget *parent, QCoro::Task<std::shared_ptr<SalesLineDialogState>> prepared);
+    // After the item's choices were read: whether the dialog still opens (the read that
+    // failed is told).
+    static bool choicesStillWanted(const QPointer<LocalSalesInvoiceAddControllerImp> &self, quint64 token,
+                                   const QPointer<LocalAddItemsControllerImp> &form, bool read);
 
 protected:
     // Only the latest line dialog asked for opens: the choices of an earlier item

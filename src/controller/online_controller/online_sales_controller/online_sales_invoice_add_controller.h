@@ -20,6 +20,10 @@ public:
     void showAddItemDialog(QWidget *parent) override;
 
 protected:
-    QCoro::Task<> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId) override;
+    QCoro::Task<bool> loadLineChoices(LocalAddItemsControllerImp *form, QString itemId) override;
     MyServices *userServices() const override { return m_myServices; }
+
+private:
+    // Whether the request itself failed (no reply from the server); the console says why.
+    static bool failed(const RequestResult &read);
 };

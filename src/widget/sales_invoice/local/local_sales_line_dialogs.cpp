@@ -43,6 +43,8 @@ public:
 
     void openAddItemDialog(QWidget *parent) override { LocalQuickAddItemDialog::open(parent); }
 
+    QPointer<QObject> watch(QWidget *parent) override { return parent; }
+
     bool closeOpenDialog() override
     {
         QWidget *window = OverlayLayer::defaultWindow();

@@ -22,6 +22,11 @@ QCoro::Task<RequestResult> OnlineItemsData::readUnitsForItem(QString itemId)
     return post(&AppLink::getUnitsForItem, formOf({{"items_id", itemId}}));
 }
 
+QCoro::Task<RequestResult> OnlineItemsData::readAddonsForItem(QString itemId)
+{
+    return post(&AppLink::getAddonsForItem, formOf({{"items_id", itemId}}));
+}
+
 QCoro::Task<RequestOutcome> OnlineItemsData::submitAdd(Json data, QString picturePath)
 {
     return submitOrUpload(&AppLink::itemsAdd, std::move(data), std::move(picturePath));

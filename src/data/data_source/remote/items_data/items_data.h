@@ -18,6 +18,7 @@ public:
     // These two answer {"status": "failure"} when the request failed.
     QCoro::Task<Json> getAddonsForItem(QString itemId);
     QCoro::Task<Json> getUnitsForItem(QString itemId);
-    // The same request, its failure told apart from a reply that is no success.
+    // The same requests, their failure told apart from a reply that is no success.
     QCoro::Task<RequestResult> readUnitsForItem(QString itemId);
+    QCoro::Task<RequestResult> readAddonsForItem(QString itemId);
 };
