@@ -89,6 +89,11 @@
 #include "widget/general/handling_data_view.h"
 #include "widget/general/overlay_layer.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+#include "support/zatca_seller.h"
+#include "widget/settings/settings_view.h"
+#include "zatca_settings/ui/zatca_logs_screen.h"
+#include "zatca_settings/ui/zatca_settings_screen.h"
+#include "zatca_settings/zatca_database.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +111,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -1833,4 +1839,152 @@ TEST(BusyFileScreens, AListReadAgainAfterASaveThatFindsTheFileHeldSaysSo)
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Dialogs::install(nullptr);
+}
+
+namespace {
+
+// An active e-invoicing station: its settings row stored, the settings screen showing it.
+void storeActiveStation(TempDatabase &t)
+{
+    t.store().setBool("link_zatca", true);
+    ZatcaSettings s = zatcaSellerSettings();
+    s.isProduction = true;
+    s.isActive = true;
+    s.lastSync = Clock::current().now().addDays(-1);
+    ZatcaDatabase().saveSettings(s);
+}
+
+QPushButton *shownReadAgain(QWidget *screen)
+{
+    for (QPushButton *button : screen->findChildren<QPushButton *>(QStringLiteral("readAgain")))
+        if (button->isVisibleTo(screen))
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+// The e-invoicing screens read the station's settings and log on the database worker:
+// while another program holds the file, opening them leaves the window free, says in the
+// screen's language that the settings could not be read (never that the station is not
+// active, nor an empty form), and Read again shows them once the file is free.
+TEST(BusyFileScreens, TheEInvoicingScreensReadOnTheDatabaseWorkerAndSayWhatCouldNotBeRead)
+{
+    struct EInvoicingScreen {
+        const char *name;
+        std::function<QWidget *(QWidget *parent)> open;
+        std::function<bool(QWidget *)> reading;
+        std::function<bool(QWidget *)> showsTheStation;   // what the stored settings make it show
+    };
+    const EInvoicingScreen screens[] = {
+        {"settings, e-invoicing section", [](QWidget *parent) { return new SettingsView(nullptr, parent); },
+         [](QWidget *w) { return static_cast<SettingsView *>(w)->readingEInvoicing(); },
+         [](QWidget *w) { return w->findChild<QLabel *>(QStringLiteral("zatcaEnvironment")) != nullptr; }},
+        {"e-invoicing settings", [](QWidget *parent) { return new ZatcaSettingsScreen(parent); },
+         [](QWidget *w) { return static_cast<ZatcaSettingsScreen *>(w)->isBusy(); },
+         [](QWidget *w) {
+             auto *name = w->findChild<QLineEdit *>(QStringLiteral("zatcaField1"));
+             return name && name->isVisibleTo(w) && name->text() == QLatin1String("Hope Store");
+         }},
+        {"e-invoicing log", [](QWidget *parent) { return new ZatcaLogsScreen(parent); },
+         [](QWidget *w) { return static_cast<ZatcaLogsScreen *>(w)->isLoading(); },
+         [](QWidget *w) { return static_cast<ZatcaLogsScreen *>(w)->countOf(QStringLiteral("all")) == 1; }},
+    };
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"})
+    for (const EInvoicingScreen &screen : screens) {
+        SCOPED_TRACE(std::string(screen.name) + ", " + language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        storeActiveStation(shop.t);
+        ZatcaDatabase().saveLog(QStringLiteral("7"), QStringLiteral("REPORT_INVOICE"), QStringLiteral("SUCCESS"), std::nullopt);
+        const BusyWaitPasses passing;
+        auto held = std::make_unique<HeldFile>(shop.t.file());
+        QWidget window;
+        window.resize(1280, 900);
+        auto *layout = new QVBoxLayout(&window);
+        QStringList seen;
+        QWidget *view = nullptr;
+        {
+            InterfaceThreadWork work;
+            work.at(QString::fromLatin1(screen.name));
+            view = screen.open(&window);
+            layout->addWidget(view);
+            window.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view); }, 10000));
+            settle(200);
+            seen = work.seen();
+        }
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        const QStringList texts = seenTexts(view);
+        EXPECT_TRUE(texts.filter(trKey("read_failed")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.filter(trKey("database_locked")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(texts.contains(trKey("1613"))) << "said not active";
+        EXPECT_FALSE(screen.showsTheStation(view));
+        QPushButton *again = shownReadAgain(view);
+        if (!again) {
+            ADD_FAILURE() << "no Read again";
+            continue;
+        }
+        EXPECT_EQ(again->text(), trKey("read_again"));
+
+        held.reset();
+        QTest::mouseClick(again, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view) && screen.showsTheStation(view); }, 10000));
+        EXPECT_TRUE(seenTexts(view).filter(trKey("read_failed")).isEmpty());
+        EXPECT_EQ(shownReadAgain(view), nullptr);
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// What the e-invoicing settings screen stores (the seller's data, the signing request)
+// goes to the database worker: while another program holds the file the window stays
+// free, the screen says why nothing was stored, and it stays on its step.
+TEST(BusyFileScreens, WhatTheEInvoicingSettingsStoreLeavesTheFileToTheDatabaseWorker)
+{
+    struct Store {
+        const char *button;
+        const char *failureKey;   // what failed, before the reason
+    };
+    const Store stores[] = {
+        {"zatcaSave", "1645"},
+        {"zatcaNext", "1645"},
+        {"zatcaGenerateCsr", "1647"},
+    };
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"})
+    for (const Store &store : stores) {
+        SCOPED_TRACE(std::string(store.button) + ", " + language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        ZatcaDatabase().saveSettings(zatcaSellerSettings());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *screen = new ZatcaSettingsScreen(&window);
+        layout->addWidget(screen);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isBusy(); }, 10000));
+        screen->findChild<QLineEdit *>(QStringLiteral("zatcaField0"))->setText(QStringLiteral("متجر النور"));
+        const BusyWaitPasses passing;
+        QStringList seen;
+        {
+            HeldFile held(shop.t.file());
+            InterfaceThreadWork work;
+            work.at(QLatin1String(store.button));
+            QSignalSpy finished(screen, &ZatcaSettingsScreen::actionFinished);
+            screen->findChild<QPushButton *>(QLatin1String(store.button))->click();
+            EXPECT_TRUE(!finished.isEmpty() || finished.wait(10000));
+            seen = work.seen();
+        }
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(shop.dialogs.snacks.size(), 1u);
+        EXPECT_EQ(shop.dialogs.snacks[0].title, trKey("105"));
+        EXPECT_EQ(shop.dialogs.snacks[0].message, trKey(store.failureKey) + QStringLiteral(" : ") + trKey("database_locked"));
+        EXPECT_EQ(screen->currentStep(), 0);
+        const std::optional<ZatcaSettings> stored = ZatcaDatabase().getSettings();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->companyNameAr, QStringLiteral("متجر الأمل"));
+        EXPECT_FALSE(stored->csr.has_value());
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
 }
