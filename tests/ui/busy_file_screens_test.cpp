@@ -89,7 +89,11 @@
 #include "widget/general/handling_data_view.h"
 #include "widget/general/overlay_layer.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+#include "support/zatca_authority.h"
+#include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "zatca_settings/zatca_api_service.h"
+#include "zatca_settings/zatca_station.h"
 #include "widget/settings/settings_view.h"
 #include "zatca_settings/ui/zatca_logs_screen.h"
 #include "zatca_settings/ui/zatca_settings_screen.h"
@@ -1985,6 +1989,68 @@ TEST(BusyFileScreens, WhatTheEInvoicingSettingsStoreLeavesTheFileToTheDatabaseWo
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->companyNameAr, QStringLiteral("متجر الأمل"));
         EXPECT_FALSE(stored->csr.has_value());
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// The gateway's answers to the e-invoicing settings screen are kept on the database worker:
+// while another program holds the file, asking for the compliance certificate or for the
+// activation leaves the window free (the log of the call too), says why nothing was
+// stored, and stores nothing.
+TEST(BusyFileScreens, TheEInvoicingGatewayStepsKeepTheirAnswersOnTheDatabaseWorker)
+{
+    struct Step {
+        const char *button;
+        const char *failureKey;   // what failed, before the reason
+    };
+    const Step steps[] = {{"zatcaGetCsid", "1650"}, {"zatcaActivate", "1651"}};
+    const QByteArray core = "/e-invoicing/core";
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"})
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.button) + ", " + language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        ZatcaFakeGateway gateway;
+        shop.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        const QByteArray token = zatca_authority::certificateFor(ZatcaStation(shop.t.store()).makePrivateKey()).toBase64();
+        ZatcaSettings s = zatcaSellerSettings();
+        s.otp = QStringLiteral("123456");
+        s.csr = QStringLiteral("Q049SG9wZQ==");
+        s.csid = QString::fromLatin1(token);
+        s.secret = QStringLiteral("COMP-SECRET");
+        s.isProduction = true;
+        ZatcaDatabase().saveSettings(s);
+        gateway.reply(core + "/compliance", {200, R"({"requestID":77,"binarySecurityToken":")" + token + R"(","secret":"COMP-2"})"});
+        gateway.reply(core + "/compliance/invoices", {200, R"({"validationResults":{"status":"PASS"}})"});
+        gateway.reply(core + "/production/csids", {200, R"({"binarySecurityToken":"PROD-TOKEN","secret":"PROD-SECRET"})"});
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *screen = new ZatcaSettingsScreen(&window);
+        layout->addWidget(screen);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isBusy(); }, 10000));
+        const BusyWaitPasses passing;
+        QStringList seen;
+        {
+            HeldFile held(shop.t.file());
+            InterfaceThreadWork work;
+            work.at(QLatin1String(step.button));
+            QSignalSpy finished(screen, &ZatcaSettingsScreen::actionFinished);
+            screen->findChild<QPushButton *>(QLatin1String(step.button))->click();
+            EXPECT_TRUE(!finished.isEmpty() || finished.wait(10000));
+            seen = work.seen();
+        }
+        EXPECT_FALSE(gateway.requests().empty());
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(shop.dialogs.snacks.size(), 1u);
+        EXPECT_EQ(shop.dialogs.snacks[0].title, trKey("105"));
+        EXPECT_EQ(shop.dialogs.snacks[0].message, trKey(step.failureKey) + QStringLiteral(" : ") + trKey("database_locked"));
+        EXPECT_EQ(screen->activationDialog(), nullptr);
+        const std::optional<ZatcaSettings> stored = ZatcaDatabase().getSettings();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->secret, QStringLiteral("COMP-SECRET"));
+        EXPECT_FALSE(stored->isActive);
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
 }
