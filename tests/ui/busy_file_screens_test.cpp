@@ -89,6 +89,8 @@
 #include "widget/general/handling_data_view.h"
 #include "widget/general/overlay_layer.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+#include "controller/local_controller/local_purchases_invoice_controller/purchases_invoices_backend.h"
+#include "controller/local_controller/local_sales_invoice_controller/sales_invoices_backend.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
@@ -2053,4 +2055,52 @@ TEST(BusyFileScreens, TheEInvoicingGatewayStepsKeepTheirAnswersOnTheDatabaseWork
         EXPECT_FALSE(stored->isActive);
     }
     Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// A change of a saved invoice's lines (Sales Invoices and Purchase Invoices) is written on
+// the database worker: while another program holds the file the window stays free and the
+// change is told as not made, with the file's reason.
+TEST(BusyFileScreens, AChangeOfASavedInvoicesLinesIsWrittenOnTheDatabaseWorker)
+{
+    struct LineChange {
+        const char *name;
+        std::function<QCoro::Task<WriteResult>()> write;
+    };
+    const LineChange changes[] = {
+        {"sales, change a line", [] { return LocalSalesInvoicesBackend().changeLine(1, 2, 10); }},
+        {"sales, remove a line", [] { return LocalSalesInvoicesBackend().removeLine(1); }},
+        {"sales, add a line",
+         [] {
+             SalesInvoiceLine line;
+             line.invoiceId = 1;
+             line.productId = QStringLiteral("1");
+             line.productName = QStringLiteral("Cake");
+             line.quantity = 1;
+             line.unitPrice = 10;
+             line.totalPrice = 10;
+             return LocalSalesInvoicesBackend().addLine(line);
+         }},
+        {"purchases, change a line", [] { return LocalPurchasesInvoicesBackend().changeLine(1, 2, 10); }},
+        {"purchases, remove a line", [] { return LocalPurchasesInvoicesBackend().removeLine(1); }},
+        {"purchases, add a line",
+         [] {
+             return LocalPurchasesInvoicesBackend().addLine(
+                 PurchaseLineEntry{1, 1, QStringLiteral("Flour"), QString(), 1, 10, 10}, std::nullopt);
+         }},
+    };
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    SavedSales shop;
+    shop.addInvoice(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+    const BusyWaitPasses passing;
+    for (const LineChange &change : changes) {
+        SCOPED_TRACE(change.name);
+        HeldFile held(shop.t.file());
+        InterfaceThreadWork work;
+        work.at(QLatin1String(change.name));
+        const WriteResult result = QCoro::waitFor(change.write());
+        EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(result.done());
+        EXPECT_TRUE(result.userText().contains(trKey("database_locked"))) << result.userText().toStdString();
+    }
 }
