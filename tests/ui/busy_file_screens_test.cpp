@@ -91,7 +91,9 @@
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
 #include "controller/local_controller/local_purchases_invoice_controller/purchases_invoices_backend.h"
 #include "controller/local_controller/local_sales_invoice_controller/sales_invoices_backend.h"
+#include "support/shop_company.h"
 #include "support/zatca_authority.h"
+#include "widget/local_purchases_cart/purchase_dialogs.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
 #include "zatca_settings/zatca_api_service.h"
@@ -2103,4 +2105,46 @@ TEST(BusyFileScreens, AChangeOfASavedInvoicesLinesIsWrittenOnTheDatabaseWorker)
         EXPECT_FALSE(result.done());
         EXPECT_TRUE(result.userText().contains(trKey("database_locked"))) << result.userText().toStdString();
     }
+}
+
+// The dialog that tells of a purchase just saved shows the shop's name and logo as read
+// on the database worker with the save: opening it reads nothing on the interface thread.
+TEST(BusyFileScreens, TheSavedPurchaseDialogReadsNothingOnTheInterfaceThread)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    shop_company::add(QString());
+    {
+        MainWindow window;
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create, {}});
+        router.clearAllAndOpen(QStringLiteral("/localPurchasesInvoiceAdd"));
+        window.show();
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        ASSERT_NE(cart, nullptr);
+        ASSERT_NE(PurchaseSuccessPresenter::current(), nullptr);
+        SavedPurchaseNotice notice;
+        notice.invoiceNumber = QStringLiteral("7");
+        notice.finalAmount = 25;
+        notice.company = QCoro::waitFor(cart->dialogCompany());
+        {
+            InterfaceThreadWork work;
+            work.at(QStringLiteral("saved purchase dialog"));
+            PurchaseSuccessPresenter::current()->show(cart, notice);
+            EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        }
+        ASSERT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+        const QStringList shown = seenTexts(OverlayLayer::openLayers(&window).front());
+        EXPECT_TRUE(shown.contains(QStringLiteral("متجر الأمل")) || shown.contains(QStringLiteral("Al Amal Store")))
+            << shown.join(QLatin1Char('|')).toStdString();
+        router.clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
 }
