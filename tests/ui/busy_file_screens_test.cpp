@@ -2148,3 +2148,37 @@ TEST(BusyFileScreens, TheSavedPurchaseDialogReadsNothingOnTheInterfaceThread)
     Registry::instance().clear();
     Dialogs::install(nullptr);
 }
+
+// A category chosen on Create a Purchase Invoice reads its items on the database worker.
+TEST(BusyFileScreens, ACategoryOfThePurchaseScreenIsReadOnTheDatabaseWorker)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    const qint64 drinks = t.addCategory("مشروبات", "Drinks");
+    const qint64 food = t.addCategory("أغذية", "Food");
+    t.addItem(drinks, "شاي", "Tea", "111");
+    const qint64 rice = t.addItem(food, "أرز", "Rice", "222");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(first_read::wait(*picker));
+        settle();
+        {
+            InterfaceThreadWork work;
+            work.at(QStringLiteral("purchase screen, a category"));
+            picker->changeCategories(2, QString::number(food));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return picker->statusRequest() != StatusRequest::loading; }, 5000));
+            EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(picker->statusRequest(), StatusRequest::success);
+        ASSERT_EQ(picker->shownItems().size(), 1u);
+        EXPECT_EQ(picker->shownItems()[0].itemsId, QString::number(rice));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
