@@ -17,10 +17,34 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
+#include <exception>
+#include <optional>
+
 #include <utility>
 #include <vector>
 
 namespace {
+
+// One row of the log of gateway calls.
+struct LogRow {
+    QString invoiceId;
+    QString action;
+    QString status;
+    std::optional<QString> error;
+    std::optional<QString> request;
+    std::optional<QString> response;
+};
+
+// The log of a gateway call is written on the database worker. A log that cannot be
+// written (another program holds the file) is told on the console only: it never turns
+// the gateway's answer into a failure. (The row is built before the co_await: GCC 12
+// mishandles temporaries of a conditional inside a co_await expression.)
+QFuture<std::optional<qint64>> keepLog(LogRow row)
+{
+    return SqliteService::runOrNothing([row = std::move(row)] {
+        return ZatcaDatabase().saveLog(row.invoiceId, row.action, row.status, row.error, row.request, row.response);
+    });
+}
 
 using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 
@@ -281,6 +305,8 @@ QCoro::Task<Json> ZatcaAPIService::getComplianceCSID(ZatcaSettings settings)
 {
     const QString action = QStringLiteral("GET_COMPLIANCE_CSID");
     const QString invoiceId = QStringLiteral("CSID_REQUEST");
+    std::exception_ptr failure;
+    QString failureText;
     try {
         const Json body{{"csr", settings.csr ? Json(settings.csr->toStdString()) : Json(nullptr)}};
         const Headers headers = {
@@ -293,8 +319,11 @@ QCoro::Task<Json> ZatcaAPIService::getComplianceCSID(ZatcaSettings settings)
         const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/compliance"), headers,
                                                  compact(body).toUtf8(), m_callTimeout);
         const QString shown = maskCredentials(reply.body);
-        m_db.saveLog(invoiceId, action, reply.status == 200 ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
-                     reply.status == 200 ? std::nullopt : std::optional<QString>(shown), compact(body), shown);
+        const bool ok = reply.status == 200;
+        LogRow row{invoiceId, action, ok ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"), std::nullopt, compact(body), shown};
+        if (!ok)
+            row.error = shown;
+        co_await keepLog(std::move(row));
         if (reply.status != 200)
             throw ZatcaError(QStringLiteral("فشل الحصول على CSID: ") + shown);
         Json answer = decodeObject(reply.body);
@@ -306,15 +335,21 @@ QCoro::Task<Json> ZatcaAPIService::getComplianceCSID(ZatcaSettings settings)
         }
         co_return answer;
     } catch (const std::exception &e) {
-        m_db.saveLog(invoiceId, action, QStringLiteral("ERROR"), maskCredentials(zatcaErrorText(e)));
-        throw;
+        failure = std::current_exception();
+        failureText = maskCredentials(zatcaErrorText(e));
     }
+    // No co_await inside a handler: the failure is logged, then thrown again.
+    LogRow row{invoiceId, action, QStringLiteral("ERROR"), failureText, std::nullopt, std::nullopt};
+    co_await keepLog(std::move(row));
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<Json> ZatcaAPIService::getProductionCSID(ZatcaSettings settings)
 {
     const QString action = QStringLiteral("GET_PRODUCTION_CSID");
     const QString invoiceId = QStringLiteral("PROD_CSID_REQUEST");
+    std::exception_ptr failure;
+    QString failureText;
     try {
         const SettingsStore *store = settingsStore();
         const QString requestId = store ? store->string(QString::fromLatin1(kComplianceRequestIdKey)) : QString();
@@ -329,21 +364,29 @@ QCoro::Task<Json> ZatcaAPIService::getProductionCSID(ZatcaSettings settings)
         const GatewayReply reply = co_await send("POST", baseUrl(settings) + QStringLiteral("/production/csids"),
                                                  headers, compact(body).toUtf8(), m_callTimeout);
         const QString shown = maskCredentials(reply.body);
-        m_db.saveLog(invoiceId, action, reply.status == 200 ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
-                     reply.status == 200 ? std::nullopt : std::optional<QString>(shown), std::nullopt, shown);
+        const bool ok = reply.status == 200;
+        LogRow row{invoiceId, action, ok ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"), std::nullopt, std::nullopt, shown};
+        if (!ok)
+            row.error = shown;
+        co_await keepLog(std::move(row));
         if (reply.status != 200)
             throw ZatcaError(QStringLiteral("فشل الحصول على Production CSID: ") + shown);
         co_return decodeObject(reply.body);
     } catch (const std::exception &e) {
-        m_db.saveLog(invoiceId, action, QStringLiteral("ERROR"), maskCredentials(zatcaErrorText(e)));
-        throw;
+        failure = std::current_exception();
+        failureText = maskCredentials(zatcaErrorText(e));
     }
+    LogRow row{invoiceId, action, QStringLiteral("ERROR"), failureText, std::nullopt, std::nullopt};
+    co_await keepLog(std::move(row));
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<Json> ZatcaAPIService::submitInvoice(QString path, QString action, QByteArray clearanceStatus,
                                                   QString failurePrefix, QString invoiceBase64, QString invoiceHash,
                                                   ZatcaSettings settings, QString uuid)
 {
+    std::exception_ptr failure;
+    QString failureText;
     try {
         const Json logged = loggedInvoice(uuid, invoiceHash);
         const QString url = baseUrl(settings) + path;
@@ -352,15 +395,21 @@ QCoro::Task<Json> ZatcaAPIService::submitInvoice(QString path, QString action, Q
                                                         uuid, m_callTimeout);
         // 202: accepted with warnings, as much accepted as 200.
         const bool accepted = reply.status == 200 || reply.status == 202;
-        m_db.saveLog(uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"),
-                     accepted ? std::nullopt : std::optional<QString>(reply.body), compact(logged), reply.body);
+        LogRow row{uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"), std::nullopt, compact(logged),
+                   reply.body};
+        if (!accepted)
+            row.error = reply.body;
+        co_await keepLog(std::move(row));
         if (!accepted)
             throw ZatcaError(failurePrefix + reply.body);
         co_return decodeObject(reply.body);
     } catch (const std::exception &e) {
-        m_db.saveLog(uuid, action, QStringLiteral("ERROR"), zatcaErrorText(e));
-        throw;
+        failure = std::current_exception();
+        failureText = zatcaErrorText(e);
     }
+    LogRow row{uuid, action, QStringLiteral("ERROR"), failureText, std::nullopt, std::nullopt};
+    co_await keepLog(std::move(row));
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance, QString invoiceBase64,
@@ -368,21 +417,10 @@ QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance
                                                                   QString uuid)
 {
     const QString action = clearance ? QStringLiteral("CLEAR_INVOICE") : QStringLiteral("REPORT_INVOICE");
-    // The log is written on the database worker: a held file never stalls the caller, and a
-    // log that cannot be written does not undo what the gateway answered.
-    const auto logged = [uuid, action](QString status, std::optional<QString> error, std::optional<QString> request,
-                                       std::optional<QString> response) {
-        return SqliteService::runOrNothing([=] {
-            return ZatcaDatabase().saveLog(uuid, action, status, error, request, response);
-        });
-    };
-    Answer answer;
     std::exception_ptr failure;
     QString failureText;
-    std::optional<QString> error;
-    QString request;
     try {
-        request = compact(loggedInvoice(uuid, invoiceHash));
+        const Json logged = loggedInvoice(uuid, invoiceHash);
         const QString path = clearance ? QStringLiteral("/invoices/clearance/single")
                                        : QStringLiteral("/invoices/reporting/single");
         const QString url = baseUrl(settings) + path;
@@ -390,6 +428,7 @@ QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance
         const QByteArray clearanceStatus = "1";
         const GatewayReply reply = co_await postInvoice(url, clearanceStatus, invoiceBase64, invoiceHash, authorization,
                                                         uuid, m_callTimeout);
+        Answer answer;
         answer.status = reply.status;
         answer.body = reply.body;
         try {
@@ -400,21 +439,21 @@ QCoro::Task<ZatcaAPIService::Answer> ZatcaAPIService::sendInvoice(bool clearance
         // 202 is accepted with warnings; 208 and 409 say the gateway has this document already.
         const bool accepted = reply.status == 200 || reply.status == 202 || reply.status == 208 || reply.status == 409;
         const QStringList messages = zatcaGatewayMessages(reply.body);
+        std::optional<QString> error;
         if (!accepted)
             error = messages.isEmpty() ? QStringLiteral("HTTP %1: %2").arg(reply.status).arg(reply.body)
                                        : QStringLiteral("HTTP %1: %2").arg(reply.status).arg(messages.join(QLatin1Char('\n')));
+        LogRow row{uuid, action, accepted ? QStringLiteral("SUCCESS") : QStringLiteral("FAILED"), error, compact(logged),
+                   reply.body};
+        co_await keepLog(std::move(row));
+        co_return answer;
     } catch (const std::exception &e) {
         failure = std::current_exception();
         failureText = zatcaErrorText(e);
     }
-    if (failure) {
-        auto logging = logged(QStringLiteral("ERROR"), failureText, std::nullopt, std::nullopt);
-        co_await logging;
-        std::rethrow_exception(failure);
-    }
-    auto logging = logged(error ? QStringLiteral("FAILED") : QStringLiteral("SUCCESS"), error, request, answer.body);
-    co_await logging;
-    co_return answer;
+    LogRow row{uuid, action, QStringLiteral("ERROR"), failureText, std::nullopt, std::nullopt};
+    co_await keepLog(std::move(row));
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<Json> ZatcaAPIService::reportInvoice(QString invoiceBase64, QString invoiceHash, ZatcaSettings settings,

@@ -114,7 +114,6 @@ private:
     QCoro::Task<Json> submitInvoice(QString path, QString action, QByteArray clearanceStatus, QString failurePrefix,
                                     QString invoiceBase64, QString invoiceHash, ZatcaSettings settings, QString uuid);
 
-    ZatcaDatabase m_db;
     std::chrono::milliseconds m_testTimeout = kConnectionTestTimeout;
     std::chrono::milliseconds m_callTimeout = kCallTimeout;
 };

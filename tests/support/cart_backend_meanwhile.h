@@ -53,7 +53,7 @@ struct PurchaseBackendMeanwhile : PurchasesCartBackend {
     {
         return mode->printContext(std::move(data), std::move(invoiceTime));
     }
-    document_company::Header dialogCompany() const override { return mode->dialogCompany(); }
+    QCoro::Task<document_company::Header> dialogCompany() const override { return mode->dialogCompany(); }
     QString homeRoute() const override { return mode->homeRoute(); }
     LocalPartyListController *suppliersList() override { return mode->suppliersList(); }
     const PartySide &supplierSide() const override { return mode->supplierSide(); }

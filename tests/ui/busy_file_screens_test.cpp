@@ -92,6 +92,19 @@
 #include "widget/general/handling_data_view.h"
 #include "widget/general/overlay_layer.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
+#include "controller/local_controller/local_purchases_invoice_controller/purchases_invoices_backend.h"
+#include "controller/local_controller/local_sales_invoice_controller/sales_invoices_backend.h"
+#include "support/shop_company.h"
+#include "support/zatca_authority.h"
+#include "widget/local_purchases_cart/purchase_dialogs.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
+#include "zatca_settings/zatca_api_service.h"
+#include "zatca_settings/zatca_station.h"
+#include "widget/settings/settings_view.h"
+#include "zatca_settings/ui/zatca_logs_screen.h"
+#include "zatca_settings/ui/zatca_settings_screen.h"
+#include "zatca_settings/zatca_database.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +122,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -2119,4 +2133,338 @@ TEST(BusyFileScreens, AFixedPriceScanReadsTheItemsUnitsOnTheDatabaseWorker)
     EXPECT_DOUBLE_EQ(form.cart()->cartItems().front().price, 3.75);
     EXPECT_EQ(form.cart()->cartItems().front().quantity, 1);
     EXPECT_TRUE(form.dialogs.snacks.empty());
+}
+
+namespace {
+
+// An active e-invoicing station: its settings row stored, the settings screen showing it.
+void storeActiveStation(TempDatabase &t)
+{
+    t.store().setBool("link_zatca", true);
+    ZatcaSettings s = zatcaSellerSettings();
+    s.isProduction = true;
+    s.isActive = true;
+    s.lastSync = Clock::current().now().addDays(-1);
+    ZatcaDatabase().saveSettings(s);
+}
+
+QPushButton *shownReadAgain(QWidget *screen)
+{
+    for (QPushButton *button : screen->findChildren<QPushButton *>(QStringLiteral("readAgain")))
+        if (button->isVisibleTo(screen))
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+// The e-invoicing screens read the station's settings and log on the database worker:
+// while another program holds the file, opening them leaves the window free, says in the
+// screen's language that the settings could not be read (never that the station is not
+// active, nor an empty form), and Read again shows them once the file is free.
+TEST(BusyFileScreens, TheEInvoicingScreensReadOnTheDatabaseWorkerAndSayWhatCouldNotBeRead)
+{
+    struct EInvoicingScreen {
+        const char *name;
+        std::function<QWidget *(QWidget *parent)> open;
+        std::function<bool(QWidget *)> reading;
+        std::function<bool(QWidget *)> showsTheStation;   // what the stored settings make it show
+    };
+    const EInvoicingScreen screens[] = {
+        {"settings, e-invoicing section", [](QWidget *parent) { return new SettingsView(nullptr, parent); },
+         [](QWidget *w) { return static_cast<SettingsView *>(w)->readingEInvoicing(); },
+         [](QWidget *w) { return w->findChild<QLabel *>(QStringLiteral("zatcaEnvironment")) != nullptr; }},
+        {"e-invoicing settings", [](QWidget *parent) { return new ZatcaSettingsScreen(parent); },
+         [](QWidget *w) { return static_cast<ZatcaSettingsScreen *>(w)->isBusy(); },
+         [](QWidget *w) {
+             auto *name = w->findChild<QLineEdit *>(QStringLiteral("zatcaField1"));
+             return name && name->isVisibleTo(w) && name->text() == QLatin1String("Hope Store");
+         }},
+        {"e-invoicing log", [](QWidget *parent) { return new ZatcaLogsScreen(parent); },
+         [](QWidget *w) { return static_cast<ZatcaLogsScreen *>(w)->isLoading(); },
+         [](QWidget *w) { return static_cast<ZatcaLogsScreen *>(w)->countOf(QStringLiteral("all")) == 1; }},
+    };
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"})
+    for (const EInvoicingScreen &screen : screens) {
+        SCOPED_TRACE(std::string(screen.name) + ", " + language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        storeActiveStation(shop.t);
+        ZatcaDatabase().saveLog(QStringLiteral("7"), QStringLiteral("REPORT_INVOICE"), QStringLiteral("SUCCESS"), std::nullopt);
+        const BusyWaitPasses passing;
+        auto held = std::make_unique<HeldFile>(shop.t.file());
+        QWidget window;
+        window.resize(1280, 900);
+        auto *layout = new QVBoxLayout(&window);
+        QStringList seen;
+        QWidget *view = nullptr;
+        {
+            InterfaceThreadWork work;
+            work.at(QString::fromLatin1(screen.name));
+            view = screen.open(&window);
+            layout->addWidget(view);
+            window.show();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view); }, 10000));
+            settle(200);
+            seen = work.seen();
+        }
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        const QStringList texts = seenTexts(view);
+        EXPECT_TRUE(texts.filter(trKey("read_failed")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(texts.filter(trKey("database_locked")).size() == 1) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(texts.contains(trKey("1613"))) << "said not active";
+        EXPECT_FALSE(screen.showsTheStation(view));
+        QPushButton *again = shownReadAgain(view);
+        if (!again) {
+            ADD_FAILURE() << "no Read again";
+            continue;
+        }
+        EXPECT_EQ(again->text(), trKey("read_again"));
+
+        held.reset();
+        QTest::mouseClick(again, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view) && screen.showsTheStation(view); }, 10000));
+        EXPECT_TRUE(seenTexts(view).filter(trKey("read_failed")).isEmpty());
+        EXPECT_EQ(shownReadAgain(view), nullptr);
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// What the e-invoicing settings screen stores (the seller's data, the signing request)
+// goes to the database worker: while another program holds the file the window stays
+// free, the screen says why nothing was stored, and it stays on its step.
+TEST(BusyFileScreens, WhatTheEInvoicingSettingsStoreLeavesTheFileToTheDatabaseWorker)
+{
+    struct Store {
+        const char *button;
+        const char *failureKey;   // what failed, before the reason
+    };
+    const Store stores[] = {
+        {"zatcaSave", "1645"},
+        {"zatcaNext", "1645"},
+        {"zatcaGenerateCsr", "1647"},
+    };
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"})
+    for (const Store &store : stores) {
+        SCOPED_TRACE(std::string(store.button) + ", " + language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        ZatcaDatabase().saveSettings(zatcaSellerSettings());
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *screen = new ZatcaSettingsScreen(&window);
+        layout->addWidget(screen);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isBusy(); }, 10000));
+        screen->findChild<QLineEdit *>(QStringLiteral("zatcaField0"))->setText(QStringLiteral("متجر النور"));
+        const BusyWaitPasses passing;
+        QStringList seen;
+        {
+            HeldFile held(shop.t.file());
+            InterfaceThreadWork work;
+            work.at(QLatin1String(store.button));
+            QSignalSpy finished(screen, &ZatcaSettingsScreen::actionFinished);
+            screen->findChild<QPushButton *>(QLatin1String(store.button))->click();
+            EXPECT_TRUE(!finished.isEmpty() || finished.wait(10000));
+            seen = work.seen();
+        }
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(shop.dialogs.snacks.size(), 1u);
+        EXPECT_EQ(shop.dialogs.snacks[0].title, trKey("105"));
+        EXPECT_EQ(shop.dialogs.snacks[0].message, trKey(store.failureKey) + QStringLiteral(" : ") + trKey("database_locked"));
+        EXPECT_EQ(screen->currentStep(), 0);
+        const std::optional<ZatcaSettings> stored = ZatcaDatabase().getSettings();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->companyNameAr, QStringLiteral("متجر الأمل"));
+        EXPECT_FALSE(stored->csr.has_value());
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// The gateway's answers to the e-invoicing settings screen are kept on the database worker:
+// while another program holds the file, asking for the compliance certificate or for the
+// activation leaves the window free (the log of the call too), says why nothing was
+// stored, and stores nothing.
+TEST(BusyFileScreens, TheEInvoicingGatewayStepsKeepTheirAnswersOnTheDatabaseWorker)
+{
+    struct Step {
+        const char *button;
+        const char *failureKey;   // what failed, before the reason
+    };
+    const Step steps[] = {{"zatcaGetCsid", "1650"}, {"zatcaActivate", "1651"}};
+    const QByteArray core = "/e-invoicing/core";
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *language : {"en", "ar"})
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.button) + ", " + language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        SavedSales shop;
+        ZatcaFakeGateway gateway;
+        shop.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        const QByteArray token = zatca_authority::certificateFor(ZatcaStation(shop.t.store()).makePrivateKey()).toBase64();
+        ZatcaSettings s = zatcaSellerSettings();
+        s.otp = QStringLiteral("123456");
+        s.csr = QStringLiteral("Q049SG9wZQ==");
+        s.csid = QString::fromLatin1(token);
+        s.secret = QStringLiteral("COMP-SECRET");
+        s.isProduction = true;
+        ZatcaDatabase().saveSettings(s);
+        gateway.reply(core + "/compliance", {200, R"({"requestID":77,"binarySecurityToken":")" + token + R"(","secret":"COMP-2"})"});
+        gateway.reply(core + "/compliance/invoices", {200, R"({"validationResults":{"status":"PASS"}})"});
+        gateway.reply(core + "/production/csids", {200, R"({"binarySecurityToken":"PROD-TOKEN","secret":"PROD-SECRET"})"});
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *screen = new ZatcaSettingsScreen(&window);
+        layout->addWidget(screen);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isBusy(); }, 10000));
+        const BusyWaitPasses passing;
+        QStringList seen;
+        {
+            HeldFile held(shop.t.file());
+            InterfaceThreadWork work;
+            work.at(QLatin1String(step.button));
+            QSignalSpy finished(screen, &ZatcaSettingsScreen::actionFinished);
+            screen->findChild<QPushButton *>(QLatin1String(step.button))->click();
+            EXPECT_TRUE(!finished.isEmpty() || finished.wait(10000));
+            seen = work.seen();
+        }
+        EXPECT_FALSE(gateway.requests().empty());
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(shop.dialogs.snacks.size(), 1u);
+        EXPECT_EQ(shop.dialogs.snacks[0].title, trKey("105"));
+        EXPECT_EQ(shop.dialogs.snacks[0].message, trKey(step.failureKey) + QStringLiteral(" : ") + trKey("database_locked"));
+        EXPECT_EQ(screen->activationDialog(), nullptr);
+        const std::optional<ZatcaSettings> stored = ZatcaDatabase().getSettings();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->secret, QStringLiteral("COMP-SECRET"));
+        EXPECT_FALSE(stored->isActive);
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// A change of a saved invoice's lines (Sales Invoices and Purchase Invoices) is written on
+// the database worker: while another program holds the file the window stays free and the
+// change is told as not made, with the file's reason.
+TEST(BusyFileScreens, AChangeOfASavedInvoicesLinesIsWrittenOnTheDatabaseWorker)
+{
+    struct LineChange {
+        const char *name;
+        std::function<QCoro::Task<WriteResult>()> write;
+    };
+    const LineChange changes[] = {
+        {"sales, change a line", [] { return LocalSalesInvoicesBackend().changeLine(1, 2, 10); }},
+        {"sales, remove a line", [] { return LocalSalesInvoicesBackend().removeLine(1); }},
+        {"sales, add a line",
+         [] {
+             SalesInvoiceLine line;
+             line.invoiceId = 1;
+             line.productId = QStringLiteral("1");
+             line.productName = QStringLiteral("Cake");
+             line.quantity = 1;
+             line.unitPrice = 10;
+             line.totalPrice = 10;
+             return LocalSalesInvoicesBackend().addLine(line);
+         }},
+        {"purchases, change a line", [] { return LocalPurchasesInvoicesBackend().changeLine(1, 2, 10); }},
+        {"purchases, remove a line", [] { return LocalPurchasesInvoicesBackend().removeLine(1); }},
+        {"purchases, add a line",
+         [] {
+             return LocalPurchasesInvoicesBackend().addLine(
+                 PurchaseLineEntry{1, 1, QStringLiteral("Flour"), QString(), 1, 10, 10}, std::nullopt);
+         }},
+    };
+    Translator::instance().setTables(MyTranslation::keys());
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    SavedSales shop;
+    shop.addInvoice(QDateTime(QDate(2024, 5, 20), QTime(10, 0)));
+    const BusyWaitPasses passing;
+    for (const LineChange &change : changes) {
+        SCOPED_TRACE(change.name);
+        HeldFile held(shop.t.file());
+        InterfaceThreadWork work;
+        work.at(QLatin1String(change.name));
+        const WriteResult result = QCoro::waitFor(change.write());
+        EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(result.done());
+        EXPECT_TRUE(result.userText().contains(trKey("database_locked"))) << result.userText().toStdString();
+    }
+}
+
+// The dialog that tells of a purchase just saved shows the shop's name and logo as read
+// on the database worker with the save: opening it reads nothing on the interface thread.
+TEST(BusyFileScreens, TheSavedPurchaseDialogReadsNothingOnTheInterfaceThread)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    shop_company::add(QString());
+    {
+        MainWindow window;
+        Router &router = Router::instance();
+        router.clearPages();
+        router.setHost(window.pages());
+        router.addPage({QStringLiteral("/localPurchasesInvoiceAdd"), &LocalPurchasesInvoiceAdd::create, {}});
+        router.clearAllAndOpen(QStringLiteral("/localPurchasesInvoiceAdd"));
+        window.show();
+        settle();
+        auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+        ASSERT_NE(cart, nullptr);
+        ASSERT_NE(PurchaseSuccessPresenter::current(), nullptr);
+        SavedPurchaseNotice notice;
+        notice.invoiceNumber = QStringLiteral("7");
+        notice.finalAmount = 25;
+        notice.company = QCoro::waitFor(cart->dialogCompany());
+        {
+            InterfaceThreadWork work;
+            work.at(QStringLiteral("saved purchase dialog"));
+            PurchaseSuccessPresenter::current()->show(cart, notice);
+            EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        }
+        ASSERT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+        const QStringList shown = seenTexts(OverlayLayer::openLayers(&window).front());
+        EXPECT_TRUE(shown.contains(QStringLiteral("متجر الأمل")) || shown.contains(QStringLiteral("Al Amal Store")))
+            << shown.join(QLatin1Char('|')).toStdString();
+        router.clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}
+
+// A category chosen on Create a Purchase Invoice reads its items on the database worker.
+TEST(BusyFileScreens, ACategoryOfThePurchaseScreenIsReadOnTheDatabaseWorker)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    const qint64 drinks = t.addCategory("مشروبات", "Drinks");
+    const qint64 food = t.addCategory("أغذية", "Food");
+    t.addItem(drinks, "شاي", "Tea", "111");
+    const qint64 rice = t.addItem(food, "أرز", "Rice", "222");
+    {
+        LocalPurchasesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+        ASSERT_NE(picker, nullptr);
+        ASSERT_TRUE(first_read::wait(*picker));
+        settle();
+        {
+            InterfaceThreadWork work;
+            work.at(QStringLiteral("purchase screen, a category"));
+            picker->changeCategories(2, QString::number(food));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return picker->statusRequest() != StatusRequest::loading; }, 5000));
+            EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+        }
+        EXPECT_EQ(picker->statusRequest(), StatusRequest::success);
+        ASSERT_EQ(picker->shownItems().size(), 1u);
+        EXPECT_EQ(picker->shownItems()[0].itemsId, QString::number(rice));
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "platform/translator.h"
+#include "support/interface_statements.h"
 
 #include <gtest/gtest.h>
 
@@ -37,5 +38,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessLook);
+    if (::testing::TestEventListener *record = interfaceStatementsFromEnvironment())
+        ::testing::UnitTest::GetInstance()->listeners().Append(record);
     return RUN_ALL_TESTS();
 }

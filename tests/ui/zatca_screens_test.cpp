@@ -71,6 +71,12 @@ protected:
 
     void click(QWidget *root, const QString &name) { find<QAbstractButton>(root, name)->click(); }
 
+    // The screen reads the stored settings on the database worker: they are in once it is not busy.
+    void opened(const ZatcaSettingsScreen &screen)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.isBusy(); }, 5000));
+    }
+
     // Clicks and waits for the action to end.
     void act(ZatcaSettingsScreen &screen, const QString &name)
     {
@@ -116,6 +122,7 @@ protected:
 TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
 {
     ZatcaSettingsScreen screen;
+    opened(screen);
     screen.setGatewayTimeouts(500ms, 500ms);
     EXPECT_EQ(screen.currentStep(), 0);
     EXPECT_EQ(screen.record().country, "SA");
@@ -131,7 +138,7 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
     EXPECT_EQ(screen.currentStep(), 0);
     EXPECT_FALSE(store.getSettings().has_value());
     fillCompany(screen, company);
-    click(&screen, "zatcaNext");
+    act(screen, "zatcaNext");
     EXPECT_EQ(snackTexts(), QStringList{"Success / Settings saved successfully"});
     EXPECT_EQ(screen.currentStep(), 1);
     ASSERT_TRUE(store.getSettings().has_value());
@@ -141,7 +148,7 @@ TEST_F(ZatcaScreens, OnboardingWalksTheFourSteps)
     // Step 2: the CSR.
     click(&screen, "zatcaNext");
     EXPECT_EQ(snackTexts(), QStringList{"Warning / Please Generate CSR First Before Proceeding to Step 1 Next"});
-    click(&screen, "zatcaGenerateCsr");
+    act(screen, "zatcaGenerateCsr");
     EXPECT_EQ(snackTexts(), QStringList{"Success / CSR Generated Successfully"});
     const QString csr = store.getSettings()->csr.value_or(QString());
     EXPECT_TRUE(QByteArray::fromBase64(csr.toLatin1()).startsWith("-----BEGIN CERTIFICATE REQUEST-----"));
@@ -252,10 +259,12 @@ protected:
 TEST_F(ZatcaActivated, ReopeningPassesTheStepsWithoutTheGateway)
 {
     ZatcaSettingsScreen screen;
+    opened(screen);
     EXPECT_EQ(screen.currentStep(), 0);
     EXPECT_EQ(find<QLineEdit>(&screen, "zatcaField1")->text(), "Hope Store");
     EXPECT_EQ(find<QLineEdit>(&screen, "zatcaOtp")->text(), "654321");
-    for (int i = 0; i < 3; ++i)
+    act(screen, "zatcaNext");   // the first step stores the seller's data
+    for (int i = 1; i < 3; ++i)
         click(&screen, "zatcaNext");
     EXPECT_EQ(screen.currentStep(), 3);
     EXPECT_TRUE(gateway.requests().empty());
@@ -271,6 +280,7 @@ TEST_F(ZatcaActivated, ReopeningPassesTheStepsWithoutTheGateway)
 TEST_F(ZatcaActivated, ANewComplianceCertificateSwitchesTheLinkOff)
 {
     ZatcaSettingsScreen screen;
+    opened(screen);
     gateway.reply(kCore + "/compliance", {200, R"({"binarySecurityToken":"COMP-2","secret":"SECRET-2"})"});
     act(screen, "zatcaGetCsid");
     EXPECT_EQ(snackTexts(), (QStringList{"Success / CSID Obtained Successfully",
@@ -281,7 +291,8 @@ TEST_F(ZatcaActivated, ANewComplianceCertificateSwitchesTheLinkOff)
     EXPECT_FALSE(stored->lastSync.has_value());
     EXPECT_EQ(stored->csid, QStringLiteral("COMP-2"));
     EXPECT_FALSE(stored->certificateExpiry.has_value());
-    for (int i = 0; i < 3; ++i)
+    act(screen, "zatcaNext");   // the first step stores the seller's data
+    for (int i = 1; i < 3; ++i)
         click(&screen, "zatcaNext");
     EXPECT_TRUE(find<QPushButton>(&screen, "zatcaActivate")->isVisibleTo(&screen));
     EXPECT_FALSE(find<QWidget>(&screen, "zatcaActiveCard")->isVisibleTo(&screen));
@@ -293,6 +304,7 @@ TEST_F(ZatcaActivated, ANewComplianceCertificateSwitchesTheLinkOff)
 TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
 {
     ZatcaSettingsScreen screen;
+    opened(screen);
     gateway.setDefaultReply({401, R"({"message":"Invalid OTP"})"});
     act(screen, "zatcaGetCsid");
     EXPECT_EQ(snackTexts(),
@@ -306,7 +318,9 @@ TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
     inactive.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
     store.saveSettings(inactive);
     ZatcaSettingsScreen again;
-    for (int i = 0; i < 3; ++i)
+    opened(again);
+    act(again, "zatcaNext");
+    for (int i = 1; i < 3; ++i)
         click(&again, "zatcaNext");
     snackTexts();
     gateway.reply(kCore + "/compliance/invoices", {200, "{}"});
@@ -321,6 +335,7 @@ TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
 TEST_F(ZatcaActivated, AClosedScreenShowsNothingWhenTheGatewayAnswersLate)
 {
     auto screen = std::make_unique<ZatcaSettingsScreen>();
+    opened(*screen);
     screen->setGatewayTimeouts(200ms, 200ms);
     gateway.setDefaultReply({200, "{}", true});
     click(screen.get(), "zatcaTestConnection");

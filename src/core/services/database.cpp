@@ -116,6 +116,8 @@ namespace {
 std::mutex g_watchMutex;
 Watcher g_watcher;
 std::atomic<bool> g_watching{false};
+Watcher g_recorder;
+std::atomic<bool> g_recording{false};
 
 // MORVITH_DATABASE_THREAD_CHECK=log writes each new place that runs SQLite on the
 // interface thread to stderr, with its stack: run the suite with it to find them all.
@@ -158,19 +160,29 @@ void watch(Watcher watcher)
     g_watching = bool(g_watcher);
 }
 
+void record(Watcher recorder)
+{
+    std::lock_guard lock(g_watchMutex);
+    g_recorder = std::move(recorder);
+    g_recording = bool(g_recorder);
+}
+
 void check(std::string_view what)
 {
     watchFromEnvironmentOnce();
-    if (!g_watching.load(std::memory_order_relaxed))
+    if (!g_watching.load(std::memory_order_relaxed) && !g_recording.load(std::memory_order_relaxed))
         return;
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return;
-    Watcher watcher;
+    Watcher watcher, recorder;
     {
         std::lock_guard lock(g_watchMutex);
         watcher = g_watcher;
+        recorder = g_recorder;
     }
+    if (recorder)
+        recorder(what);
     if (watcher)
         watcher(what);
 }

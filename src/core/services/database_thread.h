@@ -11,5 +11,7 @@
 namespace database_thread {
 using Watcher = std::function<void(std::string_view what)>;
 void watch(Watcher watcher);   // nullptr: stop watching
+// Hears every statement as well, whoever watches: a record kept over a whole run.
+void record(Watcher recorder); // nullptr: stop recording
 void check(std::string_view what);
 } // namespace database_thread

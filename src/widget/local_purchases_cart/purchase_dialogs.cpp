@@ -430,7 +430,7 @@ PurchaseSavedDialog::PurchaseSavedDialog(LocalPurchasesCartController *cart, con
 {
     body()->addWidget(titleRow(QStringLiteral("check_circle"), trKey(notice.printed ? "392" : "139"), kit_style::kGreen,
                                true));
-    const document_company::Header company = cart ? cart->dialogCompany() : document_company::Header{};
+    const document_company::Header &company = notice.company;
     auto *companyRow = new QHBoxLayout;
     auto *logo = new QLabel(this);
     logo->setFixedSize(70, 70);

@@ -3,7 +3,9 @@
 #include "controller/settings/printing_settings_controller.h"
 #include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
@@ -30,9 +32,32 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QCoro/QCoroFuture>
+
 #include <exception>
+#include <optional>
+
+struct SettingsView::ZatcaStatus {
+    quint64 reads = 0;
+    bool answered = false;
+    bool active = false;
+    bool production = false;
+    std::optional<QDateTime> lastSync;
+    QString failure;   // why the settings could not be read, in the screen's language
+};
 
 namespace {
+
+QString readFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return database_fault::userText(e);
+    } catch (...) {
+        return trKey("database_failed");
+    }
+}
 
 const QColor kAccent{0x25, 0x63, 0xEB};
 const QColor kSuccess{0x10, 0xB9, 0x81};
@@ -87,7 +112,7 @@ void redrawApplication()
 } // namespace
 
 SettingsView::SettingsView(PrintingSettingsController *printing, QWidget *parent)
-    : QWidget(parent), m_printing(printing), m_zatca(std::make_unique<ZatcaDatabase>())
+    : QWidget(parent), m_printing(printing), m_zatca(std::make_unique<ZatcaStatus>())
 {
     setObjectName(QStringLiteral("settingsView"));
     auto *layout = new QVBoxLayout(this);
@@ -692,17 +717,47 @@ QWidget *SettingsView::buildLinkZatcaSection()
                    QStringLiteral("linkZatcaSection"));
 }
 
+QCoro::Task<> SettingsView::readEInvoicing()
+{
+    const quint64 number = ++m_zatca->reads;
+    m_zatcaReading = true;
+    QPointer<SettingsView> self(this);
+    using Read = std::pair<std::optional<ZatcaSettings>, std::exception_ptr>;
+    const Read read = co_await SqliteService::run([]() -> Read {
+        try {
+            return {ZatcaDatabase().getSettings(), nullptr};
+        } catch (...) {
+            return {std::nullopt, std::current_exception()};
+        }
+    });
+    if (!self || number != m_zatca->reads)
+        co_return;
+    m_zatcaReading = false;
+    ZatcaStatus &z = *m_zatca;
+    const bool active = read.first && read.first->isActive;
+    const bool production = read.first && read.first->isProduction;
+    const std::optional<QDateTime> lastSync = read.first ? read.first->lastSync : std::nullopt;
+    const QString failure = read.second ? readFailureText(read.second) : QString();
+    // Every drawing reads again; only an answer that changes what the section says draws again.
+    const bool changed = !z.answered || z.active != active || z.production != production || z.lastSync != lastSync
+                      || z.failure != failure;
+    z.answered = true;
+    z.active = active;
+    z.production = production;
+    z.lastSync = lastSync;
+    z.failure = failure;
+    if (changed)
+        scheduleRebuild();
+}
+
 QWidget *SettingsView::buildZatcaSection()
 {
-    std::optional<ZatcaSettings> settings;
-    try {
-        settings = m_zatca->getSettings();
-    } catch (...) {
-        settings.reset();   // a failed read shows the section as not active
-    }
-    const bool active = settings && settings->isActive;
-    const bool production = settings && settings->isProduction;
-    const std::optional<QDateTime> lastSync = settings ? settings->lastSync : std::nullopt;
+    readEInvoicing();
+    const ZatcaStatus &z = *m_zatca;
+    const bool failed = z.answered && !z.failure.isEmpty();
+    const bool active = z.active && !failed;
+    const bool production = z.production;
+    const std::optional<QDateTime> lastSync = z.lastSync;
 
     QList<QWidget *> rows;
     const QColor tone = active ? kSuccess : kWarning;
@@ -729,12 +784,34 @@ QWidget *SettingsView::buildZatcaSection()
             sync->setObjectName(QStringLiteral("zatcaLastSync"));
             texts->addWidget(sync);
         }
+    } else if (!z.answered) {
+        QLabel *reading = textLabel(trKey("258"), 12, QFont::DemiBold, kSecondary, status);
+        reading->setObjectName(QStringLiteral("zatcaReadingStatus"));
+        texts->addWidget(reading);
+    } else if (failed) {
+        // Not read is not "not active": the shop is told so, and may read again.
+        QLabel *unread = textLabel(trKey("read_failed"), 12, QFont::DemiBold, kWarning, status);
+        unread->setObjectName(QStringLiteral("zatcaReadFailed"));
+        unread->setWordWrap(true);
+        texts->addWidget(unread);
+        QLabel *reason = textLabel(z.failure, 10, QFont::Normal, kSecondary, status);
+        reason->setObjectName(QStringLiteral("zatcaReadFailedReason"));
+        reason->setWordWrap(true);
+        texts->addWidget(reason);
     } else {
         QLabel *off = textLabel(trKey("1613"), 12, QFont::DemiBold, kWarning, status);
         off->setObjectName(QStringLiteral("zatcaDisabled"));
         texts->addWidget(off);
     }
     statusRow->addLayout(texts, 1);
+    if (failed) {
+        auto *again = new QPushButton(trKey("read_again"), status);
+        again->setObjectName(QStringLiteral("readAgain"));
+        again->setAccessibleName(again->text());
+        again->setCursor(Qt::PointingHandCursor);
+        connect(again, &QPushButton::clicked, this, [this] { readEInvoicing(); });
+        statusRow->addWidget(again);
+    }
     rows << status;
 
     const auto entry = [this](const QString &icon, const QString &title, const QString &subtitle, const QString &name,

@@ -3,13 +3,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 
 class PrintingSettingsController;
 class QScrollArea;
 class QVBoxLayout;
-class ZatcaDatabase;
 
 // The body of the settings screen of both modes. Every drawing reads the options from
 // the settings store again; a switch writes its key at once and has the whole
@@ -35,6 +36,8 @@ public:
     // Whether the general and printing sections stand side by side now.
     bool showsSideBySide() const { return m_sideBySide; }
     int shownMargin() const { return m_margin; }
+    // Whether the e-invoicing settings are being read for the status section.
+    bool readingEInvoicing() const { return m_zatcaReading; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -52,6 +55,8 @@ private:
     QWidget *buildStockSection();
     QWidget *buildLinkZatcaSection();
     QWidget *buildZatcaSection();
+    // Reads the e-invoicing settings on the database worker for the status section.
+    QCoro::Task<> readEInvoicing();
     QWidget *buildSaveButton();
 
     QWidget *section(const QString &icon, const QString &title, const QList<QWidget *> &rows,
@@ -70,10 +75,12 @@ private:
     std::function<void()> showConnecting(const QString &text);
 
     QPointer<PrintingSettingsController> m_printing;
-    std::unique_ptr<ZatcaDatabase> m_zatca;
+    struct ZatcaStatus;   // what the last read of the e-invoicing settings said
+    std::unique_ptr<ZatcaStatus> m_zatca;
     QScrollArea *m_scroll;
     QPointer<QWidget> m_content;
     bool m_pending = false;
+    bool m_zatcaReading = false;
     bool m_sideBySide = false;
     int m_margin = 16;
 };

@@ -1,6 +1,7 @@
 #include "zatca_settings/ui/zatca_logs_screen.h"
 
 #include "widget/general/kit_style_zatca.h"
+#include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -29,6 +30,7 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace {
@@ -49,24 +51,30 @@ StatusLook lookOf(const QString &status)
     return {zatca_ui::kGrey, QStringLiteral("info")};
 }
 
-QCoro::Task<> readLogs(QPointer<ZatcaLogsScreen> screen, std::function<void(SqlRows)> done)
+QCoro::Task<> readLogs(QPointer<ZatcaLogsScreen> screen, std::function<void(SqlRows, std::exception_ptr)> done)
 {
-    // Read on the database worker; the error comes back as text to survive the hop.
-    auto work = SqliteService::run([]() -> std::pair<SqlRows, QString> {
+    // Read on the database worker; the error comes back whole, to be told on this thread.
+    auto work = SqliteService::run([]() -> std::pair<SqlRows, std::exception_ptr> {
         try {
-            return {ZatcaDatabase().getLogs(), QString()};
-        } catch (const std::exception &e) {
-            return {SqlRows(), QString::fromUtf8(e.what())};
+            return {ZatcaDatabase().getLogs(), nullptr};
+        } catch (...) {
+            return {SqlRows(), std::current_exception()};
         }
     });
-    const std::pair<SqlRows, QString> outcome = co_await work;
-    if (!outcome.second.isEmpty()) {
-        // The page stays in its loading view.
-        console::line(QStringLiteral("❌ تعذرت قراءة سجل عمليات الربط: ") + outcome.second);
-        co_return;
-    }
+    const std::pair<SqlRows, std::exception_ptr> outcome = co_await work;
     if (screen)
-        done(outcome.first);
+        done(outcome.first, outcome.second);
+}
+
+QString readFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return database_fault::userText(e);
+    } catch (...) {
+        return trKey("database_failed");
+    }
 }
 
 } // namespace
@@ -176,6 +184,22 @@ ZatcaLogsScreen::ZatcaLogsScreen(QWidget *parent) : Page(parent)
     m_list->setSpacing(8);
     scroll->setWidget(m_listHost);
     m_area->addWidget(scroll);
+
+    // The rows could not be read: said so, never as an empty log.
+    auto *failedView = new QWidget(m_area);
+    auto *failedColumn = new QVBoxLayout(failedView);
+    failedColumn->addStretch();
+    m_failedText = new QLabel(failedView);
+    m_failedText->setObjectName(QStringLiteral("zatcaLogsReadFailed"));
+    m_failedText->setAlignment(Qt::AlignCenter);
+    m_failedText->setWordWrap(true);
+    failedColumn->addWidget(m_failedText);
+    m_readAgain = new QPushButton(failedView);
+    m_readAgain->setObjectName(QStringLiteral("readAgain"));
+    connect(m_readAgain, &QPushButton::clicked, this, &ZatcaLogsScreen::loadLogs);
+    failedColumn->addWidget(m_readAgain, 0, Qt::AlignHCenter);
+    failedColumn->addStretch();
+    m_area->addWidget(failedView);
     outer->addWidget(m_area, 1);
 
     retranslate();
@@ -185,8 +209,29 @@ ZatcaLogsScreen::ZatcaLogsScreen(QWidget *parent) : Page(parent)
 void ZatcaLogsScreen::loadLogs()
 {
     m_loading = true;
+    m_readFault = nullptr;
     rebuild();
-    readLogs(QPointer<ZatcaLogsScreen>(this), [this](SqlRows rows) { setLoaded(std::move(rows)); });
+    readLogs(QPointer<ZatcaLogsScreen>(this), [this](SqlRows rows, std::exception_ptr failure) {
+        if (failure)
+            setFailed(failure);
+        else
+            setLoaded(std::move(rows));
+    });
+}
+
+void ZatcaLogsScreen::setFailed(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ تعذرت قراءة سجل عمليات الربط: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+    }
+    m_logs.clear();
+    m_loading = false;
+    m_readFault = failure;
+    retranslate();
+    rebuild();
 }
 
 void ZatcaLogsScreen::setLoaded(SqlRows rows)
@@ -269,7 +314,7 @@ void ZatcaLogsScreen::rebuildStats()
                                      : QColor(0xF5, 0xF5, 0xF5),
                              current ? stat.color : QColor(0xE0, 0xE0, 0xE0), current ? 2 : 1);
         stat.icon->setPixmap(zatca_ui::icon(stat.mark, color, 24).pixmap(24, 24));
-        stat.count->setText(QString::number(countOf(stat.filter)));
+        stat.count->setText(m_readFault ? QString() : QString::number(countOf(stat.filter)));
         stat.count->setStyleSheet(kit_style::tightColorSheet(color));
         stat.label->setText(trKey(stat.key));
         stat.label->setStyleSheet(kit_style::weightedTextSheet(color, current));
@@ -289,6 +334,10 @@ void ZatcaLogsScreen::rebuildList()
     }
     if (m_loading) {
         m_area->setCurrentIndex(0);
+        return;
+    }
+    if (m_readFault) {
+        m_area->setCurrentIndex(3);
         return;
     }
     const SqlRows rows = filteredLogs();
@@ -451,6 +500,9 @@ void ZatcaLogsScreen::retranslate()
     m_refresh->setAccessibleName(trKey("775"));
     m_loadingText->setText(trKey("258"));
     m_emptyText->setText(trKey("1635"));
+    m_readAgain->setText(trKey("read_again"));
+    m_readAgain->setAccessibleName(trKey("read_again"));
+    m_failedText->setText(m_readFault ? trKey("read_failed") + QLatin1Char('\n') + readFailureText(m_readFault) : QString());
     rebuildStats();
     for (const auto &f : m_cardTexts)
         f();

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 class QLabel;
@@ -60,6 +61,7 @@ private:
     };
 
     void setLoaded(SqlRows rows);
+    void setFailed(std::exception_ptr failure);
     void rebuild();
     void rebuildStats();
     void rebuildList();
@@ -67,6 +69,7 @@ private:
 
     SqlRows m_logs;
     bool m_loading = true;
+    std::exception_ptr m_readFault;   // why the rows could not be read
     QString m_filter = QStringLiteral("all");
 
     QPushButton *m_back = nullptr;
@@ -76,6 +79,8 @@ private:
     QStackedWidget *m_area = nullptr;
     QLabel *m_loadingText = nullptr;
     QLabel *m_emptyText = nullptr;
+    QLabel *m_failedText = nullptr;
+    QPushButton *m_readAgain = nullptr;
     QWidget *m_listHost = nullptr;
     QVBoxLayout *m_list = nullptr;
     std::vector<std::function<void()>> m_cardTexts;   // retranslate the cards

@@ -3,6 +3,8 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
 #include "core/functions/custom_default_dialogs.h"
+#include "core/services/database_fault.h"
+#include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
@@ -30,8 +32,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QCoro/QCoroFuture>
+
+#include <exception>
+
 struct ZatcaSettingsScreen::State {
-    ZatcaDatabase db;
     ZatcaAPIService api;
     ZatcaSettings record;
 };
@@ -60,6 +65,31 @@ QString deactivatedText()
 void showFailure(const char *whatKey, const QString &reason)
 {
     CustomDefaultDialogs::error(trKey("105"), trKey(whatKey) + QStringLiteral(" : ") + reason);
+}
+
+// What a read or write of the store that failed is told as, in the screen's language.
+QString storeFailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return database_fault::userText(e);
+    } catch (...) {
+        return trKey("database_failed");
+    }
+}
+
+// Stores the record on the database worker; answers the failure, if any, to be told here.
+QFuture<std::exception_ptr> storeOnWorker(ZatcaSettings record)
+{
+    return SqliteService::run([record = std::move(record)]() -> std::exception_ptr {
+        try {
+            ZatcaDatabase().saveSettings(record);
+            return nullptr;
+        } catch (...) {
+            return std::current_exception();
+        }
+    });
 }
 
 QLabel *boxed(QLabel *label, const QString &background, const QString &border)
@@ -170,6 +200,10 @@ ZatcaSettingsScreen::ZatcaSettingsScreen(QWidget *parent) : Page(parent), m_stat
     m_loadError = boxed(new QLabel(failed), QStringLiteral("#FFEBEE"), zatca_ui::kRed.name());
     m_loadError->setObjectName(QStringLiteral("zatcaLoadError"));
     fColumn->addWidget(m_loadError);
+    m_readAgain = new QPushButton(failed);
+    m_readAgain->setObjectName(QStringLiteral("readAgain"));
+    connect(m_readAgain, &QPushButton::clicked, this, &ZatcaSettingsScreen::loadSettings);
+    fColumn->addWidget(m_readAgain, 0, Qt::AlignHCenter);
     fColumn->addStretch();
     m_body->addWidget(failed);
 
@@ -534,25 +568,44 @@ QWidget *ZatcaSettingsScreen::buildActivationForm()
 
 void ZatcaSettingsScreen::loadSettings()
 {
+    m_loadFailed = false;
+    m_loadFault = nullptr;
     setBusy(true);
-    try {
-        m_state->record = m_state->db.getSettings().value_or(ZatcaSettings());
-        const std::optional<QString> values[] = {
-            m_state->record.companyNameAr, m_state->record.companyNameEn, m_state->record.vatNumber,
-            m_state->record.buildingNumber, m_state->record.streetName, m_state->record.district,
-            m_state->record.city, m_state->record.postalCode,
-        };
-        for (size_t i = 0; i < m_company.size(); ++i)
-            m_company[i].edit->setText(values[i].value_or(QString()));
-        const std::optional<QString> otp = m_state->record.otp;
-        m_otp.edit->setText(otp.value_or(QString()));
-        m_state->record.otp = otp;   // the field's echo must not turn an absent value into ""
-    } catch (const std::exception &e) {
+    readSettings(m_state, QPointer<ZatcaSettingsScreen>(this));
+}
+
+QCoro::Task<> ZatcaSettingsScreen::readSettings(std::shared_ptr<State> state, QPointer<ZatcaSettingsScreen> screen)
+{
+    using Read = std::pair<std::optional<ZatcaSettings>, std::exception_ptr>;
+    const Read read = co_await SqliteService::run([]() -> Read {
+        try {
+            return {ZatcaDatabase().getSettings(), nullptr};
+        } catch (...) {
+            return {std::nullopt, std::current_exception()};
+        }
+    });
+    if (!screen)
+        co_return;
+    if (read.second) {
         // Nothing is offered that could overwrite the stored row.
-        m_loadFailed = true;
-        m_loadError->setText(trKey("105") + QStringLiteral(" : ") + zatcaErrorText(e));
+        screen->m_loadFailed = true;
+        screen->m_loadFault = read.second;
+        screen->retranslate();
+        screen->setBusy(false);
+        co_return;
     }
-    setBusy(false);
+    state->record = read.first.value_or(ZatcaSettings());
+    const std::optional<QString> values[] = {
+        state->record.companyNameAr, state->record.companyNameEn, state->record.vatNumber,
+        state->record.buildingNumber, state->record.streetName, state->record.district,
+        state->record.city, state->record.postalCode,
+    };
+    for (size_t i = 0; i < screen->m_company.size(); ++i)
+        screen->m_company[i].edit->setText(values[i].value_or(QString()));
+    const std::optional<QString> otp = state->record.otp;
+    screen->m_otp.edit->setText(otp.value_or(QString()));
+    state->record.otp = otp;   // the field's echo must not turn an absent value into ""
+    screen->setBusy(false);
 }
 
 bool ZatcaSettingsScreen::validateCompanyForm()
@@ -594,13 +647,7 @@ void ZatcaSettingsScreen::saveSettings()
         return;
     copyFieldsIntoRecord();
     setBusy(true);
-    try {
-        m_state->db.saveSettings(m_state->record);
-        CustomDefaultDialogs::success(trKey("24"), trKey("341"));
-    } catch (const std::exception &e) {
-        showFailure("1645", zatcaErrorText(e));
-    }
-    finishAction();
+    runStore(m_state, QPointer<ZatcaSettingsScreen>(this), "341", "1645", -1);
 }
 
 void ZatcaSettingsScreen::generateCSR()
@@ -608,12 +655,29 @@ void ZatcaSettingsScreen::generateCSR()
     setBusy(true);
     try {
         m_state->record.csr = ZatcaAPIService::generateCSR(m_state->record);
-        m_state->db.saveSettings(m_state->record);
-        CustomDefaultDialogs::success(trKey("24"), trKey("1646"));
     } catch (const std::exception &e) {
         showFailure("1647", zatcaErrorText(e));
+        finishAction();
+        return;
     }
-    finishAction();
+    runStore(m_state, QPointer<ZatcaSettingsScreen>(this), "1646", "1647", -1);
+}
+
+QCoro::Task<> ZatcaSettingsScreen::runStore(std::shared_ptr<State> state, QPointer<ZatcaSettingsScreen> screen,
+                                            const char *successKey, const char *failureKey, int nextStep)
+{
+    const std::exception_ptr failure = co_await storeOnWorker(state->record);
+    if (!screen)
+        co_return;
+    if (failure) {
+        showFailure(failureKey, storeFailureText(failure));
+    } else {
+        CustomDefaultDialogs::success(trKey("24"), trKey(successKey));
+        // The next step only once what it builds on is stored.
+        if (nextStep >= 0)
+            screen->m_step = nextStep;
+    }
+    screen->finishAction();
 }
 
 void ZatcaSettingsScreen::getComplianceCSID()
@@ -642,9 +706,12 @@ QCoro::Task<> ZatcaSettingsScreen::runCompliance(std::shared_ptr<State> state, Q
             state->record.lastSync.reset();
             deactivated = true;
         }
-        state->db.saveSettings(state->record);
     } catch (const std::exception &e) {
         failure = zatcaErrorText(e);
+    }
+    if (failure.isEmpty()) {
+        if (const std::exception_ptr stored = co_await storeOnWorker(state->record))
+            failure = storeFailureText(stored);
     }
     if (!screen)
         co_return;
@@ -698,9 +765,12 @@ QCoro::Task<> ZatcaSettingsScreen::runActivation(std::shared_ptr<State> state, Q
         state->record.secret = secret;
         state->record.isActive = true;
         state->record.lastSync = Clock::current().now().toLocalTime();
-        state->db.saveSettings(state->record);
     } catch (const std::exception &e) {
         failure = zatcaErrorText(e);
+    }
+    if (failure.isEmpty()) {
+        if (const std::exception_ptr stored = co_await storeOnWorker(state->record))
+            failure = storeFailureText(stored);
     }
     if (!screen)
         co_return;
@@ -755,9 +825,10 @@ void ZatcaSettingsScreen::onStepContinue()
             CustomDefaultDialogs::warning(trKey("483"), trKey("1654"));
             return;
         }
-        saveSettings();
-        m_step = 1;
-        break;
+        copyFieldsIntoRecord();
+        setBusy(true);
+        runStore(m_state, QPointer<ZatcaSettingsScreen>(this), "341", "1645", 1);
+        return;
     case 1:
         if (!hasText(m_state->record.csr)) {
             CustomDefaultDialogs::warning(trKey("483"), trKey("1655"));
@@ -832,6 +903,10 @@ void ZatcaSettingsScreen::retranslate()
                                                                                  : QStyle::SP_ArrowRight));
     for (const auto &f : m_texts)
         f();
+    m_readAgain->setText(trKey("read_again"));
+    m_readAgain->setAccessibleName(trKey("read_again"));
+    if (m_loadFault)
+        m_loadError->setText(trKey("read_failed") + QLatin1Char('\n') + storeFailureText(m_loadFault));
     if (m_loadError && m_body)
         refresh();
 }

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -103,6 +104,11 @@ private:
 
     // The gateway steps; they keep the state alive and touch the screen only while it
     // is still there.
+    static QCoro::Task<> readSettings(std::shared_ptr<State> state, QPointer<ZatcaSettingsScreen> screen);
+    // Stores the record on the database worker, then says how it went; nextStep (when not
+    // negative) is the step shown once it is stored.
+    static QCoro::Task<> runStore(std::shared_ptr<State> state, QPointer<ZatcaSettingsScreen> screen,
+                                  const char *successKey, const char *failureKey, int nextStep);
     static QCoro::Task<> runCompliance(std::shared_ptr<State> state, QPointer<ZatcaSettingsScreen> screen);
     static QCoro::Task<> runConnectionTest(std::shared_ptr<State> state, QPointer<ZatcaSettingsScreen> screen);
     static QCoro::Task<> runActivation(std::shared_ptr<State> state, QPointer<ZatcaSettingsScreen> screen);
@@ -110,6 +116,7 @@ private:
     std::shared_ptr<State> m_state;
     bool m_busy = false;
     bool m_loadFailed = false;
+    std::exception_ptr m_loadFault;   // why the stored settings could not be read
     int m_step = 0;
 
     std::vector<Field> m_company;   // the eight company fields, in record order
@@ -121,6 +128,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QLabel *m_processingText = nullptr;
     QLabel *m_loadError = nullptr;
+    QPushButton *m_readAgain = nullptr;
 
     struct StepHeader {
         QLabel *circle = nullptr;

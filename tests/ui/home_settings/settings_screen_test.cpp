@@ -70,6 +70,9 @@ protected:
         QWidget *page = Router::instance().currentPage();
         SettingsView *v = page ? page->findChild<SettingsView *>() : nullptr;
         EXPECT_NE(v, nullptr);
+        // The e-invoicing status is read on the database worker, then drawn.
+        if (v && QTest::qWaitFor([&] { return !v->readingEInvoicing(); }, 5000))
+            settle();
         return v;
     }
 

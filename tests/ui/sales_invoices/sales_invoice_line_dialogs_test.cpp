@@ -125,9 +125,10 @@ TEST(SalesInvoiceLineDialogs, DeletingALineAsksFirst)
 
     ASSERT_TRUE(invoice_lines_test::click(s.section, 1, "34"));
     s.openCard<InvoiceDialogCard>()->findChild<QPushButton *>("delete")->click();
-    QCoreApplication::processEvents();
+    // Removed on the database worker; the screen drops the line once it is removed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.c->currentInvoice()->details.size() == 1u; }, 5000));
     EXPECT_EQ(s.t.count("sales_invoice_details"), 1);
-    EXPECT_EQ(s.c->currentInvoice()->details.size(), 1u);
+    ASSERT_FALSE(s.dialogs.snacks.empty());
     EXPECT_EQ(s.dialogs.snacks.back().message, trKey("265"));
 }
 
@@ -385,7 +386,8 @@ TEST(SalesInvoiceAddLine, TheAddedLineIsStoredWithItsAddOnsAndShown)
     dialog->quantityField()->setText("2");
     dialog->priceField()->setText("10");
     dialog->saveButton()->click();
-    QCoreApplication::processEvents();
+    // Added on the database worker, then the invoice is read again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.c->currentInvoice() && s.c->currentInvoice()->details.size() == 3u; }, 5000));
     EXPECT_TRUE(first_read::waitCard(*s.c));
     ASSERT_EQ(s.c->currentInvoice()->details.size(), 3u);
     EXPECT_DOUBLE_EQ(s.c->currentInvoice()->details.back().totalPrice.value_or(0), 20);

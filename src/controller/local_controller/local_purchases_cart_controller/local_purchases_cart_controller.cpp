@@ -356,6 +356,12 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         if (!notice.printError.isEmpty())
             CustomDefaultDialogs::error(trKey("105"), notice.printError);
     }
+    {
+        auto reading = m_backend->dialogCompany();
+        notice.company = co_await reading;
+    }
+    if (!self)
+        co_return;
     if (PurchaseSuccessPresenter *presenter = PurchaseSuccessPresenter::current())
         presenter->show(this, notice);
     else

@@ -49,6 +49,7 @@ struct SavedPurchaseNotice {
     double finalAmount = 0;
     bool printed = false;
     QString printError;   // why a print that was asked for did not come out
+    document_company::Header company;   // the shop the dialog names, read with the save
 };
 
 // Shows the saved-invoice dialog. The window installs the real one; without one the
@@ -138,7 +139,7 @@ public:
     QCoro::Task<QString> printSavedPurchase(QString invoiceNumber);
 
     // The company of the saved-invoice dialog.
-    document_company::Header dialogCompany() const { return m_backend->dialogCompany(); }
+    QCoro::Task<document_company::Header> dialogCompany() const { return m_backend->dialogCompany(); }
     // Where the saved-invoice dialog's Home leads.
     QString homeRoute() const { return m_backend->homeRoute(); }
     // The suppliers of the mode's screens: the supplier picker's list (the suppliers

@@ -84,9 +84,17 @@ QCoro::Task<PurchaseDocumentContext> LocalPurchasesCartBackend::printContext(Pur
     co_return purchase_document::loadContext(data, invoiceTime);
 }
 
-document_company::Header LocalPurchasesCartBackend::dialogCompany() const
+QCoro::Task<document_company::Header> LocalPurchasesCartBackend::dialogCompany() const
 {
-    return document_company::load();
+    QFuture<document_company::Header> reading = SqliteService::run([] {
+        try {
+            return document_company::load();
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            return document_company::Header{};
+        }
+    });
+    co_return co_await reading;
 }
 
 LocalPartyListController *LocalPurchasesCartBackend::suppliersList()

@@ -32,8 +32,9 @@ public:
     virtual QCoro::Task<InvoiceStoreAnswer> store(PurchaseSnapshot purchase, QString userId) = 0;
     // The company, logo, currency sign and QR of a print.
     virtual QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime) = 0;
-    // The company of the saved-invoice dialog.
-    virtual document_company::Header dialogCompany() const = 0;
+    // The company of the saved-invoice dialog, read off the interface thread (an empty
+    // header when it cannot be read: the dialog then names no company).
+    virtual QCoro::Task<document_company::Header> dialogCompany() const = 0;
     // Where the saved-invoice dialog's Home leads.
     virtual QString homeRoute() const = 0;
     // The supplier picker's list (the suppliers screen's own when it is open) and the add
@@ -47,7 +48,7 @@ class LocalPurchasesCartBackend : public PurchasesCartBackend {
 public:
     QCoro::Task<InvoiceStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override;
     QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime) override;
-    document_company::Header dialogCompany() const override;
+    QCoro::Task<document_company::Header> dialogCompany() const override;
     QString homeRoute() const override { return QStringLiteral("/localHome"); }
     LocalPartyListController *suppliersList() override;
     const PartySide &supplierSide() const override;

@@ -196,16 +196,36 @@ void LocalPurchasesInvoiceAddControllerImp::changeCategories(int position, const
 
 void LocalPurchasesInvoiceAddControllerImp::getItems(const QString &categoryId)
 {
-    ++m_shownList;
+    const quint64 shown = ++m_shownList;
     m_shownItems.clear();
     m_statusRequest = StatusRequest::loading;
     update();
-    try {
-        for (const SqlRow &row : m_data.getItemsByCategory(categoryId))
-            m_shownItems.push_back(ItemsModel::fromJson(row));
+    readCategory(categoryId, shown);
+}
+
+QCoro::Task<> LocalPurchasesInvoiceAddControllerImp::readCategory(QString categoryId, quint64 shown)
+{
+    QPointer<LocalPurchasesInvoiceAddControllerImp> alive(this);
+    using Read = std::optional<std::vector<ItemsModel>>;
+    QFuture<Read> reading = SqliteService::run([categoryId]() -> Read {
+        try {
+            std::vector<ItemsModel> items;
+            for (const SqlRow &row : LocalPurchasesInvoiceData().getItemsByCategory(categoryId))
+                items.push_back(ItemsModel::fromJson(row));
+            return items;
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ Error in getItems: ") + QString::fromUtf8(e.what()));
+            return std::nullopt;
+        }
+    });
+    Read items = co_await reading;
+    // A later choice of category, or the screen gone, drops this answer.
+    if (!alive || shown != m_shownList)
+        co_return;
+    if (items) {
+        m_shownItems = std::move(*items);
         m_statusRequest = StatusRequest::success;
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ Error in getItems: ") + QString::fromUtf8(e.what()));
+    } else {
         m_statusRequest = StatusRequest::serverFailure;
     }
     update();

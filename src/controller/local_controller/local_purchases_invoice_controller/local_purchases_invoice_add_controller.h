@@ -53,6 +53,7 @@ public:
     void filterData();
     void setSearchQuery(const QString &text);
     void changeCategories(int position, const QString &categoryId);
+    // The category's items, read on the database worker.
     virtual void getItems(const QString &categoryId);
     // Whether the items are the shop's database's (Local) or the server's.
     virtual bool catalogueIsLocal() const { return true; }
@@ -126,6 +127,7 @@ protected:
 
 private:
     QCoro::Task<> readCategories();
+    QCoro::Task<> readCategory(QString categoryId, quint64 shown);
     QCoro::Task<> readAllItems();
 
     LocalPurchasesInvoiceData m_data;

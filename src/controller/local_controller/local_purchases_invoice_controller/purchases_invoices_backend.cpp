@@ -142,25 +142,34 @@ WriteResult judged(Change &&change)
 
 QCoro::Task<WriteResult> LocalPurchasesInvoicesBackend::changeLine(qint64 detailId, double quantity, double unitPrice)
 {
-    co_return judged([&] { m_data.updateInvoiceDetail(detailId, quantity, unitPrice); });
+    QFuture<WriteResult> writing = SqliteService::run([detailId, quantity, unitPrice] {
+        return judged([&] { LocalPurchasesInvoiceData().updateInvoiceDetail(detailId, quantity, unitPrice); });
+    });
+    co_return co_await writing;
 }
 
 QCoro::Task<WriteResult> LocalPurchasesInvoicesBackend::removeLine(qint64 detailId)
 {
-    co_return judged([&] { m_data.deleteInvoiceDetail(detailId); });
+    QFuture<WriteResult> writing =
+        SqliteService::run([detailId] { return judged([&] { LocalPurchasesInvoiceData().deleteInvoiceDetail(detailId); }); });
+    co_return co_await writing;
 }
 
 QCoro::Task<WriteResult> LocalPurchasesInvoicesBackend::addLine(PurchaseLineEntry line, std::optional<QString>)
 {
-    co_return toldAsAddition(judged([&] {
-        m_data.addInvoiceDetail(Json{{"invoice_id", line.invoiceId},
-                                     {"product_id", QString::number(line.productId).toStdString()},
-                                     {"product_name", line.productName.toStdString()},
-                                     {"quantity", line.quantity},
-                                     {"unit_price", line.unitPrice},
-                                     {"total_price", line.lineTotal},
-                                     {"unit", line.unit.toStdString()}});
-    }));
+    QFuture<WriteResult> writing = SqliteService::run([line = std::move(line)] {
+        return judged([&] {
+            LocalPurchasesInvoiceData().addInvoiceDetail(Json{{"invoice_id", line.invoiceId},
+                                                              {"product_id", QString::number(line.productId).toStdString()},
+                                                              {"product_name", line.productName.toStdString()},
+                                                              {"quantity", line.quantity},
+                                                              {"unit_price", line.unitPrice},
+                                                              {"total_price", line.lineTotal},
+                                                              {"unit", line.unit.toStdString()}});
+        });
+    });
+    // The text after 238 is put together here, in the screen's language.
+    co_return toldAsAddition(co_await writing);
 }
 
 QCoro::Task<std::optional<Json>> LocalPurchasesInvoicesBackend::lineProducts()

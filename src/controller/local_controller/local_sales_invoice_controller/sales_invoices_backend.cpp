@@ -124,17 +124,25 @@ QCoro::Task<WriteResult> LocalSalesInvoicesBackend::changeLine(qint64 detailId, 
 
 QCoro::Task<WriteResult> LocalSalesInvoicesBackend::removeLine(qint64 detailId)
 {
-    co_return local_write::judge([&] { return m_data.deleteInvoiceItem(detailId); }, local_write::databaseWords);
+    QFuture<WriteResult> writing = SqliteService::run([detailId] {
+        return local_write::judge([&] { return LocalSalesInvoiceData().deleteInvoiceItem(detailId); },
+                                  local_write::databaseWords);
+    });
+    co_return co_await writing;
 }
 
 QCoro::Task<WriteResult> LocalSalesInvoicesBackend::addLine(SalesInvoiceLine line)
 {
-    co_return local_write::judge(
-        [&] {
-            return m_data.addItemToInvoice(line.invoiceId, line.productId, line.productName, line.quantity, line.unitPrice,
-                                           line.addonsPrice, line.totalPrice, line.unit, line.addons);
-        },
-        local_write::databaseWords);
+    QFuture<WriteResult> writing = SqliteService::run([line = std::move(line)] {
+        return local_write::judge(
+            [&] {
+                return LocalSalesInvoiceData().addItemToInvoice(line.invoiceId, line.productId, line.productName,
+                                                                line.quantity, line.unitPrice, line.addonsPrice,
+                                                                line.totalPrice, line.unit, line.addons);
+            },
+            local_write::databaseWords);
+    });
+    co_return co_await writing;
 }
 
 QCoro::Task<std::optional<Json>> LocalSalesInvoicesBackend::catalogue(QString)

@@ -26,7 +26,7 @@ public:
 };
 
 // The shop's file: the list read a page at a time and every read and change on the
-// database worker, except the removal and the addition of a line.
+// database worker.
 class LocalSalesInvoicesBackend : public SalesInvoicesBackend {
 public:
     std::optional<FileReads> fileReads() const override;

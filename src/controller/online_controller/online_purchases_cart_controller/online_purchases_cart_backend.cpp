@@ -49,14 +49,14 @@ QCoro::Task<void> OnlinePurchasesCartBackend::loadCompanyInfo()
         kept->logo.loadFromData(*logo);
 }
 
-document_company::Header OnlinePurchasesCartBackend::dialogCompany() const
+QCoro::Task<document_company::Header> OnlinePurchasesCartBackend::dialogCompany() const
 {
     document_company::Header header;
     if (m_company->info)
         header.company.name = translateDatabase(m_company->info->nameAr.value_or(QString()),
                                                 m_company->info->nameEn.value_or(QString()));
     header.logo = m_company->logo;
-    return header;
+    co_return header;
 }
 
 bool OnlinePurchasesCartBackend::mayStore(const PurchaseSnapshot &)

@@ -26,7 +26,7 @@ public:
     bool mayStore(const PurchaseSnapshot &purchase) override;
     QCoro::Task<InvoiceStoreAnswer> store(PurchaseSnapshot purchase, QString userId) override;
     QCoro::Task<PurchaseDocumentContext> printContext(PurchaseDocumentData data, QDateTime invoiceTime) override;
-    document_company::Header dialogCompany() const override;
+    QCoro::Task<document_company::Header> dialogCompany() const override;
     QString homeRoute() const override { return QStringLiteral("/onlineHome"); }
     LocalPartyListController *suppliersList() override;
     const PartySide &supplierSide() const override;
