@@ -6,6 +6,7 @@
 #include "controller/shared/admin_access.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
+#include "platform/ui/page_question.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "screen/online_screen/auth/online_login.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QPointer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -115,14 +117,43 @@ TEST_F(OnlineSignInAccess, AWarehouseUserWhoseRecordCannotBeReadIsNotLeftSignedI
     EXPECT_EQ(env.store().string("online_step"), "2");
 }
 
+// A warehouse user at a station without a branch signs out while the warehouse view still
+// reads who they are, and a question's loop keeps the view from being deleted yet. Its late
+// answer must not send the sign-in screen away to the home screen.
+TEST_F(OnlineSignInAccess, AWarehouseViewLeftBeforeItsReadAnswersTurnsNobodyAway)
+{
+    reply("/api/auth/login.php", 200, kWarehouseUser);
+    LoopbackServer::Reply managers;
+    managers.body = R"({"status":"success","data":[{"id":12,"user_type":"warehouse"}]})";
+    managers.delay = 300ms;
+    server.reply("/api/managers/viewmanagers.php", managers);
+    ASSERT_FALSE(env.store().contains("selected_branch_id"));
+    signIn();
+    waitUntil([&] { return Router::instance().currentRoute() == "/onlineWarehouseView"; });
+    ASSERT_EQ(Router::instance().currentRoute(), "/onlineWarehouseView");
+
+    {
+        page_question::Scope question;
+        LogoutDialog::logout();
+        ASSERT_EQ(Router::instance().currentRoute(), "/onlineLogin");
+        QPointer<QWidget> login = Router::instance().currentPage();
+        QTest::qWait(900);
+        EXPECT_EQ(Router::instance().currentRoute(), "/onlineLogin");
+        EXPECT_TRUE(login) << "the sign-in screen was replaced";
+    }
+    QApplication::processEvents();
+}
+
 TEST_F(OnlineSignInAccess, TheServerFailureOverlaySaysWhatTheServerAnswered)
 {
     for (const char *language : {"en", "ar"}) {
         Translator::instance().setLanguage(language);
         reply("/api/auth/login.php", 404, "<h1>Not Found</h1>");
         signIn();
-        auto *login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
-        waitUntil([&] { return login->controller()->statusRequest() == StatusRequest::serverFailure; });
+        QPointer<OnlineLogin> login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
+        ASSERT_TRUE(login);
+        waitUntil([&] { return !login || login->controller()->statusRequest() == StatusRequest::serverFailure; });
+        ASSERT_TRUE(login) << "the sign-in screen left the window";
         EXPECT_TRUE(login->overlayText().startsWith(trKey("request_failure_http_not_found").replace("{code}", "404")))
             << login->overlayText().toStdString();
         EXPECT_TRUE(dialogs.snacks.empty());

@@ -162,7 +162,14 @@ QCoro::Task<WriteResult> OnlineWarehouseBackend::addTransaction(Json v)
 
 OnlineWarehouseControllerImp::OnlineWarehouseControllerImp(Crud *crud) : BranchesMixinBase(static_cast<Controller &>(*this))
 {
-    setBackend(std::make_shared<OnlineWarehouseBackend>(crud, this, this));
+    m_online = std::make_shared<OnlineWarehouseBackend>(crud, this, this);
+    setBackend(m_online);
+}
+
+void OnlineWarehouseControllerImp::onClose()
+{
+    LocalWarehouseControllerImp::onClose();
+    m_online->screenLeft();
 }
 
 void OnlineWarehouseBackend::whenReady(std::function<void()> then)
@@ -173,9 +180,10 @@ void OnlineWarehouseBackend::whenReady(std::function<void()> then)
     }
     // Once the user is known: a station without a branch is warned and sent home, while
     // the lists load behind the warning.
-    m_branches->afterBranches([screen = m_screen, then = std::move(then)] {
-        if (screen)
-            branch_scope::turnAwayWithoutBranch(screen);
+    // The screen is looked at once the user is known: it may have left the window since.
+    m_branches->afterBranches([this, then = std::move(then)] {
+        if (m_screen)
+            branch_scope::turnAwayWithoutBranch(m_screen);
         then();
     });
 }

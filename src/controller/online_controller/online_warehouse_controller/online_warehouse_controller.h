@@ -44,6 +44,9 @@ public:
     // An administrator manages every branch's warehouse.
     const char *titleKey() const override;
     QString branchName(const QString &branchId) const override;
+    // The screen has left the window: a read that answers late turns nobody away from
+    // the screen shown since.
+    void screenLeft() { m_screen = nullptr; }
 
 private:
     Crud &crud() const;
@@ -58,4 +61,8 @@ class OnlineWarehouseControllerImp : public LocalWarehouseControllerImp, public 
     Q_OBJECT
 public:
     explicit OnlineWarehouseControllerImp(Crud *crud = nullptr);
+    void onClose() override;
+
+private:
+    std::shared_ptr<OnlineWarehouseBackend> m_online;
 };
