@@ -88,6 +88,17 @@ QString userText(const std::exception &e)
     return trKey("database_failed");
 }
 
+QString userText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception &e) {
+        return userText(e);
+    } catch (...) {
+        return trKey("database_failed");
+    }
+}
+
 DatabaseFault onDiskOf(DatabaseFault fault, const QString &path)
 {
     const bool diskMayBeTheCause = fault == DatabaseFault::ReadOnly || fault == DatabaseFault::NoPermission

@@ -62,6 +62,8 @@ QString messageKey(DatabaseFault fault);
 // SQLite's words are for the log only; an error not raised by the database (a refusal of
 // the program's own) keeps its text.
 QString userText(const std::exception &e);
+// The same for a failure carried back from the database worker.
+QString userText(const std::exception_ptr &failure);
 
 // A file that may not be written, or a folder that cannot be made private, on a disk
 // mounted read-only is the disk's fault, not the file's or its owner's.

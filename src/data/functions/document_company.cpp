@@ -1,11 +1,18 @@
 #include "data/functions/document_company.h"
 
 #include "core/functions/translate_database.h"
+#include "core/services/sqlite_service.h"
 #include "data/data_source/local/company_info_data/local_company_info_data.h"
 #include "data/model/company_info_model.h"
 #include "platform/translator.h"
 
 #include <QFile>
+#include <QFuture>
+
+#include <QCoro/QCoroFuture>
+
+#include <exception>
+#include <optional>
 
 namespace document_company {
 
@@ -60,6 +67,27 @@ QStringList textKeys()
 {
     return {QStringLiteral("seller_missing_name_and_vat"), QStringLiteral("seller_missing_name"),
             QStringLiteral("seller_missing_vat")};
+}
+
+QCoro::Task<Header> loadOnWorker()
+{
+    struct Read {
+        std::optional<Header> header;
+        std::exception_ptr error;
+    };
+    QFuture<Read> reading = SqliteService::run([] {
+        Read read;
+        try {
+            read.header = load();
+        } catch (...) {
+            read.error = std::current_exception();
+        }
+        return read;
+    });
+    Read read = co_await reading;
+    if (read.error)
+        std::rethrow_exception(read.error);
+    co_return std::move(*read.header);
 }
 
 } // namespace document_company

@@ -2,6 +2,8 @@
 
 #include "platform/print_service.h"
 
+#include <QCoro/QCoroTask>
+
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,8 @@ struct Header {
     QImage logo;
 };
 Header load();
+// load() on the database worker; its failure is raised again to the caller.
+QCoro::Task<Header> loadOnWorker();
 
 // A tax invoice names its seller: one printed without the company's name or VAT number
 // (and a QR carrying neither) is refused with this, which says what to fill in.

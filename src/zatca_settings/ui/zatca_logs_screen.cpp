@@ -66,17 +66,6 @@ QCoro::Task<> readLogs(QPointer<ZatcaLogsScreen> screen, std::function<void(SqlR
         done(outcome.first, outcome.second);
 }
 
-QString readFailureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return database_fault::userText(e);
-    } catch (...) {
-        return trKey("database_failed");
-    }
-}
-
 } // namespace
 
 ZatcaLogsScreen::ZatcaLogsScreen(QWidget *parent) : Page(parent)
@@ -502,7 +491,7 @@ void ZatcaLogsScreen::retranslate()
     m_emptyText->setText(trKey("1635"));
     m_readAgain->setText(trKey("read_again"));
     m_readAgain->setAccessibleName(trKey("read_again"));
-    m_failedText->setText(m_readFault ? trKey("read_failed") + QLatin1Char('\n') + readFailureText(m_readFault) : QString());
+    m_failedText->setText(m_readFault ? trKey("read_failed") + QLatin1Char('\n') + database_fault::userText(m_readFault) : QString());
     rebuildStats();
     for (const auto &f : m_cardTexts)
         f();

@@ -67,18 +67,6 @@ void showFailure(const char *whatKey, const QString &reason)
     CustomDefaultDialogs::error(trKey("105"), trKey(whatKey) + QStringLiteral(" : ") + reason);
 }
 
-// What a read or write of the store that failed is told as, in the screen's language.
-QString storeFailureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception &e) {
-        return database_fault::userText(e);
-    } catch (...) {
-        return trKey("database_failed");
-    }
-}
-
 // Stores the record on the database worker; answers the failure, if any, to be told here.
 QFuture<std::exception_ptr> storeOnWorker(ZatcaSettings record)
 {
@@ -670,7 +658,7 @@ QCoro::Task<> ZatcaSettingsScreen::runStore(std::shared_ptr<State> state, QPoint
     if (!screen)
         co_return;
     if (failure) {
-        showFailure(failureKey, storeFailureText(failure));
+        showFailure(failureKey, database_fault::userText(failure));
     } else {
         CustomDefaultDialogs::success(trKey("24"), trKey(successKey));
         // The next step only once what it builds on is stored.
@@ -711,7 +699,7 @@ QCoro::Task<> ZatcaSettingsScreen::runCompliance(std::shared_ptr<State> state, Q
     }
     if (failure.isEmpty()) {
         if (const std::exception_ptr stored = co_await storeOnWorker(state->record))
-            failure = storeFailureText(stored);
+            failure = database_fault::userText(stored);
     }
     if (!screen)
         co_return;
@@ -770,7 +758,7 @@ QCoro::Task<> ZatcaSettingsScreen::runActivation(std::shared_ptr<State> state, Q
     }
     if (failure.isEmpty()) {
         if (const std::exception_ptr stored = co_await storeOnWorker(state->record))
-            failure = storeFailureText(stored);
+            failure = database_fault::userText(stored);
     }
     if (!screen)
         co_return;
@@ -906,7 +894,7 @@ void ZatcaSettingsScreen::retranslate()
     m_readAgain->setText(trKey("read_again"));
     m_readAgain->setAccessibleName(trKey("read_again"));
     if (m_loadFault)
-        m_loadError->setText(trKey("read_failed") + QLatin1Char('\n') + storeFailureText(m_loadFault));
+        m_loadError->setText(trKey("read_failed") + QLatin1Char('\n') + database_fault::userText(m_loadFault));
     if (m_loadError && m_body)
         refresh();
 }

@@ -411,24 +411,8 @@ QString shareFileName(const QString &invoiceNumber)
 
 QCoro::Task<void> print(PurchaseDocumentData data, QDateTime invoiceTime)
 {
-    // The company read on the database worker; a failed read is raised again here.
-    struct Read {
-        document_company::Header header;
-        std::exception_ptr error;
-    };
-    QFuture<Read> reading = SqliteService::run([] {
-        Read read;
-        try {
-            read.header = document_company::load();
-        } catch (...) {
-            read.error = std::current_exception();
-        }
-        return read;
-    });
-    const Read read = co_await reading;
-    if (read.error)
-        std::rethrow_exception(read.error);
-    PurchaseDocumentContext context = contextOf(data, read.header, invoiceTime);
+    const document_company::Header header = co_await document_company::loadOnWorker();
+    PurchaseDocumentContext context = contextOf(data, header, invoiceTime);
     co_await print(std::move(data), std::move(context));
 }
 

@@ -168,7 +168,7 @@ QCoro::Task<WriteResult> LocalReturnsAddBackend::process(ReturnForm form, QStrin
 
 QCoro::Task<document_company::Header> LocalReturnsAddBackend::company()
 {
-    co_return co_await return_document::loadCompany();
+    co_return co_await document_company::loadOnWorker();
 }
 
 LocalReturnsInvoiceAddController::LocalReturnsInvoiceAddController(bool purchase,

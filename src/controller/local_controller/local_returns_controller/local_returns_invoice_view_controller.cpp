@@ -96,7 +96,7 @@ QCoro::Task<RequestResult> LocalReturnsHistoryBackend::details(QString returnId)
 
 QCoro::Task<document_company::Header> LocalReturnsHistoryBackend::company()
 {
-    co_return co_await return_document::loadCompany();
+    co_return co_await document_company::loadOnWorker();
 }
 
 LocalReturnsInvoiceViewController::LocalReturnsInvoiceViewController(bool purchase,

@@ -616,28 +616,8 @@ ReturnDocumentContext loadContext(const ReturnDocumentData &data, const document
 
 QCoro::Task<void> print(ReturnDocumentData data)
 {
-    return print(std::move(data), document_company::load());
-}
-
-QCoro::Task<document_company::Header> loadCompany()
-{
-    struct Read {
-        std::optional<document_company::Header> header;
-        std::exception_ptr error;
-    };
-    QFuture<Read> reading = SqliteService::run([] {
-        Read read;
-        try {
-            read.header = document_company::load();
-        } catch (...) {
-            read.error = std::current_exception();
-        }
-        return read;
-    });
-    Read read = co_await reading;
-    if (read.error)
-        std::rethrow_exception(read.error);
-    co_return std::move(*read.header);
+    document_company::Header header = co_await document_company::loadOnWorker();
+    co_await print(std::move(data), std::move(header));
 }
 
 QCoro::Task<void> print(ReturnDocumentData data, document_company::Header header)

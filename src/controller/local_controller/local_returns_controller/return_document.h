@@ -106,10 +106,6 @@ QString shareFileName(const ReturnDocumentData &data);
 // return's is the supplier's. Any other text as it stands.
 QString refundMethodLabel(const QString &stored, bool purchase);
 
-// The shop's company of the documents, read on the database worker. Failures reach the
-// caller.
-QCoro::Task<document_company::Header> loadCompany();
-
 // Builds the document by "paper_size" and sends it by the print settings, the credit
 // note's QR read on the database worker. Failures reach the caller.
 QCoro::Task<void> print(ReturnDocumentData data);
