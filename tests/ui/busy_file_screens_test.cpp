@@ -78,6 +78,7 @@
 #include "support/busy_wait_passes.h"
 #include "support/counter_day.h"
 #include "support/first_read.h"
+#include "support/purchase_screen_kit.h"
 #include "support/key_stream.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -2467,4 +2468,132 @@ TEST(BusyFileScreens, ACategoryOfThePurchaseScreenIsReadOnTheDatabaseWorker)
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);
+}
+
+namespace {
+
+// A purchase form on a window of its own over a shop whose Tea has two units and Sugar
+// one; what is said is recorded.
+struct PurchaseForm {
+    PurchaseForm()
+    {
+        Dialogs::install(&dialogs);
+        Translator::instance().setTables(MyTranslation::keys());
+        t.store().setString("id", "1");
+        t.store().setString("userType", "admin");
+        const qint64 category = t.addCategory();
+        tea = cartItem(t.addItem(category, "شاي", "Tea", "6281000000011"), "شاي", "Tea");
+        t.addUnit(tea.itemsId.toLongLong(), QStringLiteral("كرتون"), QStringLiteral("Carton"), 30, 10);
+        t.addUnit(tea.itemsId.toLongLong(), QStringLiteral("حبة"), QStringLiteral("Piece"), 3, 1);
+        sugar = cartItem(t.addItem(category, "سكر", "Sugar", "6281000000028"), "سكر", "Sugar");
+        t.addUnit(sugar.itemsId.toLongLong(), QStringLiteral("كيس"), QStringLiteral("Bag"), 8, 1);
+        window.resize(1280, 900);
+    }
+    void open()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        page = new LocalPurchasesInvoiceAdd(&window);
+        layout->addWidget(page);
+        window.show();
+        QApplication::processEvents();
+    }
+    ~PurchaseForm()
+    {
+        for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+            layer->dismiss();
+        window.hide();
+        QApplication::processEvents();
+        Registry::instance().clear();
+        Dialogs::install(nullptr);
+    }
+
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    BusyWaitPasses passing;
+    QWidget window;
+    QPointer<QWidget> page;
+    ItemsModel tea, sugar;
+};
+
+} // namespace
+
+// The purchase form whose units were not read with its items (the file was held when it
+// opened, or the item is pressed before they are in): pressing an item while another
+// program holds the file reads its units on the database worker, opens no dialog without
+// them and says the read failed in the screen's language; once the file is free the same
+// press opens the dialog with the item's units, the first one chosen.
+TEST(BusyFileScreens, ThePurchaseLineDialogReadsTheItemsUnitsOnTheDatabaseWorker)
+{
+    for (const char *language : {"en", "ar"}) {
+        for (const bool pressedEarly : {false, true}) {
+            SCOPED_TRACE(std::string(pressedEarly ? "pressed before the items are in" : "opened while the file is held")
+                         + ", " + language);
+            Translator::instance().setLanguage(QString::fromLatin1(language));
+            PurchaseForm form;
+            form.t.env().services().setLang(QString::fromLatin1(language));
+            {
+                auto held = std::make_unique<HeldFile>(form.t.file());
+                auto busy = pressedEarly ? std::make_unique<first_read::BusyWorker>() : nullptr;
+                form.open();
+                if (!pressedEarly)
+                    ASSERT_TRUE(first_read::waitPurchaseCatalogue());
+                InterfaceThreadWork work;
+                work.at(QStringLiteral("an item pressed"));
+                purchasePicker()->showAddToCartDialog(form.page, form.tea);
+                if (busy)
+                    busy->release();
+                settle(400);
+                EXPECT_TRUE(work.seen().isEmpty()) << work.seen().join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(purchase_screen_kit::openLineDialog(), nullptr);
+                const QString told = form.dialogs.snacks.empty() ? QString() : form.dialogs.snacks.back().message;
+                EXPECT_EQ(told, trKey("read_failed"));
+                EXPECT_TRUE(purchasePicker()->barcodeListenerActive());
+            }
+            purchasePicker()->showAddToCartDialog(form.page, form.tea);
+            ASSERT_TRUE(QTest::qWaitFor([] { return purchase_screen_kit::openLineDialog() != nullptr; }, 5000));
+            PurchaseLineDialog *dialog = purchase_screen_kit::openLineDialog();
+            ASSERT_NE(dialog->unitChooser(), nullptr);
+            EXPECT_EQ(dialog->unitChooser()->count(), 2);
+            EXPECT_EQ(dialog->unitChooser()->currentText(),
+                      QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("كرتون") : QStringLiteral("Carton"));
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// While an item's units are still read, pressing another item opens one dialog, the last
+// asked for, with its own units; a dialog whose widget went meanwhile never opens.
+TEST(BusyFileScreens, APurchaseLineDialogAskedForWhileItsUnitsAreReadOpensOnceAndOnlyOverItsScreen)
+{
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    {
+        PurchaseForm form;
+        form.t.env().services().setLang(QStringLiteral("en"));
+        first_read::BusyWorker busy;
+        form.open();
+        purchasePicker()->showAddToCartDialog(form.page, form.tea);
+        purchasePicker()->showAddToCartDialog(form.page, form.sugar);
+        busy.release();
+        ASSERT_TRUE(QTest::qWaitFor([] { return purchase_screen_kit::openLineDialog() != nullptr; }, 5000));
+        settle(200);
+        EXPECT_EQ(OverlayLayer::openLayers(&form.window).size(), 1);
+        PurchaseLineDialog *dialog = purchase_screen_kit::openLineDialog();
+        EXPECT_EQ(dialog->findChild<QLabel *>("itemName")->text(), QStringLiteral("Sugar"));
+        ASSERT_NE(dialog->unitChooser(), nullptr);
+        EXPECT_EQ(dialog->unitChooser()->count(), 1);
+        EXPECT_EQ(dialog->unitChooser()->currentText(), QStringLiteral("Bag"));
+    }
+    {
+        PurchaseForm form;
+        first_read::BusyWorker busy;
+        form.open();
+        auto *over = new QWidget(form.page);
+        purchasePicker()->showAddToCartDialog(over, form.tea);
+        delete over;
+        busy.release();
+        settle(300);
+        EXPECT_TRUE(OverlayLayer::openLayers(&form.window).isEmpty());
+        EXPECT_EQ(purchase_screen_kit::openLineDialog(), nullptr);
+        EXPECT_TRUE(purchasePicker()->barcodeListenerActive());
+    }
 }

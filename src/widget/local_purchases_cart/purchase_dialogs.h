@@ -61,6 +61,7 @@ public:
                        const QString &chosenUnit) override;
     void openEditLine(QWidget *parent, int lineIndex) override;
     bool closeOpenDialog() override;
+    QPointer<QObject> watch(QWidget *parent) override { return parent; }
     // The dialog open now, if any.
     PurchaseLineDialog *openDialog() const { return m_open && m_open->isOpen() ? m_open.data() : nullptr; }
 

@@ -242,7 +242,7 @@ const ItemsModel *LocalPurchasesInvoiceAddControllerImp::itemByBarcode(const QSt
     return &m_allItems[std::size_t(*it)];
 }
 
-std::vector<ItemUnit> LocalPurchasesInvoiceAddControllerImp::unitsOf(const QString &itemId)
+std::optional<std::vector<ItemUnit>> LocalPurchasesInvoiceAddControllerImp::unitsOf(const QString &itemId)
 {
     std::vector<ItemUnit> units;
     try {
@@ -250,6 +250,7 @@ std::vector<ItemUnit> LocalPurchasesInvoiceAddControllerImp::unitsOf(const QStri
             units.push_back(ItemUnit::fromJson(row));
     } catch (const std::exception &e) {
         console::line(QString::fromUtf8(e.what()));
+        return std::nullopt;
     }
     return units;
 }
@@ -264,7 +265,32 @@ QString LocalPurchasesInvoiceAddControllerImp::unitName(const ItemUnit &unit)
 void LocalPurchasesInvoiceAddControllerImp::showAddToCartDialog(QWidget *parent, const ItemsModel &item)
 {
     setBarcodeListenerActive(false);
-    openAddToCart(parent, item, m_unitsLoaded ? m_units.value(item.itemsId) : unitsOf(item.itemsId));
+    const quint64 press = ++m_addToCartPress;
+    if (m_unitsLoaded)
+        openAddToCart(parent, item, m_units.value(item.itemsId));
+    else
+        openWithReadUnits(parent, item, press);
+}
+
+QCoro::Task<> LocalPurchasesInvoiceAddControllerImp::openWithReadUnits(QWidget *parent, ItemsModel item, quint64 press)
+{
+    QPointer<LocalPurchasesInvoiceAddControllerImp> self(this);
+    PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current();
+    const QPointer<QObject> over = presenter && parent ? presenter->watch(parent) : QPointer<QObject>();
+    const bool watched = !over.isNull();
+    QFuture<std::optional<std::vector<ItemUnit>>> reading = SqliteService::run([id = item.itemsId] { return unitsOf(id); });
+    const std::optional<std::vector<ItemUnit>> units = co_await reading;
+    // A later press opens its own dialog.
+    if (!self || press != m_addToCartPress)
+        co_return;
+    if (!units)
+        CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));
+    // Without the item's units no line is offered; nor over a widget that went.
+    if (!units || (watched && !over)) {
+        lineDialogClosed();
+        co_return;
+    }
+    openAddToCart(watched ? parent : nullptr, item, *units);
 }
 
 void LocalPurchasesInvoiceAddControllerImp::openAddToCart(QWidget *parent, const ItemsModel &item,
@@ -280,6 +306,7 @@ void LocalPurchasesInvoiceAddControllerImp::openAddToCart(QWidget *parent, const
 void LocalPurchasesInvoiceAddControllerImp::showEditCartItemDialog(QWidget *parent, int lineIndex)
 {
     setBarcodeListenerActive(false);
+    ++m_addToCartPress;   // an item still read opens no dialog over this one
     if (PurchaseLineDialogPresenter *presenter = PurchaseLineDialogPresenter::current())
         presenter->openEditLine(parent, lineIndex);
     else

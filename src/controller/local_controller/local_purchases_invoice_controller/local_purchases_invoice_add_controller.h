@@ -7,6 +7,7 @@
 #include "platform/json.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -32,6 +33,9 @@ public:
     virtual void openEditLine(QWidget *parent, int lineIndex) = 0;
     // Closes the dialog on top of the screen, if any; true when one was open.
     virtual bool closeOpenDialog() = 0;
+    // The widget a dialog is asked over, watched while the item's units are read: empty
+    // once that widget is gone. Nothing when it is not watched.
+    virtual QPointer<QObject> watch(QWidget *parent) { return {}; }
 
     static PurchaseLineDialogPresenter *current();
     static void install(PurchaseLineDialogPresenter *presenter);
@@ -62,15 +66,17 @@ public:
     // case counts); nullptr when none.
     const ItemsModel *itemByBarcode(const QString &code) const;
 
-    // The units of an item, in stored order; empty when it has none or they cannot be read.
-    static std::vector<ItemUnit> unitsOf(const QString &itemId);
+    // The units of an item, in stored order; none when they cannot be read. A query: run
+    // it on the database worker.
+    static std::optional<std::vector<ItemUnit>> unitsOf(const QString &itemId);
     // The same from the units read with the items.
     std::vector<ItemUnit> loadedUnitsOf(const QString &itemId) const { return m_units.value(itemId); }
     // A unit's name as the interface language shows it.
     static QString unitName(const ItemUnit &unit);
 
-    // Loads the item's units and opens the add-to-cart dialog; the scanner pauses while
-    // it is open.
+    // Loads the item's units (on the database worker when they were not read with the
+    // items) and opens the add-to-cart dialog; the scanner pauses while it is open. Only
+    // the last item pressed opens, and never over a widget gone meanwhile.
     virtual void showAddToCartDialog(QWidget *parent, const ItemsModel &item);
     // Opens the add-to-cart dialog with the item's units, the first one chosen.
     void openAddToCart(QWidget *parent, const ItemsModel &item, const std::vector<ItemUnit> &units);
@@ -129,12 +135,14 @@ private:
     QCoro::Task<> readCategories();
     QCoro::Task<> readCategory(QString categoryId, quint64 shown);
     QCoro::Task<> readAllItems();
+    QCoro::Task<> openWithReadUnits(QWidget *parent, ItemsModel item, quint64 press);
 
     LocalPurchasesInvoiceData m_data;
     QHash<QString, int> m_barcodeIndex;   // trimmed barcode → first position in allItems
     // Every item's units, read with the items: a scan opens its dialog without a query.
     QHash<QString, std::vector<ItemUnit>> m_units;
     bool m_unitsLoaded = false;
+    quint64 m_addToCartPress = 0;
     // Counts the reads (only the newest is taken) and the changes of the shown list (a
     // category picked while the catalogue is read keeps its own list).
     quint64 m_categoriesRead = 0;
