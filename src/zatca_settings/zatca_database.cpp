@@ -96,7 +96,7 @@ SqlRows ZatcaDatabase::getRejected()
     return database().query("SELECT * FROM zatca_queue WHERE status = ? ORDER BY id", {QStringLiteral("rejected")});
 }
 
-void ZatcaDatabase::keepDocument(const QString &kind, const QString &invoiceId, const QString &uuid,
+qint64 ZatcaDatabase::keepDocument(const QString &kind, const QString &invoiceId, const QString &uuid,
                                  const QString &hash, qint64 icv, const QString &qrCode, const QString &xml)
 {
     Json row = Json::object();
@@ -109,7 +109,7 @@ void ZatcaDatabase::keepDocument(const QString &kind, const QString &invoiceId, 
     row["xml"] = xml.toStdString();
     row["status"] = "signed";
     row["createdAt"] = nowLocalIso().toStdString();
-    database().insertRow("zatca_documents", row);
+    return database().insertRow("zatca_documents", row);
 }
 
 void ZatcaDatabase::markDocument(const QString &uuid, const QString &status, const std::optional<QString> &clearedXml,

@@ -46,7 +46,8 @@ public:
     // "credit_note") and number; status "signed", then "reported", "cleared" or "rejected".
     static constexpr const char *kInvoiceKind = "invoice";
     static constexpr const char *kCreditNoteKind = "credit_note";
-    void keepDocument(const QString &kind, const QString &invoiceId, const QString &uuid, const QString &hash,
+    // Answers the new row's id.
+    qint64 keepDocument(const QString &kind, const QString &invoiceId, const QString &uuid, const QString &hash,
                       qint64 icv, const QString &qrCode, const QString &xml);
     // The gateway's verdict on the document of that uuid, and for a standard invoice the
     // cleared copy it answered.

@@ -135,36 +135,49 @@ ZatcaInvoiceService::Facts factsFrom(const Json &j)
     return f;
 }
 
-Json preparedJson(const ZatcaInvoiceService::Prepared &p, const ZatcaInvoiceService::Facts &facts)
+Json parsedObject(const Json &column)
 {
-    return Json{{"uuid", p.uuid.toStdString()},
-                {"hash", p.hash.toStdString()},
-                {"invoice", p.xml.toUtf8().toBase64().toStdString()},
-                {"qrCode", p.qrCode.toStdString()},
-                {"standard", p.standard},
-                {"icv", p.icv},
-                {"kind", kindNumber(p.kind)},
-                {"facts", factsJson(facts)}};
+    const QString text = sqlvalue::text(column);
+    if (text.isEmpty())
+        return Json::object();
+    try {
+        Json j = Json::parse(text.toStdString());
+        if (j.is_object())
+            return j;
+    } catch (const std::exception &) {
+    }
+    return Json::object();
 }
 
-std::optional<ZatcaInvoiceService::Prepared> preparedFrom(const QString &invoiceId, const Json &j)
+// The signed document kept in the file, exactly as it was signed; nothing when the row is gone.
+std::optional<ZatcaInvoiceService::Prepared> keptDocument(Database &db, qint64 documentId)
 {
-    try {
-        ZatcaInvoiceService::Prepared p;
-        p.invoiceId = invoiceId;
-        p.uuid = QString::fromStdString(j.at("uuid").get<std::string>());
-        p.hash = QString::fromStdString(j.at("hash").get<std::string>());
-        p.xml = QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(j.at("invoice").get<std::string>())));
-        p.qrCode = QString::fromStdString(j.value("qrCode", std::string()));
-        p.standard = j.value("standard", false);
-        p.icv = j.value("icv", qint64(0));
-        p.kind = kindOf(j.value("kind", 388));
-        if (p.uuid.isEmpty() || p.hash.isEmpty() || p.xml.isEmpty())
-            return std::nullopt;
-        return p;
-    } catch (const std::exception &) {
+    const SqlRow row = db.queryFirst("SELECT * FROM zatca_documents WHERE id = ?", {documentId});
+    if (row.is_null())
         return std::nullopt;
-    }
+    ZatcaInvoiceService::Prepared p;
+    p.invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
+    p.uuid = sqlvalue::text(row.value("uuid", Json(nullptr)));
+    p.hash = sqlvalue::text(row.value("hash", Json(nullptr)));
+    p.xml = sqlvalue::text(row.value("xml", Json(nullptr)));
+    p.qrCode = sqlvalue::text(row.value("qrCode", Json(nullptr)));
+    p.icv = sqlvalue::integer(row.value("icv", Json(nullptr)), 0);
+    p.standard = p.xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true)));
+    const QString header = p.xml.section(QStringLiteral("<cbc:InvoiceTypeCode"), 1, 1).section(QLatin1Char('<'), 0, 0);
+    p.kind = header.contains(QStringLiteral(">381")) ? zatca_document::Kind::CreditNote
+           : header.contains(QStringLiteral(">383")) ? zatca_document::Kind::DebitNote
+           : sqlvalue::text(row.value("kind", Json(nullptr))) == QLatin1String(ZatcaDatabase::kCreditNoteKind)
+           ? zatca_document::Kind::CreditNote
+           : zatca_document::Kind::Invoice;
+    if (p.uuid.isEmpty() || p.hash.isEmpty() || p.xml.isEmpty())
+        return std::nullopt;
+    return p;
+}
+
+void between(const char *step)
+{
+    if (zatca_chain_testing::between)
+        zatca_chain_testing::between(step);
 }
 
 } // namespace
@@ -181,7 +194,7 @@ ZatcaInvoiceService::Prepared ZatcaInvoiceService::signSale(const QString &invoi
 {
     ZatcaStation station = ZatcaStation::current();
     const Sale sale{invoiceId, items, QString(), taxAmount, totalAmount, customer, facts, issueTime};
-    const ZatcaStation::Link link = station.next();
+    const ZatcaStation::Link link = station.next(SqliteService::db());
     Prepared p = signWith(station, link, sale, settings);
     // The chain moves on with every document made; the queue keeps it until it is sent.
     station.advance(link.counter, p.hash);
@@ -222,7 +235,12 @@ std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::keepSigned(ZatcaSt
                                                                          const ZatcaSettings &settings,
                                                                          const char *status, QString *signingError)
 {
-    const ZatcaStation::Link link = station.next();
+    // The link is read, the document kept and its queue row added in one transaction: a
+    // kill or a failed write anywhere before the commit leaves the chain where it was, and
+    // after it the file holds the document the next one continues.
+    Database &db = SqliteService::db();
+    Transaction tx(db);
+    const ZatcaStation::Link link = station.next(db);
     std::optional<Prepared> p;
     try {
         p = signWith(station, link, sale, settings);
@@ -231,15 +249,23 @@ std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::keepSigned(ZatcaSt
             *signingError = zatcaErrorText(e);
         return std::nullopt;
     }
-    // The document and its queue row are kept together or not at all; the chain moves on
-    // only once they are, so a counter is never used by a document that is not kept.
-    Transaction tx(SqliteService::db());
-    ZatcaDatabase().keepDocument(kindName(p->kind), p->invoiceId, p->uuid, p->hash, p->icv, p->qrCode, p->xml);
-    const qint64 queueId = addToQueue(station, sale, p, status);
+    const qint64 documentId =
+        ZatcaDatabase().keepDocument(kindName(p->kind), p->invoiceId, p->uuid, p->hash, p->icv, p->qrCode, p->xml);
+    const qint64 queueId = addToQueue(sale, documentId, status);
     tx.commit();
-    station.advance(link.counter, p->hash);
-    station.keepQueuedDocument(queueId, preparedJson(*p, sale.facts));
+    between("committed");
+    mirror(station, *p);
     return Kept{std::move(*p), queueId};
+}
+
+void ZatcaInvoiceService::mirror(ZatcaStation &station, const Prepared &prepared)
+{
+    // A copy only: the file is the chain, so a copy that cannot be written loses nothing.
+    try {
+        station.advance(prepared.icv, prepared.hash);
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("⚠️ %1").arg(QString::fromUtf8(e.what())));
+    }
 }
 
 std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::prepareOn(ZatcaStation station, Sale sale)
@@ -312,14 +338,11 @@ std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejections()
 std::vector<ZatcaInvoiceService::Rejection> ZatcaInvoiceService::rejectionsOf(const SqlRows &rejectedRows)
 {
     std::vector<Rejection> out;
-    ZatcaStation station = ZatcaStation::current();
     for (const SqlRow &row : rejectedRows) {
         Rejection r;
         r.invoiceId = sqlvalue::text(row.value("invoiceId", Json(nullptr)));
-        const Json kept = station.queuedDocument(sqlvalue::integer(row.value("id", Json(nullptr)), 0))
-                              .value_or(Json::object());
-        r.kind = kindOf(kept.value("kind", 388));
-        const Json answer = kept.value("answer", Json::object());
+        r.kind = kindOf(parsedObject(row.value("facts", Json(nullptr))).value("kind", 388));
+        const Json answer = parsedObject(row.value("answer", Json(nullptr)));
         r.status = answer.value("status", 0);
         for (const Json &m : answer.value("messages", Json::array()))
             r.messages << json::toQString(m);
@@ -419,8 +442,7 @@ QCoro::Task<bool> ZatcaInvoiceService::checkInternetConnection(ZatcaSettings set
     }
 }
 
-qint64 ZatcaInvoiceService::addToQueue(ZatcaStation &station, const Sale &sale, const std::optional<Prepared> &prepared,
-                                       const char *status)
+qint64 ZatcaInvoiceService::addToQueue(const Sale &sale, std::optional<qint64> documentId, const char *status)
 {
     Json row = Json::object();
     row["invoiceId"] = sale.invoiceId.toStdString();
@@ -436,10 +458,87 @@ qint64 ZatcaInvoiceService::addToQueue(ZatcaStation &station, const Sale &sale, 
     row["retryCount"] = 0;
     // The sale's own time: the document was issued then.
     row["createdAt"] = localIsoTimestamp(sale.saleTime).toStdString();
-    const qint64 id = SqliteService::db().insertRow("zatca_queue", row);
-    if (!prepared)
-        station.keepQueuedDocument(id, Json{{"facts", factsJson(sale.facts)}});
-    return id;
+    // What the row is, in the same insert: a row signed later keeps its kind and the
+    // invoice it corrects.
+    row["documentId"] = documentId ? Json(*documentId) : Json(nullptr);
+    row["facts"] = json::dump(factsJson(sale.facts)).toStdString();
+    return SqliteService::db().insertRow("zatca_queue", row);
+}
+
+int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
+{
+    const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
+    if (!settings || !settings->isActive)
+        return 0;
+    Database &db = SqliteService::db();
+    // Since e-invoicing was switched on: its activation, else the first document kept.
+    QString since = settings->lastSync ? localIsoTimestamp(*settings->lastSync) : QString();
+    if (since.isEmpty())
+        since = sqlvalue::text(db.queryValue("SELECT MIN(createdAt) FROM zatca_documents"));
+    if (since.isEmpty())
+        return 0;
+    // A sale just made is its own job's to sign.
+    const QString until = localIsoTimestamp(Clock::current().now().addSecs(-settling.count()));
+    Transaction tx(db);
+    const SqlRows sales = db.query(
+        "SELECT s.id, s.customer_id, s.tax_amount, s.final_amount, s.tax_percent, s.created_at FROM sales_invoices s "
+        "WHERE typeof(s.created_at) = 'text' AND s.created_at >= ? AND s.created_at <= ? "
+        "AND NOT EXISTS (SELECT 1 FROM zatca_documents d WHERE d.kind = ? AND d.invoiceId = CAST(s.id AS TEXT)) "
+        "AND NOT EXISTS (SELECT 1 FROM zatca_queue q WHERE q.invoiceId = CAST(s.id AS TEXT) "
+        "AND COALESCE(json_extract(q.facts, '$.kind'), 388) <> 381) ORDER BY s.id",
+        {since, until, QString::fromLatin1(ZatcaDatabase::kInvoiceKind)});
+    int queued = 0;
+    for (const SqlRow &s : sales) {
+        const qint64 id = sqlvalue::integer(s.value("id", Json(nullptr)), 0);
+        const std::optional<QDateTime> issued = ZatcaSettings::parseIso(sqlvalue::text(s.value("created_at", Json(nullptr))));
+        if (!issued)
+            continue;
+        Json items = Json::array();
+        for (const SqlRow &d : db.query("SELECT * FROM sales_invoice_details WHERE invoice_id = ? ORDER BY id", {id})) {
+            Json addons = Json::array();
+            for (const SqlRow &a : db.query("SELECT addons_name, addons_price, addons_quantity FROM sales_invoice_addons "
+                                            "WHERE invoice_detail_id = ? ORDER BY id",
+                                            {d.value("id", Json(nullptr))}))
+                addons.push_back({{"addons_name", sqlvalue::text(a.value("addons_name", Json(nullptr))).toStdString()},
+                                  {"addons_price", sqlvalue::number(a.value("addons_price", Json(nullptr)))},
+                                  {"addons_quantity", sqlvalue::number(a.value("addons_quantity", Json(nullptr)))}});
+            items.push_back({{"product_id", sqlvalue::text(d.value("product_id", Json(nullptr))).toStdString()},
+                             {"product_name", sqlvalue::text(d.value("product_name", Json(nullptr))).toStdString()},
+                             {"quantity", sqlvalue::number(d.value("quantity", Json(nullptr)))},
+                             {"unit_price", sqlvalue::number(d.value("unit_price", Json(nullptr)))},
+                             {"total_price", sqlvalue::number(d.value("total_price", Json(nullptr)))},
+                             {"unit", sqlvalue::text(d.value("unit", Json(nullptr))).toStdString()},
+                             {"addons", std::move(addons)},
+                             {"addons_price", sqlvalue::number(d.value("addons_price", Json(nullptr)))}});
+        }
+        Customer customer;
+        const QString customerId = sqlvalue::text(s.value("customer_id", Json(nullptr)));
+        if (!customerId.isEmpty()) {
+            const SqlRow c = db.queryFirst("SELECT name, tax_number, address FROM customers WHERE CAST(id AS TEXT) = ?",
+                                           {customerId});
+            if (!c.is_null()) {
+                customer.name = sqlvalue::text(c.value("name", Json(nullptr)));
+                const QString vat = sqlvalue::text(c.value("tax_number", Json(nullptr)));
+                const QString address = sqlvalue::text(c.value("address", Json(nullptr)));
+                if (!vat.trimmed().isEmpty())
+                    customer.vatNumber = vat;
+                if (!address.trimmed().isEmpty())
+                    customer.address = address;
+            }
+        }
+        const double tax = sqlvalue::number(s.value("tax_amount", Json(nullptr)));
+        Facts facts;
+        facts.taxPercent = tax != 0 ? sqlvalue::number(s.value("tax_percent", Json(nullptr))) : 0.0;
+        facts.issued = issued;
+        const Sale sale{QString::number(id), std::move(items), QString(), tax,
+                        sqlvalue::number(s.value("final_amount", Json(nullptr))), customer, facts, *issued};
+        addToQueue(sale, std::nullopt, kPending);
+        ++queued;
+    }
+    tx.commit();
+    if (queued > 0)
+        console::line(QStringLiteral("⚠️ %1 فاتورة مبيعات بلا فاتورة إلكترونية أضيفت إلى الطابور").arg(queued));
+    return queued;
 }
 
 bool ZatcaInvoiceService::claim(qint64 queueId, const QString &from)
@@ -556,7 +655,7 @@ void ZatcaInvoiceService::settle(ZatcaStation &station, qint64 queueId, const Pr
             console::line(QStringLiteral("⚠️ تعذر حفظ الفاتورة المعتمدة %1: %2").arg(prepared.invoiceId, QString::fromUtf8(e.what())));
         }
         db.execute("DELETE FROM zatca_queue WHERE id = ?", {queueId});
-        station.dropQueuedDocument(queueId);
+        station.dropQueuedDocument(queueId);   // a copy the settings store may still hold
         if (!settled.warnings.isEmpty()) {
             // Accepted, yet the authority says what to mend: kept where rejections are.
             const QString note = QStringLiteral("قبلت الهيئة %1 مع تحذيرات (HTTP %2):\n"
@@ -572,7 +671,6 @@ void ZatcaInvoiceService::settle(ZatcaStation &station, qint64 queueId, const Pr
         }
         return;
     }
-    Json kept = station.queuedDocument(queueId).value_or(Json::object());
     Json answer = Json::object();
     answer["status"] = status;
     answer["messages"] = Json::array();
@@ -581,13 +679,15 @@ void ZatcaInvoiceService::settle(ZatcaStation &station, qint64 queueId, const Pr
     answer["at"] = localIsoTimestamp(now).toStdString();
     if (settled.outcome == Outcome::Unavailable)
         answer["pauseUntil"] = localIsoTimestamp(now.addSecs(kRetryPause.count())).toStdString();
-    kept["answer"] = answer;
-    station.keepQueuedDocument(queueId, kept);
     const bool rejected = settled.outcome == Outcome::Rejected;
+    Transaction tx(db);
     if (rejected)
         store.markDocument(prepared.uuid, QStringLiteral("rejected"));
-    db.execute("UPDATE zatca_queue SET status = ?, retryCount = COALESCE(retryCount, 0) + 1, lastRetry = ? WHERE id = ?",
-               {QString::fromLatin1(rejected ? kRejected : kPending), localIsoTimestamp(now), queueId});
+    db.execute("UPDATE zatca_queue SET status = ?, retryCount = COALESCE(retryCount, 0) + 1, lastRetry = ?, answer = ? "
+               "WHERE id = ?",
+               {QString::fromLatin1(rejected ? kRejected : kPending), localIsoTimestamp(now),
+                json::dump(answer), queueId});
+    tx.commit();
     if (rejected) {
         // The counter and the hash stay with the refused document: the chain goes on after it.
         const QString note =
@@ -670,7 +770,7 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
             start.kept = keepSigned(station, sale, *start.settings, kSending, &start.signingError);
             // Nothing is lost when the sale cannot be signed now: it waits in the queue.
             if (!start.kept)
-                addToQueue(station, sale, std::nullopt, kPending);
+                addToQueue(sale, std::nullopt, kPending);
             return start;
         });
         Start start = co_await starting;
@@ -874,34 +974,31 @@ QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, Q
 QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
 {
     ZatcaStation station = ZatcaStation::current();
-    // The queue and each row's kept document, read on the database worker.
+    // The queue, read on the database worker; each row keeps its document and what it is.
     struct Waiting {
         SqlRow row;
-        Json kept;
     };
-    auto reading = onWorker([station] {
+    auto reading = onWorker([settling = inFlightLimit()] {
+        // Sales that never reached their e-invoice job join the queue first, in order.
+        queueUnreported(settling);
         std::vector<Waiting> waiting;
         for (SqlRow &row : SqliteService::db().query("SELECT * FROM zatca_queue WHERE status IN (?, ?, ?) ORDER BY id",
                                                      {QString::fromLatin1(kPending), QString::fromLatin1(kSigned),
-                                                      QString::fromLatin1(kSending)})) {
-            const qint64 queueId = sqlvalue::integer(row.value("id", Json(nullptr)), 0);
-            Json kept = station.queuedDocument(queueId).value_or(Json::object());
-            waiting.push_back(Waiting{std::move(row), std::move(kept)});
-        }
+                                                      QString::fromLatin1(kSending)}))
+            waiting.push_back(Waiting{std::move(row)});
         return waiting;
     });
     const std::vector<Waiting> waiting = co_await reading;
     for (const Waiting &w : waiting) {
         const SqlRow &row = w.row;
-        const Json &kept = w.kept;
         const Json id = row.value("id", Json(nullptr));
         const qint64 queueId = sqlvalue::integer(id, 0);
         const QString status = sqlvalue::text(row.value("status", Json(nullptr)));
         const QDateTime now = Clock::current().now();
         if (status == QLatin1String(kPending)) {
             // After a failure of the gateway, the next try waits a little.
-            const Json answer = kept.value("answer", Json::object());
-            if (answer.is_object() && answer.contains("pauseUntil")) {
+            const Json answer = parsedObject(row.value("answer", Json(nullptr)));
+            if (answer.contains("pauseUntil") && answer["pauseUntil"].is_string()) {
                 const std::optional<QDateTime> until =
                     ZatcaSettings::parseIso(QString::fromStdString(answer["pauseUntil"].get<std::string>()));
                 if (until && *until > now)
@@ -930,41 +1027,58 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
                 throw std::runtime_error("the queued invoice has no readable sale time");
             const Customer customer{columnText(row, "customerName"), columnText(row, "customerVatNumber"),
                                     columnText(row, "customerAddress")};
-            const Facts facts = factsFrom(kept.value("facts", Json()));
+            const Facts facts = factsFrom(parsedObject(row.value("facts", Json(nullptr))));
+            const Json documentId = row.value("documentId", Json(nullptr));
             const Sale sale{invoiceId, std::move(items), QString(), taxAmount, totalAmount, customer, facts,
                             facts.issued.value_or(*saleTime)};
 
-            // One job: the settings, the row taken, and a row queued without a document
-            // signed now with the next link of the chain and kept.
+            // One job: the settings, the row taken, and its document: the one kept in the
+            // file, sent as it was signed, or for a row that could not be signed then, one
+            // signed now with the next link of the chain and kept in the same transaction.
             struct Taken {
                 std::optional<ZatcaSettings> settings;
                 bool claimed = false;
                 std::optional<Prepared> prepared;
                 QString signingError;
             };
-            auto taking = onWorker([station, sale, kept, queueId, status]() mutable {
+            auto taking = onWorker([station, sale, documentId, queueId, status]() mutable {
                 Taken taken;
                 const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
                 if (!settings || !settings->isActive || !claim(queueId, status))
                     return taken;
                 taken.claimed = true;
                 taken.settings = settings;
-                // The document as it was signed.
-                taken.prepared = preparedFrom(sale.invoiceId, kept);
-                if (!taken.prepared) {
-                    const ZatcaStation::Link link = station.next();
-                    Prepared p;
-                    try {
-                        p = signWith(station, link, sale, *settings);
-                    } catch (const std::exception &e) {
-                        taken.signingError = QString::fromUtf8(e.what());
-                        return taken;
-                    }
-                    ZatcaDatabase().keepDocument(kindName(p.kind), p.invoiceId, p.uuid, p.hash, p.icv, p.qrCode, p.xml);
-                    station.advance(link.counter, p.hash);
-                    station.keepQueuedDocument(queueId, preparedJson(p, sale.facts));
-                    taken.prepared = std::move(p);
+                Database &db = SqliteService::db();
+                if (!documentId.is_null()) {
+                    // Signed once: a document that cannot be read is never signed again.
+                    taken.prepared = keptDocument(db, sqlvalue::integer(documentId, 0));
+                    if (!taken.prepared)
+                        taken.signingError = QStringLiteral("the signed document of this row cannot be read");
+                    return taken;
                 }
+                Transaction tx(db);
+                // Another sender may have signed it meanwhile.
+                const Json signedAs = db.queryValue("SELECT documentId FROM zatca_queue WHERE id = ?", {queueId});
+                if (!signedAs.is_null()) {
+                    tx.commit();
+                    taken.prepared = keptDocument(db, sqlvalue::integer(signedAs, 0));
+                    return taken;
+                }
+                const ZatcaStation::Link link = station.next(db);
+                Prepared p;
+                try {
+                    p = signWith(station, link, sale, *settings);
+                } catch (const std::exception &e) {
+                    taken.signingError = QString::fromUtf8(e.what());
+                    return taken;
+                }
+                const qint64 kept =
+                    ZatcaDatabase().keepDocument(kindName(p.kind), p.invoiceId, p.uuid, p.hash, p.icv, p.qrCode, p.xml);
+                db.execute("UPDATE zatca_queue SET documentId = ? WHERE id = ?", {kept, queueId});
+                tx.commit();
+                between("committed");
+                mirror(station, p);
+                taken.prepared = std::move(p);
                 return taken;
             });
             const Taken taken = co_await taking;

@@ -136,6 +136,15 @@ public:
     // when the queue itself cannot be read.
     QCoro::Task<> processPendingInvoices();
 
+    // For the database worker: the sales of this file made since e-invoicing was switched
+    // on that have no document and no queue row (the program stopped between the sale and
+    // its e-invoice, or the screen was left while the file was held) join the queue
+    // unsigned, oldest first, for the resend to sign; one made less than `settling` ago is
+    // left to its own job. Answers how many joined.
+    static int queueUnreported(std::chrono::seconds settling);
+    // How long a just-saved sale is left to its own e-invoice job.
+    std::chrono::seconds settlingTime() const { return inFlightLimit(); }
+
     // The documents the authority rejected, oldest first, with its messages.
     struct Rejection {
         QString invoiceId;
@@ -222,9 +231,10 @@ private:
     // Signs the sale with that link of the chain; the chain does not move.
     static Prepared signWith(ZatcaStation &station, const ZatcaStation::Link &link, const Sale &sale,
                              const ZatcaSettings &settings);
-    // On the database worker: the sale signed with the next link, its document kept and its
-    // queue row added in one transaction, then the chain moved on. Nothing when it cannot
-    // be signed (`signingError` says why); a failure of the store raises, with nothing kept.
+    // On the database worker, in one transaction: the next link read from the last kept
+    // document, the sale signed with it, its document kept and its queue row added. Nothing
+    // when it cannot be signed (`signingError` says why); a failure of the store raises,
+    // with nothing kept and the chain where it was.
     static std::optional<Kept> keepSigned(ZatcaStation &station, const Sale &sale, const ZatcaSettings &settings,
                                           const char *status, QString *signingError = nullptr);
     // Prepares the print's document on the thread that runs it.
@@ -235,9 +245,11 @@ private:
     static void settle(ZatcaStation &station, qint64 queueId, const Prepared &prepared, const Settled &settled,
                        int status);
     QCoro::Task<bool> checkInternetConnection(ZatcaSettings settings);
-    // A sale that could not be signed yet is queued without a document and signed on resend.
-    static qint64 addToQueue(ZatcaStation &station, const Sale &sale, const std::optional<Prepared> &prepared,
-                             const char *status);
+    // Queues a sale with its kept document, or one that could not be signed yet without
+    // one: the resend signs it then, as what the row says it is (a credit note stays one).
+    static qint64 addToQueue(const Sale &sale, std::optional<qint64> documentId, const char *status);
+    // Copies the last link of the chain to the settings store, once the file has it.
+    static void mirror(ZatcaStation &station, const Prepared &prepared);
     // Takes a row for sending when it still has the status read; false when another
     // sender took it first.
     static bool claim(qint64 queueId, const QString &from);

@@ -1,5 +1,6 @@
 #include "zatca_settings/zatca_station.h"
 
+#include "core/services/database.h"
 #include "core/services/my_services.h"
 #include "platform/settings_store.h"
 #include "zatca_settings/zatca_credentials.h"
@@ -8,6 +9,10 @@
 #include <QUuid>
 
 #include <stdexcept>
+
+namespace zatca_chain_testing {
+void (*between)(const char *step) = nullptr;
+} // namespace zatca_chain_testing
 
 namespace {
 
@@ -71,8 +76,26 @@ ZatcaStation::Link ZatcaStation::next() const
 
 void ZatcaStation::advance(qint64 counter, const QString &hash)
 {
-    m_store.setInt(key(kCounterKey), counter);
+    // The hash first: a counter that did not move on leaves the file's chain the one taken.
     m_store.setString(key(kPreviousHashKey), hash);
+    if (zatca_chain_testing::between)
+        zatca_chain_testing::between("mirror");
+    m_store.setInt(key(kCounterKey), counter);
+}
+
+ZatcaStation::Link ZatcaStation::next(Database &db) const
+{
+    const Link mirrored = next();
+    const SqlRow last = db.queryFirst("SELECT icv, hash FROM zatca_documents WHERE icv IS NOT NULL AND hash IS NOT NULL "
+                                      "AND hash <> '' ORDER BY icv DESC, id DESC LIMIT 1");
+    if (last.is_null())
+        return mirrored;
+    Link link;
+    link.counter = sqlvalue::integer(last.value("icv", Json(nullptr)), 0) + 1;
+    link.previousHash = sqlvalue::text(last.value("hash", Json(nullptr)));
+    // Only a chain this file does not hold (documents signed before it kept them, an older
+    // file put back) runs further than the file's own.
+    return mirrored.counter > link.counter ? mirrored : link;
 }
 
 void ZatcaStation::keepQueuedDocument(qint64 queueId, const Json &document)

@@ -7,12 +7,22 @@
 
 #include <optional>
 
+class Database;
 class SettingsStore;
+
+namespace zatca_chain_testing {
+// Called, when set, at each named step of keeping a document ("committed": its row and
+// queue row are in the file; "mirror": the settings store's copy of the chain half
+// written), so that a test can stop the process there.
+extern void (*between)(const char *step);
+} // namespace zatca_chain_testing
 
 // What this station keeps for e-invoicing beside the settings row, in the settings
 // store: its private key (protected like the other credentials), the unit's serial of
-// its signing request, the invoice counter and the hash of the last signed invoice (the
-// chain every new invoice continues), and the signed documents still in the queue.
+// its signing request, and a copy of the invoice counter and the hash of the last signed
+// invoice. The chain itself is the file's: every document is kept in zatca_documents
+// with its counter and hash, in the transaction that queues it. The signed documents that
+// used to wait in the settings store are read by the upgrade that moves them into the file.
 class ZatcaStation {
 public:
     static constexpr const char *kPrivateKeyKey = "zatca_private_key";
@@ -43,9 +53,13 @@ public:
         qint64 counter = 1;
         QString previousHash;
     };
-    // The counter and previous hash the next document takes.
+    // The counter and previous hash of the settings store's copy.
     Link next() const;
-    // Records a signed document as the last of the chain.
+    // The counter and previous hash the next document takes: those after the last
+    // document kept in the file, or the copy's where it runs further (a chain the file
+    // does not hold). For the database worker, inside the transaction that keeps it.
+    Link next(Database &db) const;
+    // Copies the last document of the chain, once the file has it.
     void advance(qint64 counter, const QString &hash);
 
     // A signed document waiting in the queue, by its queue row.

@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 8;
+inline constexpr int kVersion = 9;
 
 // Brings the file on this connection to this program's version (a new file gets the
 // schema and the first administrator), or refuses a newer program's file untouched
@@ -63,5 +63,13 @@ void addSalesSummaries(Database &db);
 // instead of the returned item's: each such line gets its invoice line's product id, and
 // the move is taken off the wrongly named item's row and put on the item's own.
 void returnLinesNameTheirItems(Database &db);
+// Step to version 9: each e-invoicing queue row keeps what it sends in the file, in the
+// transaction that adds it: zatca_queue.documentId (its signed document in
+// zatca_documents), facts (what an unsigned row is signed as: its kind, the invoice a
+// credit note corrects) and answer (the gateway's last refusal and the pause it asked
+// for). The documents and facts that used to wait in the settings store
+// ("zatca_queued_document_<id>") are moved in; a row whose copy there was lost is linked
+// to the unsent document signed with it. Safe to run again.
+void queueRowsKeepTheirDocuments(Database &db);
 
 } // namespace local_schema

@@ -2,7 +2,12 @@
 
 #include "core/services/database.h"
 #include "core/services/database_fault.h"
+#include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "platform/settings_store.h"
+
+#include <QByteArray>
+#include <QSet>
 
 #include <string>
 
@@ -434,6 +439,121 @@ void addSalesSummaries(Database &db)
                "JOIN sales_invoice_addons a ON a.invoice_detail_id = l.id WHERE l.m IS NOT NULL "
                "AND typeof(a.addons_name) = 'text' GROUP BY l.m, l.product_id, l.product_name, a.addons_name");
     db.execute("DROP TABLE temp.sale_months_fill");
+}
+
+namespace {
+
+bool hasColumn(Database &db, const char *table, const char *name)
+{
+    for (const SqlRow &column : db.query(std::string("PRAGMA table_info(") + table + ")"))
+        if (sqlvalue::text(column["name"]) == QLatin1String(name))
+            return true;
+    return false;
+}
+
+Json parsedObject(const QString &text)
+{
+    if (text.isEmpty())
+        return Json();
+    try {
+        Json j = Json::parse(text.toStdString());
+        if (j.is_object())
+            return j;
+    } catch (const std::exception &) {
+    }
+    return Json();
+}
+
+} // namespace
+
+void queueRowsKeepTheirDocuments(Database &db)
+{
+    for (const char *column : {"documentId", "facts", "answer"})
+        if (!hasColumn(db, "zatca_queue", column))
+            db.execute(std::string("ALTER TABLE zatca_queue ADD COLUMN ") + column
+                       + (std::string(column) == "documentId" ? " INTEGER" : " TEXT"));
+
+    MyServices *services = MyServices::find();
+    SettingsStore *store = services ? &services->store() : nullptr;
+    QSet<qint64> linked;
+    for (const SqlRow &row : db.query("SELECT documentId FROM zatca_queue WHERE documentId IS NOT NULL"))
+        linked.insert(sqlvalue::integer(row["documentId"]));
+    for (const SqlRow &row : db.query("SELECT id, invoiceId, totalAmount, facts, answer FROM zatca_queue "
+                                      "WHERE documentId IS NULL ORDER BY id")) {
+        const qint64 queueId = sqlvalue::integer(row["id"]);
+        const QString invoiceId = sqlvalue::text(row["invoiceId"]);
+        const Json kept = store ? parsedObject(store->string(QStringLiteral("zatca_queued_document_%1").arg(queueId)))
+                                : Json();
+        QString facts = sqlvalue::text(row["facts"]);
+        QString answer = sqlvalue::text(row["answer"]);
+        if (kept.is_object()) {
+            if (facts.isEmpty() && kept.contains("facts") && kept["facts"].is_object())
+                facts = QString::fromStdString(kept["facts"].dump());
+            if (answer.isEmpty() && kept.contains("answer") && kept["answer"].is_object())
+                answer = QString::fromStdString(kept["answer"].dump());
+        }
+        const Json factsJson = parsedObject(facts);
+        const int kindNumber = kept.is_object() && kept.contains("kind") && kept["kind"].is_number_integer()
+            ? kept["kind"].get<int>()
+            : factsJson.is_object() && factsJson.contains("kind") && factsJson["kind"].is_number_integer()
+            ? factsJson["kind"].get<int>()
+            : 0;
+        std::optional<qint64> documentId;
+        // The document the settings store kept for the row: its copy in the file, or moved in.
+        const QString uuid = kept.is_object() && kept.contains("uuid") && kept["uuid"].is_string()
+            ? QString::fromStdString(kept["uuid"].get<std::string>())
+            : QString();
+        if (!uuid.isEmpty()) {
+            const SqlRow same = db.queryFirst("SELECT id FROM zatca_documents WHERE uuid = ? ORDER BY id LIMIT 1", {uuid});
+            if (!same.is_null()) {
+                documentId = sqlvalue::integer(same["id"]);
+            } else if (kept.contains("invoice") && kept["invoice"].is_string() && kept.contains("hash")) {
+                const QString xml = QString::fromUtf8(
+                    QByteArray::fromBase64(QByteArray::fromStdString(kept["invoice"].get<std::string>())));
+                // Only the row's own document: a file restored from a backup may reuse the id.
+                if (xml.contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(invoiceId))) {
+                    Json document = Json::object();
+                    document["invoiceId"] = invoiceId.toStdString();
+                    document["kind"] = kindNumber == 381 ? "credit_note" : "invoice";
+                    document["uuid"] = uuid.toStdString();
+                    document["hash"] = kept["hash"];
+                    document["icv"] = kept.value("icv", Json(nullptr));
+                    document["qrCode"] = kept.value("qrCode", Json(""));
+                    document["xml"] = xml.toStdString();
+                    document["status"] = "signed";
+                    document["createdAt"] = sqlvalue::text(db.queryValue(
+                        "SELECT strftime('%Y-%m-%dT%H:%M:%f', 'now', 'localtime')")).toStdString();
+                    documentId = db.insertRow("zatca_documents", document);
+                }
+            }
+        }
+        if (!documentId && uuid.isEmpty() && facts.isEmpty()) {
+            // Killed before its copy reached the settings store: its document was kept in the
+            // file with it, unsent, under its number (of the same amount where several are).
+            const SqlRows candidates = db.query(
+                "SELECT id, xml FROM zatca_documents WHERE invoiceId = ? AND status = 'signed' ORDER BY id", {invoiceId});
+            const QString amount = QString::number(sqlvalue::number(row["totalAmount"]), 'f', 2);
+            std::optional<qint64> any;
+            for (const SqlRow &c : candidates) {
+                const qint64 id = sqlvalue::integer(c["id"]);
+                if (linked.contains(id))
+                    continue;
+                if (!any)
+                    any = id;
+                if (sqlvalue::text(c["xml"]).contains(QStringLiteral(">%1</cbc:TaxInclusiveAmount>").arg(amount))) {
+                    documentId = id;
+                    break;
+                }
+            }
+            if (!documentId)
+                documentId = any;
+        }
+        if (documentId)
+            linked.insert(*documentId);
+        db.execute("UPDATE zatca_queue SET documentId = ?, facts = ?, answer = ? WHERE id = ?",
+                   {documentId ? Json(*documentId) : Json(nullptr), facts.isEmpty() ? Json(nullptr) : Json(facts.toStdString()),
+                    answer.isEmpty() ? Json(nullptr) : Json(answer.toStdString()), queueId});
+    }
 }
 
 namespace {

@@ -148,6 +148,8 @@ void SqliteService::upgrade(Database &db, qint64 fromVersion)
         local_schema::addSalesSummaries(db);
     if (fromVersion >= 1 && fromVersion < 8)
         local_schema::returnLinesNameTheirItems(db);
+    if (fromVersion >= 0 && fromVersion < 9)
+        local_schema::queueRowsKeepTheirDocuments(db);
     db.execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
 }
 

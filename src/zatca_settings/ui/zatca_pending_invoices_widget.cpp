@@ -119,11 +119,14 @@ QCoro::Task<> ZatcaPendingInvoicesWidget::read(bool announceResent)
         warningsSeen = ZatcaStation::current().warningsSeen();
     } catch (const std::exception &) {
     }
-    QFuture<std::shared_ptr<PendingRead>> reading = SqliteService::run([db = m_db, warningsSeen] {
+    QFuture<std::shared_ptr<PendingRead>> reading = SqliteService::run([db = m_db, warningsSeen,
+                                                                        settling = m_service->settlingTime()] {
         auto answer = std::make_shared<PendingRead>();
         try {
             if (!warningsSeen)
                 throw std::runtime_error("no settings store for the e-invoicing station");
+            // A sale the last run left without its e-invoice is counted, and sent by the button.
+            ZatcaInvoiceService::queueUnreported(settling);
             answer->count = db->getPendingCount();
             answer->rejected = db->getRejected();
             answer->notices = ZatcaInvoiceService::noticesAfter(*warningsSeen);

@@ -464,6 +464,11 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     if (!unknown_writes::maySend(QString::fromLatin1(kind), record))
         co_return false;
     setBusy(true);
+    // Taken now: should the screen go while the return is written, its credit note is
+    // still made.
+    const std::optional<CreditNoteInput> creditNote =
+        m_purchase ? std::nullopt : std::optional<CreditNoteInput>(creditNoteInput());
+    const std::shared_ptr<ZatcaInvoiceService> zatca = m_zatca;
     WriteResult written;
     try {
         QCoro::Task<WriteResult> request = m_backend->process(std::move(form), userId);
@@ -472,8 +477,18 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         written = WriteResult{};
     }
-    if (!alive)
+    if (!alive) {
+        if (creditNote && written.verdict == WriteVerdict::done) {
+            const Json number = written.reply.value("return_invoice_id", Json());
+            const QString returnNumber =
+                number.is_string() || number.is_number_integer() ? json::formValue(number).trimmed() : QString();
+            auto reporting = reportCreditNoteWith(zatca, returnNumber, textOf(written.reply, "created_at"), *creditNote);
+            const CreditNoteNotice told = co_await reporting;
+            if (!told.text.isEmpty())
+                console::line(told.text);
+        }
         co_return false;
+    }
     setBusy(false);
     switch (written.verdict) {
     case WriteVerdict::done:
@@ -544,17 +559,16 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     co_return true;
 }
 
-QCoro::Task<LocalReturnsInvoiceAddController::CreditNoteNotice>
-LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
+LocalReturnsInvoiceAddController::CreditNoteInput LocalReturnsInvoiceAddController::creditNoteInput() const
 {
-    const ReturnAmounts amounts = returnAmounts();
-    Json items = Json::array();
+    CreditNoteInput in;
+    in.amounts = returnAmounts();
     for (const ReturnPick &pick : m_returnItems) {
         const ReturnedInvoiceLine *line = lineOf(pick.lineId);
         if (!line)
             continue;
         const double value = line->valueOf(pick.quantity);
-        items.push_back(Json{{"product_id", std::to_string(line->id)},
+        in.items.push_back(Json{{"product_id", std::to_string(line->id)},
                              {"product_name", line->productName.toStdString()},
                              {"quantity", pick.quantity},
                              {"unit_price", line->unitPrice},
@@ -563,12 +577,31 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
                              {"addons", Json::array()},
                              {"addons_price", std::max(0.0, value - pick.quantity * line->unitPrice)}});
     }
-    const QDateTime now = Clock::current().now();
     // The sale as its record states it, for a sale whose document was not signed here;
     // without it the service says the invoice cannot be found.
-    ZatcaReturnedSale sale;
-    QString originalInvoice;
-    std::optional<double> taxPercent;
+    if (m_returnedInvoice) {
+        in.originalInvoice = QString::number(m_returnedInvoice->id);
+        in.taxPercent = m_returnedInvoice->taxPercent;
+        const QDateTime sold = return_document::storedTime(m_returnedInvoice->createdAt, QDateTime());
+        if (sold.isValid())
+            in.sale.sold = sold;
+        if (!m_returnedInvoice->partyName.trimmed().isEmpty())
+            in.sale.buyer.name = m_returnedInvoice->partyName;
+        if (!m_returnedInvoice->partyTaxNumber.isEmpty())
+            in.sale.buyer.vatNumber = m_returnedInvoice->partyTaxNumber;
+        if (!m_returnedInvoice->partyAddress.isEmpty())
+            in.sale.buyer.address = m_returnedInvoice->partyAddress;
+    }
+    in.reason = m_selectedReason;
+    return in;
+}
+
+QCoro::Task<LocalReturnsInvoiceAddController::CreditNoteNotice>
+LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
+{
+    CreditNoteInput in = creditNoteInput();
+    const std::shared_ptr<ZatcaInvoiceService> zatca = m_zatca;
+    const QString savedAt = m_savedAt;
     // A tax invoice's buyer is named with an address: from the customer's record when the
     // invoice has none (in Online mode one more request, made only while e-invoicing is on).
     // Read on the database worker; the service itself tells a store that cannot be read.
@@ -579,34 +612,28 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
     });
     const std::optional<bool> readActive = co_await readingActive;
     const bool active = readActive.value_or(false);
-    if (!alive)
-        co_return CreditNoteNotice{};
-    if (active && m_returnedInvoice && m_returnedInvoice->partyAddress.isEmpty()
+    // The screen may go meanwhile: the credit note is still made, with what is known.
+    if (alive && active && m_returnedInvoice && m_returnedInvoice->partyAddress.isEmpty()
         && !m_returnedInvoice->partyTaxNumber.isEmpty()) {
-        QPointer<LocalReturnsInvoiceAddController> self(this);
         auto reading = m_backend->partyAddress(*m_returnedInvoice);
         const QString address = co_await reading;
-        if (!self)
-            co_return CreditNoteNotice{};
-        if (m_returnedInvoice)
+        if (alive && m_returnedInvoice)
             m_returnedInvoice->partyAddress = address;
+        if (!address.isEmpty())
+            in.sale.buyer.address = address;
     }
-    if (m_returnedInvoice) {
-        originalInvoice = QString::number(m_returnedInvoice->id);
-        taxPercent = m_returnedInvoice->taxPercent;
-        const QDateTime sold = return_document::storedTime(m_returnedInvoice->createdAt, QDateTime());
-        if (sold.isValid())
-            sale.sold = sold;
-        if (!m_returnedInvoice->partyName.trimmed().isEmpty())
-            sale.buyer.name = m_returnedInvoice->partyName;
-        if (!m_returnedInvoice->partyTaxNumber.isEmpty())
-            sale.buyer.vatNumber = m_returnedInvoice->partyTaxNumber;
-        if (!m_returnedInvoice->partyAddress.isEmpty())
-            sale.buyer.address = m_returnedInvoice->partyAddress;
-    }
-    auto reporting = m_zatca.processCreditNote(returnNumber, originalInvoice, std::move(items), QString(), amounts.tax,
-                                               amounts.net, m_selectedReason, taxPercent,
-                                               return_document::storedTime(m_savedAt, now), std::move(sale));
+    auto reporting = reportCreditNoteWith(zatca, returnNumber, savedAt, std::move(in));
+    co_return co_await reporting;
+}
+
+QCoro::Task<LocalReturnsInvoiceAddController::CreditNoteNotice>
+LocalReturnsInvoiceAddController::reportCreditNoteWith(std::shared_ptr<ZatcaInvoiceService> zatca,
+                                                       QString returnNumber, QString savedAt, CreditNoteInput in)
+{
+    const QDateTime now = Clock::current().now();
+    auto reporting = zatca->processCreditNote(returnNumber, in.originalInvoice, std::move(in.items), QString(),
+                                              in.amounts.tax, in.amounts.net, in.reason, in.taxPercent,
+                                              return_document::storedTime(savedAt, now), std::move(in.sale));
     const Json result = co_await reporting;
     if (result.value("skipped", false) == true)
         co_return CreditNoteNotice{};

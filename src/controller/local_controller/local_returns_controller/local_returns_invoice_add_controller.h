@@ -167,6 +167,20 @@ private:
     // A sales return goes to the authority as a credit note while e-invoicing is on; one
     // without its number or its invoice is not, and says why.
     QCoro::Task<CreditNoteNotice> reportCreditNote(QString returnNumber);
+    // What the credit note is made of, taken from the form before the return is written:
+    // a screen left meanwhile still gets its return reported.
+    struct CreditNoteInput {
+        Json items = Json::array();
+        ReturnAmounts amounts;
+        ZatcaReturnedSale sale;
+        QString originalInvoice;
+        std::optional<double> taxPercent;
+        QString reason;
+    };
+    CreditNoteInput creditNoteInput() const;
+    static QCoro::Task<CreditNoteNotice> reportCreditNoteWith(std::shared_ptr<ZatcaInvoiceService> zatca,
+                                                              QString returnNumber, QString savedAt,
+                                                              CreditNoteInput in);
     // The print; answers the failure's text, empty when it went out.
     QCoro::Task<QString> printCaught(QString returnNumber);
     void handleSearchError(const Json &answer);
@@ -185,5 +199,5 @@ private:
     QString m_selectedRefundMethod;
     QString m_returnNotes;
     QString m_savedAt;   // the saved return's own time, for its document
-    ZatcaInvoiceService m_zatca;
+    std::shared_ptr<ZatcaInvoiceService> m_zatca = std::make_shared<ZatcaInvoiceService>();
 };

@@ -711,6 +711,8 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
     // buttons act on this sale, comes only while the sales screen is still on show.
     const ActionScreen screen;
     setSaving(true);
+    // Held by this save: a sale stored once the screen has gone still ends with its e-invoice.
+    const std::shared_ptr<ZatcaInvoiceService> zatca = m_zatcaInvoiceService;
     try {
         SaleSnapshot saved = snapshot();
         // The sale stored is the one handed over (and printed), never the cart as it is now.
@@ -718,9 +720,14 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         QPointer<LocalSalesCartController> self(this);
         const InvoiceStoreAnswer answer = co_await storing;
         // The sales screen closed while the sale was written: it is stored, and nothing
-        // is left to show or clear.
-        if (!self)
+        // is left to show or clear but its e-invoice.
+        if (!self) {
+            if (answer.kind == InvoiceStoreAnswer::Kind::stored) {
+                auto reporting = reportLeftSale(zatca, answer.invoiceNumber, saved, std::nullopt);
+                co_await reporting;
+            }
             co_return;
+        }
 
         if (answer.kind == InvoiceStoreAnswer::Kind::stored) {
             const QString invoiceNumber = answer.invoiceNumber;
@@ -735,8 +742,11 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             // database worker.
             auto readingStored = m_backend->storedSale(invoiceNumber);
             const SalesCartBackend::StoredSale stored = co_await readingStored;
-            if (!self)
+            if (!self) {
+                auto reporting = reportLeftSale(zatca, invoiceNumber, saved, stored.time);
+                co_await reporting;
                 co_return;
+            }
             m_storedCompany = stored.company;
             // A setting that could not be read is no reason to leave the sale unreported:
             // the report reads it again, and tells when it still cannot.
@@ -744,8 +754,11 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             if (stored.eInvoicing) {
                 auto signing = signForPrint(invoiceNumber, saved, stored.time);
                 co_await signing;
-                if (!self)
+                if (!self) {
+                    auto reporting = reportLeftSale(zatca, invoiceNumber, saved, stored.time);
+                    co_await reporting;
                     co_return;
+                }
             }
             // A standard invoice is cleared before it is printed: the buyer's copy is the
             // authority's cleared document with its QR.
@@ -774,8 +787,13 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                     console::line(QStringLiteral("❌ ") + notice.printError);
                 }
             }
-            if (!self)
+            if (!self) {
+                if (!eInvoice && eInvoicing) {
+                    auto reporting = reportLeftSale(zatca, invoiceNumber, saved, stored.time);
+                    co_await reporting;
+                }
                 co_return;
+            }
             if (!eInvoice) {
                 auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved, stored.time);
                 eInvoice = co_await reporting;
@@ -885,9 +903,10 @@ QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
         const QString sellerName = translateDatabase(sqlvalue::text(company.value("name_ar", Json())),
                                                      sqlvalue::text(company.value("name_en", Json())));
         const ZatcaInvoiceService::Customer customer = zatcaCustomer(sale);
-        auto reporting = m_zatcaInvoiceService.processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName,
-                                                              sale.taxAmount(), sale.finalAmount(), customer,
-                                                              zatcaFacts(sale, issued));
+        // Nothing of the controller is used past this point: the screen may go meanwhile.
+        const std::shared_ptr<ZatcaInvoiceService> service = m_zatcaInvoiceService;
+        auto reporting = service->processInvoice(invoiceNumber, lineMaps(sale.lines), sellerName, sale.taxAmount(),
+                                                 sale.finalAmount(), customer, zatcaFacts(sale, issued));
         Json result = co_await reporting;
         if (ZatcaInvoiceService::saysNotActive(result)) {
             console::line(QStringLiteral("📋 ZATCA غير مفعل - تخطي الإرسال"));
@@ -905,6 +924,21 @@ QCoro::Task<Json> LocalSalesCartController::_sendToZatcaIfEnabled(QString invoic
         console::line(QStringLiteral("❌ خطأ في إرسال الفاتورة للهيئة: ") + QString::fromUtf8(e.what()));
     }
     co_return Json::object();
+}
+
+QCoro::Task<> LocalSalesCartController::reportLeftSale(std::shared_ptr<ZatcaInvoiceService> service,
+                                                       QString invoiceNumber, SaleSnapshot sale,
+                                                       std::optional<QDateTime> issued)
+{
+    try {
+        auto reporting = service->processInvoice(invoiceNumber, lineMaps(sale.lines), QString(), sale.taxAmount(),
+                                                 sale.finalAmount(), zatcaCustomer(sale), zatcaFacts(sale, issued));
+        const Json result = co_await reporting;
+        if (!ZatcaInvoiceService::saysNotActive(result))
+            console::line(QStringLiteral("📤 %1: %2").arg(invoiceNumber, json::toQString(result.value("message", Json()))));
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ خطأ في إرسال الفاتورة للهيئة: ") + QString::fromUtf8(e.what()));
+    }
 }
 
 ZatcaInvoiceService::Customer LocalSalesCartController::zatcaCustomer(const SaleSnapshot &sale)
@@ -936,9 +970,9 @@ QCoro::Task<void> LocalSalesCartController::signForPrint(QString invoiceNumber, 
                                                          std::optional<QDateTime> issued)
 {
     QPointer<LocalSalesCartController> self(this);
-    auto signing = m_zatcaInvoiceService.prepareInvoiceAsync(invoiceNumber, lineMaps(sale.lines), sale.taxAmount(),
-                                                             sale.finalAmount(), zatcaCustomer(sale),
-                                                             zatcaFacts(sale, issued));
+    const std::shared_ptr<ZatcaInvoiceService> service = m_zatcaInvoiceService;
+    auto signing = service->prepareInvoiceAsync(invoiceNumber, lineMaps(sale.lines), sale.taxAmount(),
+                                                sale.finalAmount(), zatcaCustomer(sale), zatcaFacts(sale, issued));
     const std::optional<QString> qr = co_await signing;
     if (!self || !qr)
         co_return;

@@ -270,7 +270,7 @@ public:
     // when it may not.
     bool checkBranchAvailability();
 
-    ZatcaInvoiceService &zatcaInvoiceService() { return m_zatcaInvoiceService; }
+    ZatcaInvoiceService &zatcaInvoiceService() { return *m_zatcaInvoiceService; }
     MyServices *myServices() const { return m_services; }
 
 Q_SIGNALS:
@@ -292,6 +292,10 @@ private:
     // Answers what the cashier is told of the e-invoice (nothing while e-invoicing is off).
     // `issued`: the time the store keeps for the sale.
     QCoro::Task<Json> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale, std::optional<QDateTime> issued);
+    // The e-invoice of a sale stored after the sales screen went: signed (or the one signed
+    // for its print sent) on the service the save holds, under the settings' seller name.
+    static QCoro::Task<> reportLeftSale(std::shared_ptr<ZatcaInvoiceService> service, QString invoiceNumber,
+                                        SaleSnapshot sale, std::optional<QDateTime> issued);
     // Signs the sale's e-invoice before it is printed, while e-invoicing is active.
     QCoro::Task<void> signForPrint(QString invoiceNumber, SaleSnapshot sale, std::optional<QDateTime> issued);
     static ZatcaInvoiceService::Customer zatcaCustomer(const SaleSnapshot &sale);
@@ -322,7 +326,9 @@ private:
     MyServices *m_services = nullptr;
     std::unique_ptr<SalesCartBackend> m_backend;
     RequestTokens m_exchangeTokens;
-    ZatcaInvoiceService m_zatcaInvoiceService;
+    // Shared with the save under way: a sale stored after the screen went still gets its
+    // e-invoice.
+    std::shared_ptr<ZatcaInvoiceService> m_zatcaInvoiceService = std::make_shared<ZatcaInvoiceService>();
     // Sales saved in this session, newest last, for printing them again.
     std::deque<std::pair<QString, SaleSnapshot>> m_savedSales;
     // A sale whose store gave no answer: it is not sent again until the cart is cleared.
