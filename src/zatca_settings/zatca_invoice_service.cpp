@@ -471,10 +471,14 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
     if (!settings || !settings->isActive)
         return 0;
     Database &db = SqliteService::db();
-    // Since e-invoicing was switched on: its activation, else the first document kept.
+    // Since e-invoicing was switched on, and no earlier than the first document this file
+    // kept: a sale reported before documents were kept here is never signed again.
     QString since = settings->lastSync ? localIsoTimestamp(*settings->lastSync) : QString();
-    if (since.isEmpty())
-        since = sqlvalue::text(db.queryValue("SELECT MIN(createdAt) FROM zatca_documents"));
+    const QString firstKept = sqlvalue::text(db.queryValue("SELECT MIN(createdAt) FROM zatca_documents"));
+    if (firstKept.isEmpty() && ZatcaStation::current().next().counter > 1)
+        return 0;
+    if (firstKept > since)
+        since = firstKept;
     if (since.isEmpty())
         return 0;
     // A sale just made is its own job's to sign.

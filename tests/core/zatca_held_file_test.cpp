@@ -290,3 +290,35 @@ TEST(EInvoicingHeldFile, TheQueueResentWhileTheFileIsHeldLeavesItToTheDatabaseWo
     EXPECT_EQ(rows(t, "SELECT COUNT(*) FROM zatca_queue"), 0);
     EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), 2);
 }
+
+// Save pressed while another program holds the file, then the sales screen left (Escape)
+// before the save is through: once the file is free the sale is stored and still ends
+// with its e-invoice, signed once and reported, in Local and in Online mode.
+TEST(EInvoicingHeldFile, ASaleWhoseScreenIsLeftWhileTheFileIsHeldStillGetsItsEInvoice)
+{
+    ZatcaScopedTexts english{QStringLiteral("en")};
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "Online" : "Local");
+        std::unique_ptr<Counter> till = counter(online);
+        ZatcaFakeGateway gateway;
+        activateEInvoicing(till->t(), gateway);
+        till->cart()->addToCart(till->tea(), 2, std::nullopt, 10);
+        till->cart()->taxPercentController()->setText("15");
+        {
+            HeldFileAWhile held(till->t().file(), 300ms);
+            QCoro::Task<void> saving = till->cart()->saveInvoice();
+            // The screen goes, and its controller with it, while the save waits.
+            EXPECT_TRUE(Registry::instance().remove<LocalSalesCartController>());
+            coro::wait(std::move(saving));
+        }
+        SqliteService::workerPool().waitForDone();
+        EXPECT_TRUE(till->shown().empty());
+        if (!online)
+            EXPECT_EQ(rows(till->t(), "SELECT COUNT(*) FROM sales_invoices"), 1);
+        const std::vector<QString> sent = documentsSent(gateway);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_TRUE(sent[0].contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash)));
+        EXPECT_EQ(rows(till->t(), "SELECT COUNT(*) FROM zatca_documents WHERE status = 'reported'"), 1);
+        EXPECT_EQ(rows(till->t(), "SELECT COUNT(*) FROM zatca_queue"), 0);
+    }
+}

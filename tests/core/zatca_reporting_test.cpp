@@ -302,14 +302,17 @@ TEST_F(ZatcaReporting, AnUnreachableGatewayQueuesTheSale)
     EXPECT_EQ(t.count("zatca_logs"), 0);
 
     SqlRow row = t.db().queryFirst("SELECT * FROM zatca_queue ORDER BY id LIMIT 1");
-    // The signed document waits beside the row.
-    EXPECT_TRUE(ZatcaStation(t.store()).queuedDocument(row["id"].get<qint64>()).has_value());
+    // The signed document is kept in the file with the row, and the row says what it is.
+    EXPECT_EQ(t.db().queryValue("SELECT invoiceId FROM zatca_documents WHERE id = ?", {row["documentId"]}), "30");
+    EXPECT_EQ(Json::parse(row["facts"].get<std::string>())["kind"], 388);
     row.erase("id");
+    row.erase("documentId");
+    row.erase("facts");
     EXPECT_EQ(row.dump(), R"({"invoiceId":"30","sellerName":"Hope Store","totalAmount":115.0,"taxAmount":15.0,)"
                           R"("items":")" + json::dump(items).replace("\"", "\\\"").toStdString()
                               + R"(","invoiceType":"standard","customerName":"Ali","customerVatNumber":"311",)"
                                 R"("customerAddress":null,"status":"pending","retryCount":0,)"
-                                R"("createdAt":"2024-03-05T10:15:30.250","lastRetry":null})");
+                                R"("createdAt":"2024-03-05T10:15:30.250","lastRetry":null,"answer":null})");
 }
 
 // What each answer of the gateway leaves: the sale's result, its queue row and log, and

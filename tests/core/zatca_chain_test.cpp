@@ -1,0 +1,335 @@
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
+#include "platform/clock.h"
+#include "support/coro_wait.h"
+#include "support/temp_database.h"
+#include "support/zatca_authority.h"
+#include "support/zatca_fake_gateway.h"
+#include "support/zatca_seller.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_invoice_document.h"
+#include "zatca_settings/zatca_invoice_service.h"
+#include "zatca_settings/zatca_station.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoro/QCoroTask>
+
+#include <csignal>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Kind = ZatcaInvoiceService::Kind;
+
+const QByteArray kTestPath = "/e-invoicing/developer-portal/compliance";
+
+// The step at which the forked process is killed.
+const char *g_killAt = nullptr;
+
+void killHere(const char *step)
+{
+    if (g_killAt && std::strcmp(step, g_killAt) == 0)
+        raise(SIGKILL);
+}
+
+// What a document states of its place in the chain.
+qint64 counterOf(const QString &xml)
+{
+    const QString icv = xml.section(QStringLiteral("<cbc:ID>ICV</cbc:ID>"), 1).section(QStringLiteral("</cbc:UUID>"), 0, 0);
+    return icv.section(QStringLiteral("<cbc:UUID>"), 1).toLongLong();
+}
+
+QString previousHashOf(const QString &xml)
+{
+    return xml.section(QStringLiteral("<cbc:ID>PIH</cbc:ID>"), 1).section(QStringLiteral("\">"), 1).section(QLatin1Char('<'), 0, 0);
+}
+
+QString typeCodeOf(const QString &xml)
+{
+    return xml.section(QStringLiteral("<cbc:InvoiceTypeCode"), 1).section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+}
+
+// The books of a shop that reports to the fake gateway: the first sale, 1 of 111.55, is
+// reported; its return of 28.75 is return 1.
+class ZatcaChain : public ::testing::Test {
+protected:
+    ZatcaChain() : clock(QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::LocalTime))
+    {
+        Clock::install(&clock);
+        t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        settings = zatcaSellerSettings();
+        settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64());
+        settings.secret = QStringLiteral("S");
+        settings.isActive = true;
+        settings.lastSync = clock.now().addDays(-1);
+        ZatcaDatabase().saveSettings(settings);
+        gateway.reply(kTestPath, {401});
+        gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+    }
+    ~ZatcaChain() override { Clock::install(nullptr); }
+
+    static Json line(double price)
+    {
+        return Json::array({Json{{"product_id", "7"}, {"product_name", "قهوة"}, {"quantity", 1}, {"unit_price", price},
+                                 {"total_price", price}, {"unit", ""}, {"addons", Json::array()}, {"addons_price", 0}}});
+    }
+    static ZatcaInvoiceService::Facts creditNoteFacts()
+    {
+        ZatcaInvoiceService::Facts f;
+        f.kind = Kind::CreditNote;
+        f.billingReference = QStringLiteral("1");
+        f.reason = QStringLiteral("Return");
+        f.taxPercent = 15;
+        return f;
+    }
+    Json sell(const QString &number, double net)
+    {
+        ZatcaInvoiceService service;
+        service.api().setTimeouts(2s, 2s);
+        return coro::wait(service.processInvoice(number, line(net), QStringLiteral("Hope Store"), net * 0.15, net * 1.15));
+    }
+    void resend()
+    {
+        ZatcaInvoiceService service;
+        service.api().setTimeouts(2s, 2s);
+        coro::wait(service.processPendingInvoices());
+        SqliteService::workerPool().waitForDone();
+    }
+
+    // The process that signs is killed at `step` while it does `work`; it is then started
+    // again (the file reopened), with the settings store as the kill left it.
+    void killedAt(const char *step, const std::function<void()> &work)
+    {
+        SqliteService::workerPool().waitForDone();
+        const qint64 counterBefore = t.store().integer(ZatcaStation::kCounterKey);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            g_killAt = step;
+            zatca_chain_testing::between = &killHere;
+            work();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << step;
+        t.reopen();
+        // The child's copy of the chain, as far as it was written: its hash first.
+        if (std::strcmp(step, "mirror") == 0)
+            t.store().setString(ZatcaStation::kPreviousHashKey,
+                                sqlvalue::text(t.db().queryValue("SELECT hash FROM zatca_documents ORDER BY id DESC LIMIT 1")));
+        EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), counterBefore);
+    }
+
+    std::vector<QString> sent() const
+    {
+        std::vector<QString> out;
+        for (const auto &r : gateway.requests())
+            if (r.path.contains("/invoices/"))
+                out.push_back(QString::fromUtf8(QByteArray::fromBase64(
+                    QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>()))));
+        return out;
+    }
+
+    // Each document sent continues the one before: the next counter, its hash.
+    void expectOneChain(const std::vector<QString> &documents)
+    {
+        QString previous = QString::fromLatin1(ZatcaStation::kFirstPreviousHash);
+        for (size_t i = 0; i < documents.size(); ++i) {
+            EXPECT_EQ(counterOf(documents[i]), qint64(i + 1)) << i;
+            EXPECT_EQ(previousHashOf(documents[i]), previous) << i;
+            previous = zatca_document::invoiceHash(documents[i]);
+        }
+    }
+
+    qint64 count(const char *sql) { return sqlvalue::integer(t.db().queryValue(sql)); }
+
+    FixedClock clock;
+    TempDatabase t;
+    ZatcaFakeGateway gateway;
+    ZatcaSettings settings;
+};
+
+} // namespace
+
+// The signing process killed right after a document's commit, and between the two writes
+// of the settings store's copy of the chain: started again and resent two hours on, the
+// authority receives the document that was signed, byte for byte and once (a credit note
+// as the credit note for its invoice), and the next sale continues the chain after it.
+TEST_F(ZatcaChain, KilledAfterTheCommitTheResendSendsTheKeptDocumentAndTheChainGoesOn)
+{
+    const struct {
+        const char *name;
+        const char *step;
+        bool creditNote;
+    } cases[] = {
+        {"sale, killed after its commit", "committed", false},
+        {"sale, killed between the copy's hash and counter", "mirror", false},
+        {"credit note, killed after its commit", "committed", true},
+        {"credit note, killed between the copy's hash and counter", "mirror", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().execute("DELETE FROM zatca_documents");
+        t.db().execute("DELETE FROM zatca_queue");
+        t.store().remove(ZatcaStation::kCounterKey);
+        t.store().remove(ZatcaStation::kPreviousHashKey);
+        gateway.clear();
+        ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["offline"], false);
+
+        killedAt(c.step, [&] {
+            ZatcaInvoiceService service;
+            if (c.creditNote)
+                service.prepareInvoice(QStringLiteral("1"), line(25.0), 3.75, 28.75, {}, creditNoteFacts());
+            else
+                service.prepareInvoice(QStringLiteral("2"), line(40.0), 6.0, 46.0);
+        });
+        ASSERT_EQ(count("SELECT COUNT(*) FROM zatca_queue WHERE documentId IS NOT NULL"), 1);
+        const QString kept = sqlvalue::text(t.db().queryValue("SELECT xml FROM zatca_documents ORDER BY id DESC LIMIT 1"));
+
+        clock.advanceSecs(2 * 3600);
+        resend();
+        ASSERT_EQ(sell(QStringLiteral("3"), 10.0)["offline"], false);
+
+        const std::vector<QString> documents = sent();
+        ASSERT_EQ(documents.size(), 3u);
+        EXPECT_EQ(documents[1], kept);
+        if (c.creditNote) {
+            EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("381"));
+            EXPECT_TRUE(documents[1].contains(QStringLiteral("<cac:BillingReference>")));
+            EXPECT_TRUE(documents[1].contains(QStringLiteral(">28.75</cbc:TaxInclusiveAmount>")));
+        } else {
+            EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("388"));
+        }
+        expectOneChain(documents);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);   // each signed once
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+        EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), 3);
+        clock.advanceSecs(-2 * 3600);
+    }
+}
+
+// A write that fails after the signing (here the queue row's insert, refused by a
+// trigger) keeps nothing and leaves the counter and the hash where they were: the next
+// document is the next link of the chain, whether it is signed for the print or reported.
+TEST_F(ZatcaChain, AFailedWriteAfterTheSigningLeavesTheChainWhereItWas)
+{
+    ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["offline"], false);
+    const QString mirroredHash = t.store().string(ZatcaStation::kPreviousHashKey);
+    t.db().execute("CREATE TEMP TRIGGER refuse_queue BEFORE INSERT ON zatca_queue BEGIN "
+                   "SELECT RAISE(ABORT, 'the queue takes no row'); END");
+    {
+        ZatcaInvoiceService service;
+        EXPECT_FALSE(service.prepareInvoice(QStringLiteral("2"), line(40.0), 6.0, 46.0).has_value());
+    }
+    const Json refused = sell(QStringLiteral("2"), 40.0);
+    EXPECT_EQ(refused["success"], false) << refused.dump();
+    t.db().execute("DROP TRIGGER temp.refuse_queue");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), 1);
+    EXPECT_EQ(t.store().string(ZatcaStation::kPreviousHashKey), mirroredHash);
+
+    ASSERT_EQ(sell(QStringLiteral("2"), 40.0)["offline"], false);
+    const std::vector<QString> documents = sent();
+    ASSERT_EQ(documents.size(), 2u);
+    expectOneChain(documents);
+}
+
+// A Local sale whose process was killed between the sale's commit and its e-invoice job:
+// at the next start the pending banner's read queues it, and the resend signs it, as the
+// sale the file holds, with the next link of the chain.
+TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
+{
+    ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["offline"], false);
+    const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(item, QStringLiteral("default"), 50);
+    killedAt("sold", [&] {
+        NewSalesInvoice sale;
+        sale.items = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"}, {"quantity", 2},
+                                       {"unit_price", 20.0}, {"total_price", 40.0}, {"unit", "default"},
+                                       {"addons", Json::array()}, {"addons_price", 0}}});
+        sale.paymentKind = QStringLiteral("cash_payment");
+        sale.paymentMethod = QStringLiteral("cash");
+        sale.totalAmount = 40;
+        sale.taxPercent = 15;
+        sale.taxAmount = 6;
+        sale.finalAmount = 46;
+        sale.userId = QStringLiteral("1");
+        const Json stored = LocalSalesInvoiceData().createSalesInvoice(sale);
+        if (stored.value("status", "") == "success")
+            killHere("sold");
+    });
+    const qint64 saleId = count("SELECT MAX(id) FROM sales_invoices");
+    ASSERT_GT(saleId, 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+
+    // Right after the sale, it is its own job's: nothing else signs it.
+    EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                  .result(),
+              0);
+    clock.advanceSecs(2 * 3600);
+    EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                  .result(),
+              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue WHERE documentId IS NULL"), 1);
+    resend();
+    resend();   // once is enough: nothing is signed twice
+
+    const std::vector<QString> documents = sent();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_TRUE(documents[1].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(saleId)));
+    EXPECT_TRUE(documents[1].contains(QStringLiteral(">46.00</cbc:TaxInclusiveAmount>")));
+    expectOneChain(documents);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// A store of the earlier kind, where the queue's documents waited in the settings store
+// and a credit note killed before its copy was written there has none: after the
+// upgrade each is sent as it was signed, the credit note as a credit note.
+TEST_F(ZatcaChain, DocumentsQueuedByAnEarlierVersionAreSentAsTheyWereSigned)
+{
+    gateway.reply(kTestPath, {503});
+    ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["queued"], true);
+    {
+        ZatcaInvoiceService service;
+        ASSERT_TRUE(service.prepareInvoice(QStringLiteral("1"), line(25.0), 3.75, 28.75, {}, creditNoteFacts()));
+    }
+    SqliteService::workerPool().waitForDone();
+    const SqlRows rows = t.db().query("SELECT q.id, d.uuid, d.hash, d.xml, d.qrCode, d.icv FROM zatca_queue q "
+                                      "JOIN zatca_documents d ON d.id = q.documentId ORDER BY q.id");
+    ASSERT_EQ(rows.size(), 2u);
+    const QString saleXml = sqlvalue::text(rows[0]["xml"]);
+    const QString noteXml = sqlvalue::text(rows[1]["xml"]);
+    // The sale's document only in the settings store; the credit note's only in the file.
+    t.store().setString(QStringLiteral("zatca_queued_document_%1").arg(sqlvalue::integer(rows[0]["id"])),
+                        json::dump(Json{{"uuid", rows[0]["uuid"]}, {"hash", rows[0]["hash"]},
+                                        {"invoice", saleXml.toUtf8().toBase64().toStdString()},
+                                        {"qrCode", rows[0]["qrCode"]}, {"standard", false}, {"icv", rows[0]["icv"]},
+                                        {"kind", 388}, {"facts", Json{{"kind", 388}}}}));
+    t.db().execute("DELETE FROM zatca_documents WHERE uuid = ?", {rows[0]["uuid"]});
+    for (const char *column : {"documentId", "facts", "answer"})
+        t.db().execute(std::string("ALTER TABLE zatca_queue DROP COLUMN ") + column);
+    t.db().execute("PRAGMA user_version = 8");
+    t.reopen();   // the upgrade
+
+    gateway.reply(kTestPath, {401});
+    clock.advanceSecs(2 * 3600);
+    resend();
+    const std::vector<QString> documents = sent();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0], saleXml);
+    EXPECT_EQ(documents[1], noteXml);
+    EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("381"));
+    expectOneChain(documents);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
