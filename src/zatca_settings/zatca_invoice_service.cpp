@@ -1,5 +1,6 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
+#include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/functions/money.h"
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
@@ -133,6 +134,26 @@ ZatcaInvoiceService::Facts factsFrom(const Json &j)
     }
     f.reason = QString::fromStdString(j.value("reason", std::string()));
     return f;
+}
+
+// The buyer a sale's customer record names; nobody when it names none.
+zatca_document::Customer buyerOf(const QString &customerId)
+{
+    zatca_document::Customer customer;
+    if (customerId.isEmpty())
+        return customer;
+    const SqlRow c = SqliteService::db().queryFirst(
+        "SELECT name, tax_number, address FROM customers WHERE CAST(id AS TEXT) = ?", {customerId});
+    if (c.is_null())
+        return customer;
+    customer.name = sqlvalue::text(c.value("name", Json(nullptr)));
+    const QString vat = sqlvalue::text(c.value("tax_number", Json(nullptr)));
+    const QString address = sqlvalue::text(c.value("address", Json(nullptr)));
+    if (!vat.trimmed().isEmpty())
+        customer.vatNumber = vat;
+    if (!address.trimmed().isEmpty())
+        customer.address = address;
+    return customer;
 }
 
 Json parsedObject(const Json &column)
@@ -515,21 +536,7 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
                              {"addons", std::move(addons)},
                              {"addons_price", sqlvalue::number(d.value("addons_price", Json(nullptr)))}});
         }
-        Customer customer;
-        const QString customerId = sqlvalue::text(s.value("customer_id", Json(nullptr)));
-        if (!customerId.isEmpty()) {
-            const SqlRow c = db.queryFirst("SELECT name, tax_number, address FROM customers WHERE CAST(id AS TEXT) = ?",
-                                           {customerId});
-            if (!c.is_null()) {
-                customer.name = sqlvalue::text(c.value("name", Json(nullptr)));
-                const QString vat = sqlvalue::text(c.value("tax_number", Json(nullptr)));
-                const QString address = sqlvalue::text(c.value("address", Json(nullptr)));
-                if (!vat.trimmed().isEmpty())
-                    customer.vatNumber = vat;
-                if (!address.trimmed().isEmpty())
-                    customer.address = address;
-            }
-        }
+        const Customer customer = buyerOf(sqlvalue::text(s.value("customer_id", Json(nullptr))));
         const double tax = sqlvalue::number(s.value("tax_amount", Json(nullptr)));
         Facts facts;
         facts.taxPercent = tax != 0 ? sqlvalue::number(s.value("tax_percent", Json(nullptr))) : 0.0;
@@ -539,9 +546,58 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
         addToQueue(sale, std::nullopt, kPending);
         ++queued;
     }
+    // Returns without their credit note, as the return's own save would have made it.
+    const SqlRows returns = db.query(
+        "SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
+        "r.return_reason, r.created_at, s.created_at AS sold, s.tax_amount AS sale_tax, s.customer_id "
+        "FROM returns_sales_invoices r LEFT JOIN sales_invoices s ON s.id = r.original_invoice_id "
+        "WHERE typeof(r.created_at) = 'text' AND r.created_at >= ? AND r.created_at <= ? "
+        "AND NOT EXISTS (SELECT 1 FROM zatca_documents d WHERE d.kind = ? AND d.invoiceId = CAST(r.id AS TEXT)) "
+        "AND NOT EXISTS (SELECT 1 FROM zatca_queue q WHERE q.invoiceId = CAST(r.id AS TEXT) "
+        "AND json_extract(q.facts, '$.kind') = 381) ORDER BY r.id",
+        {since, until, QString::fromLatin1(ZatcaDatabase::kCreditNoteKind)});
+    for (const SqlRow &r : returns) {
+        const qint64 id = sqlvalue::integer(r.value("id", Json(nullptr)), 0);
+        const std::optional<QDateTime> issued = ZatcaSettings::parseIso(sqlvalue::text(r.value("created_at", Json(nullptr))));
+        if (!issued)
+            continue;
+        Json items = Json::array();
+        for (const SqlRow &d : db.query("SELECT * FROM returns_sales_invoice_details WHERE return_invoice_id = ? ORDER BY id",
+                                        {id})) {
+            const double quantity = sqlvalue::number(d.value("return_quantity", Json(nullptr)));
+            const double price = sqlvalue::number(d.value("unit_price", Json(nullptr)));
+            const double value = sqlvalue::number(d.value("return_amount", Json(nullptr)));
+            items.push_back({{"product_id", sqlvalue::text(d.value("original_item_id", Json(nullptr))).toStdString()},
+                             {"product_name", sqlvalue::text(d.value("product_name", Json(nullptr))).toStdString()},
+                             {"quantity", quantity},
+                             {"unit_price", price},
+                             {"total_price", value},
+                             {"unit", sqlvalue::text(d.value("unit", Json(nullptr))).toStdString()},
+                             {"addons", Json::array()},
+                             {"addons_price", std::max(0.0, value - quantity * price)}});
+        }
+        ZatcaReturnedSale sold;
+        sold.sold = ZatcaSettings::parseIso(sqlvalue::text(r.value("sold", Json(nullptr))));
+        sold.buyer = buyerOf(sqlvalue::text(r.value("customer_id", Json(nullptr))));
+        const QString original = sqlvalue::text(r.value("original_invoice_id", Json(nullptr)));
+        const SqlRow invoiceDocument = ZatcaDatabase().document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), original);
+        const bool taxed = sqlvalue::number(r.value("sale_tax", Json(nullptr))) != 0;
+        const double percent = sqlvalue::number(r.value("tax_return_percent", Json(nullptr)));
+        const double net = sqlvalue::number(r.value("final_return_amount", Json(nullptr)));
+        const double total = sqlvalue::number(r.value("total_return_amount", Json(nullptr)));
+        // The VAT the return's save reports: the net's, split as the sale split its own.
+        const double tax = return_amounts::fromNet(total, percent, taxed, net).tax;
+        Customer customer;
+        const Facts facts = creditNoteFacts(
+            invoiceDocument.is_null() ? QString() : sqlvalue::text(invoiceDocument.value("xml", Json(nullptr))), original,
+            sold, sqlvalue::text(r.value("return_reason", Json(nullptr))), taxed ? percent : 0.0, issued, &customer);
+        const Sale sale{QString::number(id), std::move(items), QString(), tax, net, customer, facts, *issued};
+        addToQueue(sale, std::nullopt, kPending);
+        ++queued;
+    }
     tx.commit();
     if (queued > 0)
-        console::line(QStringLiteral("⚠️ %1 فاتورة مبيعات بلا فاتورة إلكترونية أضيفت إلى الطابور").arg(queued));
+        console::line(QStringLiteral("⚠️ %1 مستند بلا فاتورة إلكترونية أضيف إلى الطابور").arg(queued));
     return queued;
 }
 
@@ -867,6 +923,42 @@ std::optional<QString> elementIn(const QString &block, const QString &name)
 
 } // namespace
 
+ZatcaInvoiceService::Facts ZatcaInvoiceService::creditNoteFacts(const QString &xml, const QString &originalInvoice,
+                                                                const ZatcaReturnedSale &sale, const QString &reason,
+                                                                std::optional<double> taxPercent,
+                                                                std::optional<QDateTime> issued, Customer *customer)
+{
+    *customer = sale.buyer;
+    std::optional<QDate> billed;
+    if (sale.sold)
+        billed = zatca_document::localIssueTime(*sale.sold).date();
+    if (xml.contains(QStringLiteral("<cac:AccountingCustomerParty>"))) {
+        // The note names the buyer the invoice named: same subtype, same party.
+        const QString buyer = xml.section(QStringLiteral("<cac:AccountingCustomerParty>"), 1)
+                                  .section(QStringLiteral("</cac:AccountingCustomerParty>"), 0, 0);
+        customer->name = elementIn(buyer, QStringLiteral("cbc:RegistrationName"));
+        customer->vatNumber = std::nullopt;
+        if (xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true))))
+            customer->vatNumber = elementIn(buyer, QStringLiteral("cbc:CompanyID"));
+        if (const std::optional<QString> address = elementIn(buyer, QStringLiteral("cbc:StreetName")))
+            customer->address = address;
+        // The day the invoice's own document states.
+        const QString header = xml.section(QStringLiteral("<cbc:InvoiceTypeCode"), 0, 0);
+        const QDate day = QDate::fromString(elementIn(header, QStringLiteral("cbc:IssueDate")).value_or(QString()),
+                                            QStringLiteral("yyyy-MM-dd"));
+        if (day.isValid())
+            billed = day;
+    }
+    Facts facts;
+    facts.kind = Kind::CreditNote;
+    facts.billingReference = originalInvoice;
+    facts.billingDate = billed;
+    facts.reason = reason.trimmed().isEmpty() ? QStringLiteral("Return") : reason;
+    facts.taxPercent = taxPercent;
+    facts.issued = issued;
+    return facts;
+}
+
 QCoro::Task<Json> ZatcaInvoiceService::notReported(Kind kind, QString number, QString arabic, QString english)
 {
     const bool inEnglish = Translator::instance().language() == QLatin1String("en");
@@ -939,35 +1031,8 @@ QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, Q
         }
         // Whatever became of the invoice (reported, rejected, made before e-invoicing or
         // on another station), the refund is the authority's to know.
-        const QString &xml = read.xml;
-        Customer customer = sale.buyer;
-        std::optional<QDate> billed;
-        if (sale.sold)
-            billed = zatca_document::localIssueTime(*sale.sold).date();
-        if (xml.contains(QStringLiteral("<cac:AccountingCustomerParty>"))) {
-            // The note names the buyer the invoice named: same subtype, same party.
-            const QString buyer = xml.section(QStringLiteral("<cac:AccountingCustomerParty>"), 1)
-                                      .section(QStringLiteral("</cac:AccountingCustomerParty>"), 0, 0);
-            customer.name = elementIn(buyer, QStringLiteral("cbc:RegistrationName"));
-            customer.vatNumber = std::nullopt;
-            if (xml.contains(QStringLiteral("name=\"%1\"").arg(zatca_document::typeName(true))))
-                customer.vatNumber = elementIn(buyer, QStringLiteral("cbc:CompanyID"));
-            if (const std::optional<QString> address = elementIn(buyer, QStringLiteral("cbc:StreetName")))
-                customer.address = address;
-            // The day the invoice's own document states.
-            const QString header = xml.section(QStringLiteral("<cbc:InvoiceTypeCode"), 0, 0);
-            const QDate day = QDate::fromString(elementIn(header, QStringLiteral("cbc:IssueDate")).value_or(QString()),
-                                                QStringLiteral("yyyy-MM-dd"));
-            if (day.isValid())
-                billed = day;
-        }
-        Facts facts;
-        facts.kind = Kind::CreditNote;
-        facts.billingReference = originalInvoice;
-        facts.billingDate = billed;
-        facts.reason = reason.trimmed().isEmpty() ? QStringLiteral("Return") : reason;
-        facts.taxPercent = taxPercent;
-        facts.issued = issued;
+        Customer customer;
+        const Facts facts = creditNoteFacts(read.xml, originalInvoice, sale, reason, taxPercent, issued, &customer);
         auto reporting = processInvoice(returnNumber, std::move(items), sellerName, taxAmount, totalAmount, customer, facts);
         co_return co_await reporting;
     } catch (const std::exception &e) {

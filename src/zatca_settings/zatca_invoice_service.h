@@ -256,6 +256,12 @@ private:
     static void release(qint64 queueId, const char *status);
     // release() on the database worker; a failure is only logged (the resend takes the row).
     static QCoro::Task<> releaseLater(qint64 queueId, const char *status);
+    // What a credit note states beside its lines: the invoice it corrects and that
+    // invoice's day and buyer, from the invoice's own document `xml` where it was signed
+    // here, else from `sale`.
+    static Facts creditNoteFacts(const QString &xml, const QString &originalInvoice, const ZatcaReturnedSale &sale,
+                                 const QString &reason, std::optional<double> taxPercent,
+                                 std::optional<QDateTime> issued, Customer *customer);
     // Logs, in both languages, that a document is not reported, and answers it.
     static QCoro::Task<Json> notReported(Kind kind, QString number, QString arabic, QString english);
     // A sale or return without its number: never signed.

@@ -244,9 +244,10 @@ TEST_F(ZatcaChain, AFailedWriteAfterTheSigningLeavesTheChainWhereItWas)
     expectOneChain(documents);
 }
 
-// A Local sale whose process was killed between the sale's commit and its e-invoice job:
-// at the next start the pending banner's read queues it, and the resend signs it, as the
-// sale the file holds, with the next link of the chain.
+// A Local sale, then a return of it, each with its process killed between its commit and
+// its e-invoice job: at the next start the pending banner's read queues them, and the
+// resend signs them in order, as the file holds them (the return as a credit note for its
+// sale), with the next links of the chain.
 TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
 {
     ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["offline"], false);
@@ -270,6 +271,21 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
     });
     const qint64 saleId = count("SELECT MAX(id) FROM sales_invoices");
     ASSERT_GT(saleId, 0);
+    // Then one tea of it returned, killed before its credit note.
+    killedAt("returned", [&] {
+        Transaction tx(SqliteService::db());
+        const qint64 back = tx.insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                      "tax_return_percent, final_return_amount, return_reason, refund_method, created_at) "
+                                      "VALUES (?, 20, 15, 23, 'Damaged', 'cash', ?)",
+                                      {saleId, nowLocalIso()});
+        tx.execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
+                   "return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, product_name, 1, 20, 20, unit "
+                   "FROM sales_invoice_details WHERE invoice_id = ?",
+                   {back, saleId});
+        tx.commit();
+        killHere("returned");
+    });
+    const qint64 returnId = count("SELECT MAX(id) FROM returns_sales_invoices");
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 
     // Right after the sale, it is its own job's: nothing else signs it.
@@ -279,17 +295,24 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
     clock.advanceSecs(2 * 3600);
     EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
                   .result(),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue WHERE documentId IS NULL"), 1);
+              2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue WHERE documentId IS NULL"), 2);
     resend();
     resend();   // once is enough: nothing is signed twice
 
     const std::vector<QString> documents = sent();
-    ASSERT_EQ(documents.size(), 2u);
+    ASSERT_EQ(documents.size(), 3u);
     EXPECT_TRUE(documents[1].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(saleId)));
+    EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("388"));
     EXPECT_TRUE(documents[1].contains(QStringLiteral(">46.00</cbc:TaxInclusiveAmount>")));
+    EXPECT_TRUE(documents[2].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(returnId)));
+    EXPECT_EQ(typeCodeOf(documents[2]), QStringLiteral("381"));
+    EXPECT_TRUE(documents[2].section(QStringLiteral("<cac:BillingReference>"), 1)
+                    .section(QStringLiteral("</cac:BillingReference>"), 0, 0)
+                    .contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(saleId)));
+    EXPECT_TRUE(documents[2].contains(QStringLiteral(">23.00</cbc:TaxInclusiveAmount>")));
     expectOneChain(documents);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 }
 
