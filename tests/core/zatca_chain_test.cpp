@@ -250,7 +250,7 @@ TEST_F(ZatcaChain, AFailedWriteAfterTheSigningLeavesTheChainWhereItWas)
 // sale), with the next links of the chain.
 TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
 {
-    ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["offline"], false);
+    ASSERT_EQ(sell(QStringLiteral("900"), 97.0)["offline"], false);   // a number the file's sales do not take
     const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
     t.addStock(item, QStringLiteral("default"), 50);
     killedAt("sold", [&] {
@@ -286,6 +286,7 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
         killHere("returned");
     });
     const qint64 returnId = count("SELECT MAX(id) FROM returns_sales_invoices");
+
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 
     // Right after the sale, it is its own job's: nothing else signs it.

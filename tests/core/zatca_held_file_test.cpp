@@ -313,8 +313,9 @@ TEST(EInvoicingHeldFile, ASaleWhoseScreenIsLeftWhileTheFileIsHeldStillGetsItsEIn
         }
         SqliteService::workerPool().waitForDone();
         EXPECT_TRUE(till->shown().empty());
-        if (!online)
+        if (!online) {
             EXPECT_EQ(rows(till->t(), "SELECT COUNT(*) FROM sales_invoices"), 1);
+        }
         const std::vector<QString> sent = documentsSent(gateway);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_TRUE(sent[0].contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash)));
