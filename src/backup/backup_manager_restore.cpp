@@ -5,6 +5,7 @@
 #include "backup/backup_progress_service.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
@@ -116,13 +117,23 @@ Result BackupManager::restoreLocalNow(const QString &plainPath, const QString &c
     bool applied = false;
     try {
         progress.updateProgress(60, QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
-        {
+        try {
             // The backup's copy at this program's schema, given the record of the file
             // it replaces: a kill or a failure up to here leaves the live file untouched.
             std::unique_ptr<Database> copy = copyUpToDate(plainPath, carriedPath);
             const backup_einvoice::Carried record = backup_einvoice::carryInto(*copy, hadFile ? safety : QString(), stationQueue());
             if (carried)
                 *carried = record;
+        } catch (const BackupError &) {
+            throw;
+        } catch (const DatabaseOpenError &e) {
+            console::line(QStringLiteral("❌ ") + errorText(e));
+            throw BackupError(e.fault() == DatabaseFault::Newer ? QString(backup_texts::kNewerDatabase)
+                                                                : database_fault::userText(e));
+        } catch (const std::exception &e) {
+            // SQLite's words are for the console; the user is told the fault's own.
+            console::line(QStringLiteral("❌ ") + errorText(e));
+            throw BackupError(database_fault::userText(e));
         }
         if (fault)
             fault("carried");
