@@ -20,6 +20,7 @@
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <csignal>
 #include <set>
@@ -47,7 +48,18 @@ Sent readSent(const ZatcaFakeGateway::Request &r)
     const QString xml = QString::fromUtf8(
         QByteArray::fromBase64(QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>())));
     Sent s;
-    s.number = xml.section(QStringLiteral("<cbc:ID>"), 1).section(QStringLiteral("</cbc:ID>"), 0, 0);
+    // The document's own number: the ID directly under Invoice.
+    QStringList path;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd() && s.number.isEmpty()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            path << reader.name().toString();
+        else if (reader.isEndElement())
+            path.removeLast();
+        else if (reader.isCharacters() && path == QStringList{QStringLiteral("Invoice"), QStringLiteral("ID")})
+            s.number = reader.text().toString();
+    }
     s.typeCode = xml.section(QStringLiteral("<cbc:InvoiceTypeCode"), 1).section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
     s.counter = xml.section(QStringLiteral("<cbc:ID>ICV</cbc:ID>"), 1)
                     .section(QStringLiteral("<cbc:UUID>"), 1)
