@@ -182,7 +182,7 @@ protected:
 
 } // namespace
 
-// The case: after the older backup is restored, the next sale and the next
+// After the older backup is restored, the next sale and the next
 // return take numbers the authority never had, the chain goes on from the newest
 // document, the waiting sale is still sent once, and the administrator is told how many
 // reported documents the backup did not hold.
