@@ -19,6 +19,15 @@ namespace {
 
 BackupDialogs *g_dialogs = nullptr;
 
+// The message of a successful restore, and after it, when the backup lacked documents
+// the tax authority has, how many and where the numbering goes on.
+QString withEInvoiceNotice(const QString &restored)
+{
+    const std::optional<backup_einvoice::Carried> &carried = BackupManager::instance().lastRestoreCarried;
+    const QString notice = carried ? backup_einvoice::notice(*carried) : QString();
+    return notice.isEmpty() ? restored : restored + QLatin1Char('\n') + notice;
+}
+
 void errorSnack(const QString &message)
 {
     CustomDefaultDialogs::error(trKey("105"), backup_texts::shown(message));
@@ -192,7 +201,7 @@ QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
     const Result result = co_await BackupManager::instance().restoreWithRollback(info.filePath, password);
     close();
     if (result.success)
-        CustomDefaultDialogs::success(trKey("1716"), trKey("1717"));
+        CustomDefaultDialogs::success(trKey("1716"), withEInvoiceNotice(trKey("1717")));
     else
         errorSnack(result.error.isEmpty() ? trKey("1718") : result.error);
 }
@@ -207,7 +216,7 @@ QCoro::Task<void> BackupController::importBackup()
     if (!self)
         co_return;
     if (result.success) {
-        CustomDefaultDialogs::success(trKey("1729"), trKey("1730"));
+        CustomDefaultDialogs::success(trKey("1729"), withEInvoiceNotice(trKey("1730")));
         loadBackups();
         loadStatistics();
     } else if (result.error != BackupExportService::kCancelled) {

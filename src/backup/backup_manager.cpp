@@ -5,6 +5,7 @@
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
 #include "core/services/database_fault.h"
+#include "core/services/local_schema.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
@@ -364,6 +365,27 @@ void BackupManager::snapshotDatabase(Database &db, const QString &target, const 
         QFile::remove(part);
         throw BackupError(QStringLiteral("تعذر حفظ ملف النسخة: ") + target);
     }
+}
+
+std::unique_ptr<Database> BackupManager::copyUpToDate(const QString &from, const QString &target)
+{
+    QFile::remove(target);
+    createPrivateFile(target);
+    {
+        RawDb source;
+        if (sqlite3_open_v2(QFile::encodeName(from).constData(), &source.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw BackupError(backup_texts::kBadDatabase);
+        RawDb dest;
+        if (sqlite3_open_v2(QFile::encodeName(target).constData(), &dest.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            copyRefused(dest.db ? sqlite3_extended_errcode(dest.db) : SQLITE_CANTOPEN, dest.db ? sqlite3_errmsg(dest.db) : "out of memory");
+        copyDatabase(source.db, dest.db, nullptr, nullptr, {});
+    }
+    auto copy = Database::open(target);
+    // A copy of the restore's own, thrown away on any failure: its journal need not
+    // outlive a crash.
+    copy->queryValue("PRAGMA journal_mode = MEMORY");
+    local_schema::bringUpToDate(*copy);
+    return copy;
 }
 
 void BackupManager::applyDatabase(Database &live, const QString &from, const std::function<void(double)> &progress,

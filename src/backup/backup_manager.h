@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/backup_einvoice_record.h"
 #include "backup/backup_models.h"
 #include "backup/backup_security_service.h"
 
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Database;
@@ -60,7 +62,18 @@ public:
     // Checks the whole file first (format, password, fingerprint, content, mode), keeps
     // a safety copy of the current data, applies the backup in one step, reopens and
     // puts the safety copy back on any failure. No plain copy is left behind.
+    // A Local backup is brought to this program's schema and given the e-invoicing
+    // record of the file it replaces before it is applied, in the same one step
+    // (backup_einvoice::carryInto): what was carried is lastRestoreCarried.
     QCoro::Task<Result> restoreWithRollback(QString path, QString password = {});
+
+    // The Local part of a restore, on the calling thread (the database worker's job; a
+    // test may run it in a process of its own): the backup at `plainPath` is copied to
+    // `carriedPath` in the work folder, brought to this program's schema, given the
+    // e-invoicing record of the live file (read from the safety copy taken under the
+    // live connection's lock, so nothing lands in between) and applied in one
+    // transaction of the live file. `carried` receives what was carried.
+    Result restoreLocalNow(const QString &plainPath, const QString &carriedPath, backup_einvoice::Carried *carried);
 
     std::optional<BackupSummary> getBackupSummary(const QString &path);
 
@@ -73,6 +86,12 @@ public:
     // withRecord closes it with its own size and SHA-256 (backups of the folder).
     static void snapshotDatabase(Database &db, const QString &target, const std::function<void(double)> &progress = {},
                                  bool withRecord = false);
+
+    // Copies a checked backup database into a new private file and brings the copy to
+    // this program's schema (the backup itself is never written). Throws (BackupError,
+    // DatabaseError, or the refusal of a newer program's file).
+    // Answers the copy's connection (used by nobody else).
+    static std::unique_ptr<Database> copyUpToDate(const QString &from, const QString &target);
 
     // Copies a checked backup database over the live one in one transaction of the live
     // file: a crash half-way leaves the old contents at the next start. Throws BackupError.
@@ -89,6 +108,9 @@ public:
     bool isBusy() const { return m_busy; }
     std::optional<QDateTime> lastBackupTime;
     std::optional<QDateTime> lastRestoreTime;
+    // What the last successful restore of a Local backup carried of the e-invoicing
+    // record; none after any other restore.
+    std::optional<backup_einvoice::Carried> lastRestoreCarried;
 
     // Waits between attempts (tests shorten them).
     std::chrono::milliseconds retryBaseDelay{1000};
@@ -96,7 +118,9 @@ public:
     std::chrono::milliseconds importTimeout{120000};
     // How long a restore waits for another program to let go of the database.
     std::chrono::milliseconds databaseWaitLimit{30000};
-    // Tests make a step fail: called with "applied" once the backup is in the live file.
+    // Tests make a step fail: called with "carried" once the backup's copy holds the
+    // e-invoicing record (nothing applied yet), "applying" half-way through writing it
+    // into the live file, and "applied" once it is in the live file.
     std::function<void(const char *step)> testFault;
 
 private:
@@ -107,7 +131,7 @@ private:
     static void removeOlderSafetyCopies(const QString &dbPath, const QString &keep);
     QCoro::Task<Result> exportFromServer(QString target);
     QCoro::Task<Result> importToServer(QString plainPath);
-    QCoro::Task<Result> restoreLocal(QString plainPath);
+    QCoro::Task<Result> restoreLocal(QString plainPath, QString carriedPath);
     QString workFolder();
     static Result serverFailure(const QString &prefix, int status, const QByteArray &body);
 

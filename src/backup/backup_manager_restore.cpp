@@ -5,12 +5,16 @@
 #include "backup/backup_progress_service.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
+#include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/paths.h"
+#include "platform/settings_store.h"
 #include "platform/translator.h"
+#include "zatca_settings/zatca_database.h"
+#include "zatca_settings/zatca_station.h"
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -30,6 +34,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 
@@ -44,61 +49,160 @@
 // GCC 12 can destroy the temporaries of a co_await or co_return expression twice.
 using namespace backup_manager_parts;
 
-QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath)
+namespace {
+
+// What the station's settings store still keeps for a queue row (ZatcaStation): the
+// kind of the document the row waits for, or nothing once the row was settled.
+backup_einvoice::QueuedKind stationQueue()
+{
+    MyServices *services = MyServices::find();
+    if (!services)
+        return {};
+    SettingsStore *store = &services->store();
+    return [store](qint64 queueId) -> std::optional<QString> {
+        const std::optional<Json> kept = ZatcaStation(*store).queuedDocument(queueId);
+        if (!kept)
+            return std::nullopt;
+        Json kind = kept->value("kind", Json());
+        if (!kind.is_number_integer()) {
+            const Json facts = kept->value("facts", Json());
+            kind = facts.is_object() ? facts.value("kind", Json()) : Json();
+        }
+        const bool creditNote = kind.is_number_integer() && kind.get<int>() == 381;
+        return QString::fromLatin1(creditNote ? ZatcaDatabase::kCreditNoteKind : ZatcaDatabase::kInvoiceKind);
+    };
+}
+
+// The settings store's copy of the chain (the counter and the previous hash) never
+// stays behind the newest document of the restored record, so no counter is given
+// twice; one ahead of it stays as it is.
+void chainFollowsTheRecord(const backup_einvoice::Carried &carried)
+{
+    if (carried.newestCounter <= 0 || carried.newestHash.isEmpty())
+        return;
+    MyServices *services = MyServices::find();
+    if (!services)
+        return;
+    ZatcaStation station(services->store());
+    if (station.next().counter <= carried.newestCounter)
+        station.advance(carried.newestCounter, carried.newestHash);
+}
+
+} // namespace
+
+Result BackupManager::restoreLocalNow(const QString &plainPath, const QString &carriedPath, backup_einvoice::Carried *carried)
 {
     auto &progress = BackupProgressService::instance();
     const QString dbPath = databasePath();
     const QString safety = dbPath + QStringLiteral("_before_restore_%1.backup").arg(nowMs());
     const std::chrono::milliseconds waitLimit = databaseWaitLimit;
     const std::function<void(const char *)> fault = testFault;
-    progress.updateProgress(40, QStringLiteral("جاري إنشاء نسخة احتياطية للحالة الحالية..."));
-    auto work = SqliteService::run([=, &progress]() -> Result {
-        const bool hadFile = QFileInfo::exists(dbPath);
+    const bool hadFile = QFileInfo::exists(dbPath);
+    Database *opened = nullptr;
+    try {
+        opened = &SqliteService::db();
+    } catch (const std::exception &e) {
+        return Result::fail(trKey("backup_restore_not_applied").replace(QStringLiteral("{reason}"), errorText(e)));
+    }
+    Database &live = *opened;
+    // From the safety copy until the backup is in the live file nothing else is written
+    // to it: the e-invoicing record carried over is the one replaced.
+    std::unique_lock<std::recursive_mutex> hold(live.mutex());
+    try {
+        if (hadFile)
+            snapshotDatabase(live, safety);
+    } catch (const std::exception &e) {
+        return Result::fail(trKey("backup_safety_failed") + QStringLiteral(": ") + errorText(e));
+    }
+    bool applied = false;
+    try {
+        progress.updateProgress(60, QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
         try {
-            if (hadFile)
-                snapshotDatabase(SqliteService::db(), safety);
+            // The backup's copy at this program's schema, given the record of the file
+            // it replaces: a kill or a failure up to here leaves the live file untouched.
+            std::unique_ptr<Database> copy = copyUpToDate(plainPath, carriedPath);
+            const backup_einvoice::Carried record = backup_einvoice::carryInto(*copy, hadFile ? safety : QString(), stationQueue());
+            if (carried)
+                *carried = record;
+        } catch (const BackupError &) {
+            throw;
+        } catch (const DatabaseOpenError &e) {
+            console::line(QStringLiteral("❌ ") + errorText(e));
+            throw BackupError(e.fault() == DatabaseFault::Newer ? QString(backup_texts::kNewerDatabase)
+                                                                : database_fault::userText(e));
         } catch (const std::exception &e) {
-            return Result::fail(trKey("backup_safety_failed") + QStringLiteral(": ") + errorText(e));
+            // SQLite's words are for the console; the user is told the fault's own.
+            console::line(QStringLiteral("❌ ") + errorText(e));
+            throw BackupError(database_fault::userText(e));
         }
-        bool applied = false;
-        try {
-            progress.updateProgress(60, QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
-            applyDatabase(
-                SqliteService::db(), plainPath,
-                [&progress](double f) { progress.updateProgress(60 + int(f * 20), QStringLiteral("جاري استعادة النسخة الاحتياطية...")); },
-                waitLimit);
-            applied = true;
-            if (fault)
-                fault("applied");
-            // Reopened, so nothing cached from the old contents is used again.
-            SqliteService::close();
-            Database &reopened = SqliteService::db();
-            if (sqlvalue::integer(reopened.queryValue("PRAGMA user_version")) < 1
-                || sqlvalue::integer(reopened.queryValue("SELECT count(*) FROM sqlite_master WHERE name = 'myadmin'")) != 1)
-                throw BackupError(backup_texts::kBadDatabase);
-            // Only the copy taken just now is kept: each one is as large as the database.
-            removeOlderSafetyCopies(dbPath, safety);
-            return Result::ok(true);
-        } catch (const std::exception &e) {
-            if (!applied) {
-                // The copy is one transaction of the live file: it was undone as a whole.
-                QFile::remove(safety);
-                return Result::fail(trKey("backup_restore_not_applied").replace(QStringLiteral("{reason}"), errorText(e)));
-            }
-            const QString error = trKey("backup_restore_failed") + QStringLiteral(": ") + errorText(e);
-            progress.updateProgress(80, QStringLiteral("فشلت الاستعادة، جاري التراجع..."));
-            if (!hadFile)
-                return Result::fail(error);
+        if (fault)
+            fault("carried");
+        bool halfWay = false;
+        applyDatabase(
+            live, carriedPath,
+            [&](double f) {
+                progress.updateProgress(60 + int(f * 20), QStringLiteral("جاري استعادة النسخة الاحتياطية..."));
+                if (fault && !halfWay && f > 0 && f < 1) {
+                    halfWay = true;
+                    fault("applying");
+                }
+            },
+            waitLimit);
+        applied = true;
+        hold.unlock();
+        QFile::remove(carriedPath);
+        if (fault)
+            fault("applied");
+        // Reopened, so nothing cached from the old contents is used again.
+        SqliteService::close();
+        Database &reopened = SqliteService::db();
+        if (sqlvalue::integer(reopened.queryValue("PRAGMA user_version")) < 1
+            || sqlvalue::integer(reopened.queryValue("SELECT count(*) FROM sqlite_master WHERE name = 'myadmin'")) != 1)
+            throw BackupError(backup_texts::kBadDatabase);
+        // Only the copy taken just now is kept: each one is as large as the database.
+        removeOlderSafetyCopies(dbPath, safety);
+        if (carried) {
             try {
-                putBackByFile(safety, dbPath);
-                return Result::fail(error + QLatin1Char('\n') + trKey("backup_restore_put_back"));
-            } catch (const std::exception &put) {
-                console::line(QStringLiteral("❌ فشل التراجع: ") + errorText(put));
-                return Result::fail(error + QLatin1Char('\n') + trKey("backup_rollback_failed") + QStringLiteral(": ") + safety);
+                chainFollowsTheRecord(*carried);
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("⚠️ ") + errorText(e));
             }
         }
+        return Result::ok(true);
+    } catch (const std::exception &e) {
+        if (hold.owns_lock())
+            hold.unlock();
+        QFile::remove(carriedPath);
+        if (!applied) {
+            // The copy is one transaction of the live file: it was undone as a whole.
+            QFile::remove(safety);
+            return Result::fail(trKey("backup_restore_not_applied").replace(QStringLiteral("{reason}"), errorText(e)));
+        }
+        const QString error = trKey("backup_restore_failed") + QStringLiteral(": ") + errorText(e);
+        progress.updateProgress(80, QStringLiteral("فشلت الاستعادة، جاري التراجع..."));
+        if (!hadFile)
+            return Result::fail(error);
+        try {
+            putBackByFile(safety, dbPath);
+            return Result::fail(error + QLatin1Char('\n') + trKey("backup_restore_put_back"));
+        } catch (const std::exception &put) {
+            console::line(QStringLiteral("❌ فشل التراجع: ") + errorText(put));
+            return Result::fail(error + QLatin1Char('\n') + trKey("backup_rollback_failed") + QStringLiteral(": ") + safety);
+        }
+    }
+}
+
+QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath, QString carriedPath)
+{
+    auto &progress = BackupProgressService::instance();
+    progress.updateProgress(40, QStringLiteral("جاري إنشاء نسخة احتياطية للحالة الحالية..."));
+    auto carried = std::make_shared<backup_einvoice::Carried>();
+    auto work = SqliteService::run([this, plainPath, carriedPath, carried]() -> Result {
+        return restoreLocalNow(plainPath, carriedPath, carried.get());
     });
     Result result = co_await work;
+    if (result.success)
+        lastRestoreCarried = *carried;
     co_return result;
 }
 
@@ -154,6 +258,7 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
     BackupBusyGuard busy(m_busy);
     if (!busy.owned())
         { Result r_ = Result::fail(trKey("backup_busy")); co_return r_; }
+    lastRestoreCarried.reset();
     auto &progress = BackupProgressService::instance();
     progress.startOperation(QStringLiteral("restore"));
     if (!QFileInfo(path).isFile())
@@ -195,7 +300,7 @@ QCoro::Task<Result> BackupManager::restoreWithRollback(QString path, QString pas
         }
         Result result;
         if (mode == DatabaseType::sqlite) {
-            result = co_await restoreLocal(opened.plainPath);
+            result = co_await restoreLocal(opened.plainPath, work.filePath(QStringLiteral("restore.carried")));
         } else {
             progress.updateProgress(40, QStringLiteral("جاري إنشاء نسخة احتياطية للحالة الحالية..."));
             const QString safety = work.filePath(QStringLiteral("safety.json"));

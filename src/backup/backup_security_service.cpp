@@ -65,7 +65,8 @@ QStringList backup_texts::textKeys()
             QStringLiteral("backup_disk_full"),         QStringLiteral("backup_database_in_use"),
             QStringLiteral("backup_restore_not_applied"), QStringLiteral("backup_restore_put_back"),
             QStringLiteral("backup_restore_no_room"),   QStringLiteral("backup_copy_failed"),
-            QStringLiteral("backup_folder_read_only"),  QStringLiteral("backup_folder_not_writable")};
+            QStringLiteral("backup_folder_read_only"),  QStringLiteral("backup_folder_not_writable"),
+            QStringLiteral("backup_restore_einvoice_kept")};
 }
 
 BackupSecurityService &BackupSecurityService::instance()

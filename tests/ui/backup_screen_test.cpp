@@ -411,3 +411,67 @@ TEST_F(BackupScreenTest, AProtectedBackupThatWillNotOpenSaysWhy)
     }
     BackupDialogs::install(nullptr);
 }
+
+// A restore of an older backup from the screen tells the administrator, in the screen's
+// language, how many documents the tax authority already has that the backup did not
+// hold, and where the numbering goes on; the next sale takes that number.
+TEST_F(BackupScreenTest, ARestoreOfAnOlderBackupTellsHowManyReportedDocumentsItLacked)
+{
+    // Sales with their e-invoices as the e-invoicing service keeps them.
+    auto sell = [&](const char *status) {
+        const qint64 id = db.db().insert(
+            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+            "selected_network_or_cash_payment, user_id, created_at) VALUES (100, 15, 0, 115, 'cash', 'cash_payment', 1, "
+            "'2024-03-05T10:00:00')");
+        db.db().insert("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, qrCode, xml, status, createdAt) "
+                       "VALUES (?, 'invoice', ?, ?, ?, 'QR', '<Invoice/>', ?, '2024-03-05T10:00:00')",
+                       {QString::number(id), QStringLiteral("uuid-%1").arg(id), QStringLiteral("hash-%1").arg(id), id,
+                        QString::fromLatin1(status)});
+        return id;
+    };
+    sell("reported");
+    sell("reported");
+    const Result made = coro::wait(BackupManager::instance().createBackup());
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    sell("reported");
+    sell("cleared");
+    sell("signed");
+
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    QApplication::processEvents();
+    ConfirmingDialogs confirming;
+    BackupDialogs::install(&confirming);
+    BackupInfo info;
+    for (const BackupInfo &b : BackupManager::instance().getBackupsList())
+        if (b.filePath == made.data.toString())
+            info = b;
+    ASSERT_FALSE(info.filePath.isEmpty());
+    struct Case {
+        const char *language;
+        QString told;
+    };
+    const Case cases[] = {
+        {"en", QStringLiteral("Documents already reported to the tax authority that the restored backup did not hold: 2 "
+                              "(invoices or credit notes). Their e-invoicing record was kept and the numbering goes on "
+                              "after its highest number: the next invoice is number 6 and the next return number 1.")},
+        {"ar", QStringLiteral("مستندات أُبلغت بها هيئة الزكاة والضريبة والجمارك ولم تكن في النسخة المستعادة: 2")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        Translator::instance().setLanguage(QString::fromLatin1(c.language));
+        snacks.snacks.clear();
+        BackupManager::instance().lastRestoreTime.reset();
+        coro::wait(screen.controller()->restoreEnhancedBackup(info));
+        ASSERT_FALSE(snacks.snacks.empty());
+        const QString message = snacks.snacks.back().message;
+        EXPECT_TRUE(message.startsWith(trKey("1717"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.told)) << message.toStdString();
+        EXPECT_EQ(db.count("sales_invoices"), 2);
+        EXPECT_EQ(db.count("zatca_documents"), 5);
+    }
+    BackupDialogs::install(nullptr);
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    EXPECT_EQ(sell("signed"), 6);
+}

@@ -1,0 +1,270 @@
+#include "backup/backup_einvoice_record.h"
+
+#include "core/services/database.h"
+#include "platform/translator.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace backup_einvoice {
+
+namespace {
+
+std::string quoted(const std::string &name)
+{
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+// The columns of a table in one of the two files (none when it has no such table).
+std::vector<std::string> columnsOf(Database &db, const char *schema, const char *table)
+{
+    std::vector<std::string> out;
+    for (const SqlRow &c : db.query(std::string("PRAGMA ") + schema + ".table_info(" + quoted(table) + ")"))
+        out.push_back(c["name"].get<std::string>());
+    return out;
+}
+
+// The columns both files have, in the restored file's order: a column that only one of
+// them knows (a later program's, or one the restored file's upgrade added) is left to
+// its default.
+struct Columns {
+    std::vector<std::string> names;
+
+    Columns(Database &db, const char *table)
+    {
+        const std::vector<std::string> theirs = columnsOf(db, "station", table);
+        for (const std::string &c : columnsOf(db, "main", table))
+            if (std::find(theirs.begin(), theirs.end(), c) != theirs.end())
+                names.push_back(c);
+    }
+    bool has(const char *name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
+    // "a", "b" … each with `prefix`, without the id when told.
+    std::string list(const char *prefix = "", bool withId = true) const
+    {
+        std::string out;
+        for (const std::string &c : names) {
+            if (!withId && c == "id")
+                continue;
+            if (!out.empty())
+                out += ", ";
+            out += prefix + quoted(c);
+        }
+        return out;
+    }
+};
+
+qint64 integerOf(const Json &value)
+{
+    return sqlvalue::integer(value, 0);
+}
+
+// The number the next row of an AUTOINCREMENT table takes, less one.
+qint64 lastNumber(Database &db, const char *table)
+{
+    const qint64 seq = integerOf(db.queryValue("SELECT seq FROM main.sqlite_sequence WHERE name = ?", {table}));
+    const qint64 top = integerOf(db.queryValue(std::string("SELECT max(rowid) FROM main.") + quoted(table)));
+    return std::max(seq, top);
+}
+
+// No row of the table is numbered `atLeast` or lower from now on.
+void numberAfter(Database &db, const char *table, qint64 atLeast)
+{
+    if (atLeast <= lastNumber(db, table))
+        return;
+    if (db.update("UPDATE main.sqlite_sequence SET seq = ? WHERE name = ?", {atLeast, table}) == 0)
+        db.execute("INSERT INTO main.sqlite_sequence (name, seq) VALUES (?, ?)", {table, atLeast});
+}
+
+// The documents of one kind are numbered by the rows of this table.
+struct NumberedBy {
+    const char *kind;
+    const char *table;
+};
+constexpr NumberedBy kNumbering[] = {{"invoice", "sales_invoices"}, {"credit_note", "returns_sales_invoices"}};
+
+// A number this shop gives: decimal digits only, short enough to be a row id.
+bool isShopNumber(const QString &text)
+{
+    if (text.isEmpty() || text.size() > 15)
+        return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+void carryDocuments(Database &db, Carried &carried)
+{
+    const Columns cols(db, "zatca_documents");
+    if (!cols.has("id") || !cols.has("uuid") || !cols.has("kind") || !cols.has("invoiceId"))
+        return;
+    // By the (kind, number) index of both files, then the uuid.
+    const std::string held = " EXISTS (SELECT 1 FROM main.zatca_documents m WHERE m.kind = s.kind AND m.invoiceId = "
+                             "s.invoiceId AND m.uuid IS s.uuid)";
+    const std::string missing = "SELECT %s FROM station.zatca_documents s WHERE NOT" + held;
+    auto select = [&](const std::string &what) {
+        std::string sql = missing;
+        sql.replace(sql.find("%s"), 2, what);
+        return sql;
+    };
+    carried.reportedNotInBackup =
+        integerOf(db.queryValue(select("count(*)") + " AND s.status IN " + kReportedStatuses));
+
+    // Those the backup holds: what the authority answered since, and any later copy.
+    std::string set, differs;
+    for (const std::string &c : cols.names) {
+        if (c == "id")
+            continue;
+        set += (set.empty() ? "" : ", ") + quoted(c) + " = s." + quoted(c);
+        differs += (differs.empty() ? "" : " OR ") + std::string("m.") + quoted(c) + " IS NOT s." + quoted(c);
+    }
+    db.execute("UPDATE main.zatca_documents AS m SET " + set
+               + " FROM station.zatca_documents AS s WHERE m.kind = s.kind AND m.invoiceId = s.invoiceId AND m.uuid IS s.uuid AND ("
+               + differs + ")");
+
+    // Those it lacks come after its own, in their order: with their own ids when none
+    // of the backup's is as high (the usual case: the backup is older), else numbered on.
+    carried.documentsAdded = integerOf(db.queryValue(select("count(*)")));
+    if (carried.documentsAdded == 0)
+        return;
+    const qint64 firstMissing = integerOf(db.queryValue(select("min(s.id)")));
+    const qint64 lastHeld = integerOf(db.queryValue("SELECT max(id) FROM main.zatca_documents"));
+    const bool ownIds = firstMissing > lastHeld;
+    db.execute("INSERT INTO main.zatca_documents (" + cols.list("", ownIds) + ") " + select(cols.list("s.", ownIds))
+               + " ORDER BY s.id");
+}
+
+void carryQueue(Database &db, const QueuedKind &queuedKind)
+{
+    const Columns cols(db, "zatca_queue");
+    if (!cols.has("id"))
+        return;
+    // A row only the backup has was settled here since (its document is with the
+    // authority, and the station dropped what it kept for it): sent again, it would be
+    // signed anew under the same number. One the station still keeps is still waiting.
+    for (const SqlRow &row : db.query("SELECT id FROM main.zatca_queue WHERE id NOT IN (SELECT id FROM station.zatca_queue)")) {
+        const qint64 id = integerOf(row["id"]);
+        if (!queuedKind || !queuedKind(id))
+            db.execute("DELETE FROM main.zatca_queue WHERE id = ?", {id});
+    }
+    db.execute("DELETE FROM main.zatca_queue WHERE id IN (SELECT id FROM station.zatca_queue)");
+    db.execute("INSERT INTO main.zatca_queue (" + cols.list() + ") SELECT " + cols.list("s.") + " FROM station.zatca_queue s ORDER BY s.id");
+}
+
+void carryLogs(Database &db)
+{
+    const Columns cols(db, "zatca_logs");
+    if (!cols.has("id"))
+        return;
+    db.execute("INSERT INTO main.zatca_logs (" + cols.list() + ") SELECT " + cols.list("s.")
+               + " FROM station.zatca_logs s WHERE NOT EXISTS (SELECT 1 FROM main.zatca_logs m WHERE m.id = s.id) ORDER BY s.id");
+}
+
+void carrySettings(Database &db)
+{
+    const Columns cols(db, "zatca_settings");
+    if (cols.names.empty() || integerOf(db.queryValue("SELECT count(*) FROM station.zatca_settings")) == 0)
+        return;
+    // The station's enrolment: its certificate goes with the key the settings store keeps.
+    db.execute("DELETE FROM main.zatca_settings");
+    db.execute("INSERT INTO main.zatca_settings (" + cols.list() + ") SELECT " + cols.list("s.") + " FROM station.zatca_settings s ORDER BY s.id");
+}
+
+bool stationHasTable(Database &db, const char *table)
+{
+    return integerOf(db.queryValue("SELECT count(*) FROM station.sqlite_master WHERE type = 'table' AND name = ?", {table})) > 0;
+}
+
+// Whether the replaced file took part in e-invoicing at all: a file that never did
+// (a new station's) leaves the backup's record as it is.
+bool stationHasRecord(Database &db)
+{
+    for (const char *table : {"zatca_documents", "zatca_queue", "zatca_settings"})
+        if (stationHasTable(db, table)
+            && integerOf(db.queryValue(std::string("SELECT count(*) FROM (SELECT 1 FROM station.") + table + " LIMIT 1)")) > 0)
+            return true;
+    return false;
+}
+
+void carryRecord(Database &db, const QueuedKind &queuedKind, Carried &carried)
+{
+    if (stationHasTable(db, "zatca_documents"))
+        carryDocuments(db, carried);
+    if (stationHasTable(db, "zatca_queue"))
+        carryQueue(db, queuedKind);
+    if (stationHasTable(db, "zatca_logs"))
+        carryLogs(db);
+    if (stationHasTable(db, "zatca_settings"))
+        carrySettings(db);
+    // No id is given twice: the station keeps queue rows and log rows by their ids.
+    for (const char *table : {"zatca_documents", "zatca_queue", "zatca_logs", "zatca_settings"}) {
+        if (!stationHasTable(db, table))
+            continue;
+        const qint64 seq = integerOf(db.queryValue("SELECT seq FROM station.sqlite_sequence WHERE name = ?", {table}));
+        const qint64 top = integerOf(db.queryValue(std::string("SELECT max(rowid) FROM station.") + quoted(table)));
+        numberAfter(db, table, std::max(seq, top));
+    }
+}
+
+void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &carried)
+{
+    for (const NumberedBy &n : kNumbering) {
+        // Over the (kind, number) index, in one pass.
+        qint64 highest = integerOf(db.queryValue(
+            "SELECT max(CAST(trim(invoiceId) AS INTEGER)) FROM main.zatca_documents WHERE kind = ? "
+            "AND length(trim(invoiceId)) BETWEEN 1 AND 15 AND trim(invoiceId) NOT GLOB '*[^0-9]*'",
+            {n.kind}));
+        // A queued sale not signed yet will be, under its number.
+        for (const SqlRow &row : db.query("SELECT id, invoiceId FROM main.zatca_queue")) {
+            const QString number = sqlvalue::text(row["invoiceId"]).trimmed();
+            if (!isShopNumber(number))
+                continue;
+            const std::optional<QString> kind = queuedKind ? queuedKind(integerOf(row["id"])) : std::nullopt;
+            if (kind.value_or(QStringLiteral("invoice")) == QLatin1String(n.kind))
+                highest = std::max(highest, number.toLongLong());
+        }
+        numberAfter(db, n.table, highest);
+    }
+    carried.nextInvoice = lastNumber(db, "sales_invoices") + 1;
+    carried.nextReturn = lastNumber(db, "returns_sales_invoices") + 1;
+    const SqlRow newest =
+        db.queryFirst("SELECT icv, hash FROM main.zatca_documents WHERE icv IS NOT NULL ORDER BY icv DESC, id DESC LIMIT 1");
+    if (!newest.is_null()) {
+        carried.newestCounter = integerOf(newest["icv"]);
+        carried.newestHash = sqlvalue::text(newest["hash"]);
+    }
+}
+
+} // namespace
+
+Carried carryInto(Database &restored, const QString &replacedFile, const QueuedKind &queuedKind)
+{
+    // Attached outside the transaction (SQLite allows no other way); the connection is
+    // the restore's own and is closed after.
+    const bool attached = !replacedFile.isEmpty();
+    if (attached)
+        restored.execute("ATTACH DATABASE ? AS station", {replacedFile});
+    Carried carried;
+    Transaction tx(restored);
+    if (attached && stationHasRecord(restored))
+        carryRecord(restored, queuedKind, carried);
+    numberAfterTheRecord(restored, queuedKind, carried);
+    tx.commit();
+    return carried;
+}
+
+QString notice(const Carried &carried)
+{
+    if (carried.reportedNotInBackup <= 0)
+        return {};
+    return trKey("backup_restore_einvoice_kept")
+        .replace(QStringLiteral("{count}"), QString::number(carried.reportedNotInBackup))
+        .replace(QStringLiteral("{invoice}"), QString::number(carried.nextInvoice))
+        .replace(QStringLiteral("{return}"), QString::number(carried.nextReturn));
+}
+
+} // namespace backup_einvoice

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Database;
+
+// What a restore of a Local backup keeps of the station's e-invoicing record. The tax
+// authority keeps every invoice and credit note it was sent, whatever file the shop
+// goes back to: a restored file that forgot them would give their numbers, their
+// counters and their chain again. So the record of the file being replaced (its
+// documents, the queue rows still waiting, the log of gateway calls and the settings
+// row of the station's enrolment) is carried into the restored file, and its numbering
+// goes on after every number the record holds.
+namespace backup_einvoice {
+
+// Documents whose status says the authority has them.
+inline constexpr const char *kReportedStatuses = "('reported', 'cleared')";
+
+struct Carried {
+    qint64 documentsAdded = 0;         // documents of the replaced file the backup did not hold
+    qint64 reportedNotInBackup = 0;    // of those, the ones the authority has
+    qint64 nextInvoice = 1;            // the number the next sale takes
+    qint64 nextReturn = 1;             // the number the next sales return takes
+    qint64 newestCounter = 0;          // the highest counter (ICV) the record holds, 0 for none
+    QString newestHash;                // that document's hash: the next document's previous hash
+};
+
+// What the station (the settings store) still keeps for a queue row: nothing when the
+// row was settled (its kept document dropped), else the kind of the document it waits
+// for ("invoice" or "credit_note"; "invoice" when the store does not say).
+using QueuedKind = std::function<std::optional<QString>(qint64 queueId)>;
+
+// Carries the e-invoicing record of `replacedFile` (a consistent copy of the file the
+// restore replaces; none when there was no file) into `restored`, a connection to the
+// backup's file brought to this program's schema and used by nobody else, in one
+// transaction of it: either all of it is carried or nothing (throws). Columns are
+// copied by the names both files have.
+//  - Documents the backup lacks (matched by uuid) are added after its own, in the
+//    replaced file's order; those it holds take the replaced file's status and copies.
+//  - The queue is the replaced file's; a row of the backup only is kept while the
+//    station still keeps its document (it was never settled here).
+//  - Log rows the backup lacks are added; the settings row is the replaced file's.
+//  - No id of those tables is given again, and the sales invoices and sales returns
+//    are numbered after the highest number of their kind among the documents and the
+//    queue rows.
+Carried carryInto(Database &restored, const QString &replacedFile, const QueuedKind &queuedKind);
+
+// The shown words of what was carried, in the screen's language: empty when every
+// reported document was in the backup.
+QString notice(const Carried &carried);
+
+} // namespace backup_einvoice
