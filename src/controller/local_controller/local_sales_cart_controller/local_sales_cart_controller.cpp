@@ -469,7 +469,7 @@ double sumLines(const std::vector<CartItemsModel> &lines)
 {
     double total = 0;
     for (const CartItemsModel &line : lines)
-        total += invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
+        total += line.total();
     return total;
 }
 } // namespace
@@ -627,7 +627,7 @@ Json LocalSalesCartController::lineMaps(const std::vector<CartItemsModel> &lines
                                  .toStdString()},
             {"quantity", double(line.quantity)},
             {"unit_price", line.price},
-            {"total_price", invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal)},
+            {"total_price", line.total()},
             {"unit", line.unit.value_or(QString()).toStdString()},
             {"addons", std::move(addons)},
             {"addons_price", line.addonsTotal},
