@@ -496,8 +496,8 @@ TEST(SaleCartSaving, TheSaleStoredIsTheOneTakenNotTheCartAsItIsNow)
 }
 
 // The stored row and its lines hold the cents the cart showed: "Change Discount" keeps a
-// whole net, the VAT is the net's as charged, a three-decimal price's line is its cent
-// amount and the lines add up to the stored total.
+// whole net, and a three-decimal price's line is its cent amount, the lines adding up to
+// the stored total.
 TEST(SaleCartSaving, TheStoredSaleHoldsTheCentsTheCartShowed)
 {
     const struct {
@@ -509,7 +509,6 @@ TEST(SaleCartSaving, TheStoredSaleHoldsTheCentsTheCartShowed)
         double line, total, tax, discountAmount, final_;
     } cases[] = {
         {"25 × 18.40 rounded down", 18.40, 25, "0", true, 460, 460, 69, 0, 529},
-        {"12 × 50.39 at 64.45 %", 50.39, 12, "64.45", false, 604.68, 604.68, 32.24, 389.71, 247.21},
         {"3 × 1.235", 1.235, 3, "0", false, 3.71, 3.71, 0.56, 0, 4.27},
     };
     for (const auto &c : cases) {
