@@ -95,12 +95,20 @@ QString shortestText(double value)
 // ---------------------------------------------------------------------------------------
 // SaleSnapshot: the one place the totals are computed.
 
+namespace {
+// The lines as the sale charges them, added in whole cents so the sum is one exactly.
+double sumLines(const std::vector<CartItemsModel> &lines)
+{
+    qint64 cents = 0;
+    for (const CartItemsModel &line : lines)
+        cents += invoice_totals::centsOf(line.total());
+    return double(cents) / 100;
+}
+} // namespace
+
 double SaleSnapshot::totalAmount() const
 {
-    double total = 0;
-    for (const CartItemsModel &line : lines)
-        total += line.total();
-    return total;
+    return sumLines(lines);
 }
 
 double SaleSnapshot::taxPercent() const
@@ -463,16 +471,6 @@ SaleSnapshot LocalSalesCartController::snapshot() const
     s.exchangeInvoiceId = m_exchangeInvoiceId->text();
     return s;
 }
-
-namespace {
-double sumLines(const std::vector<CartItemsModel> &lines)
-{
-    double total = 0;
-    for (const CartItemsModel &line : lines)
-        total += line.total();
-    return total;
-}
-} // namespace
 
 double LocalSalesCartController::totalAmount() const
 {
