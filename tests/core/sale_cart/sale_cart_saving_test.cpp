@@ -514,7 +514,7 @@ TEST(SaleCartSaving, TheStoredSaleHoldsTheCentsTheCartShowed)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Shop s;
-        s.t.addStock(s.coffee, "default", 100);
+        s.t.db().execute("UPDATE stock SET quantity = 100 WHERE items_id = ?", {s.coffee});
         s.cart->addToCart(cartItem(s.coffee, "قهوة", "Coffee"), c.quantity, std::nullopt, c.price);
         s.cart->discountPercentController()->setText(QString::fromLatin1(c.discount));
         s.cart->setRoundDown(c.roundDown);
