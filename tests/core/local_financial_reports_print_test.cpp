@@ -146,11 +146,11 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"purchases",
          {"Purchase Report", "Comprehensive Purchase Report", "300.0", "Top Suppliers (Top 10)", "Nile",
           "Top Purchased Products (Top 10)", "Flour", "Daily Purchases (Last 10 Days)", "2025-02-05", "Wednesday"}},
-        // Output 60 + 30 = 90 on 600; input 40 on 260; the returns give back 80 × 25 % = 20
-        // and 40 × 25 % = 10: owed (90 − 20) − (40 − 10) = 40.
+        // Output 60 + 30 = 90 on 590 (the sales charged 680 less their VAT); input 40 on 260;
+        // the returns give back 80 × 25 % = 20 and 40 × 25 % = 10: owed (90 − 20) − (40 − 10) = 40.
         {"tax",
          {"Tax Report", "Comprehensive Tax Report", "From 2025-02-01 To 2025-02-28", "Net Tax Summary", "90.00", "40.00",
-          "-20.00", "10.00", "Net Tax Payable", "600.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
+          "-20.00", "10.00", "Net Tax Payable", "590.00", "680.00", "260.00", "300.00", "Return Taxes", "Amount Due to the Government"}},
         {"expenses",
          {"Expenses Report", "Comprehensive Expense Report", "(28 Day)", "Key Indicators", "Number of Expenses : 1",
           "Expenses Breakdown by Category", "Other", "60.00", "Top 10 Expenses", "Expense title", "2025-02-07"}},

@@ -1,5 +1,6 @@
 // Cash flow, top-selling items, customers, suppliers, returns and tax reports on one
 // small March, and the inventory valuation on a small catalogue.
+#include "core/functions/money.h"
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 #include "local_reports_fixture.h"
 #include "support/temp_database.h"
@@ -424,6 +425,30 @@ TEST(LocalReportsAdvanced, TaxReportTakesTheVatTheReturnsCarried)
     EXPECT_NEAR(net["net_tax_payable"].get<double>(), -21, 1e-9);
     EXPECT_NEAR(d["returns_tax"][0]["total_returns_tax"].get<double>(), 19.5, 1e-9);
     EXPECT_NEAR(d["returns_tax"][0]["total_returns"].get<double>(), 199.5, 1e-9);
+}
+
+// A sale's VAT is that of its net after the discount: the sales row's amount before tax
+// is the taxable base, so before tax + tax = after tax. A purchase's tax is on its lines.
+TEST(LocalReportsAdvanced, TheSalesTaxRowAddsUpUnderADiscount)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    // 12 × 50.39 at 64.45 % off: 604.68 of lines, 389.71 off, 32.24 of VAT, 247.21.
+    addSale(db, {.at = "2025-05-02T10:00:00.000", .total = 604.68, .tax = 32.24, .discount = 389.71, .final = 247.21,
+                 .taxPercent = 15});
+    addSale(db, {.at = "2025-05-02T11:00:00.000", .total = 100, .tax = 13.5, .discount = 10, .final = 103.5, .taxPercent = 15});
+    addSale(db, {.at = "2025-05-02T12:00:00.000", .total = 200, .tax = 30, .final = 230, .taxPercent = 15});
+    addPurchase(db, {.at = "2025-05-01T08:00:00.000", .total = 400, .tax = 60, .discount = 46, .final = 414, .taxPercent = 15});
+
+    const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-05-01", "2025-05-31"));
+    const Json &sales = d["tax_summary"][0];
+    // 214.97 + 90 + 200 = 504.97 taxable, 75.74 of VAT, 580.71 charged.
+    EXPECT_EQ(money_round::text(sales["total_before_tax"].get<double>()), "504.97");
+    EXPECT_EQ(money_round::text(sales["total_tax_amount"].get<double>()), "75.74");
+    EXPECT_EQ(money_round::text(sales["total_after_tax"].get<double>()), "580.71");
+    const Json &purchases = d["tax_summary"][1];
+    EXPECT_EQ(money_round::text(purchases["total_before_tax"].get<double>()), "400.00");
+    EXPECT_EQ(money_round::text(purchases["total_tax_amount"].get<double>()), "60.00");
 }
 
 TEST(LocalReportsAdvanced, TopSellingItemsOfMarch)

@@ -376,3 +376,64 @@ TEST(LocalWritesInvoices, PurchaseCashInvoicesUnreadableTimesAndMissingSuppliers
     EXPECT_EQ(data.getItemsByCategory("1").size(), 2u);
     EXPECT_EQ(data.getItemsByCategory(1).size(), 2u);
 }
+
+// A saved net that is whole because its cents are, not because "Change Discount" took a
+// fraction off, is not read as rounded down: the edit charges the new net with its cents.
+TEST(LocalWritesInvoices, AnEditOfAWholeNetNotRoundedDownKeepsTheNewFraction)
+{
+    struct Case {
+        const char *name;
+        double stored;
+        InvoiceTotals computed;
+        bool roundedDown;
+    };
+    const Case cases[] = {
+        {"114.99 stored as 114", 114, invoice_totals::sale(99.99, 15, 0, false), true},
+        {"114.99 stored as it is", 114.99, invoice_totals::sale(99.99, 15, 0, false), false},
+        {"25 × 18.40: 529.00, 528.99999… in binary", 529, invoice_totals::compute(18.40 * 25, 15, 0), false},
+        {"25 × 8.80: 253.00, 253.00000…3 in binary", 8.80 * 25 * 1.15, invoice_totals::compute(8.80 * 25, 15, 0), false},
+        {"100 at 4.347 % off: 110.00095 is 110.00", 110, invoice_totals::sale(100, 15, 4.347, false), false},
+        {"the same computed without cents", 110, invoice_totals::compute(100, 15, 4.347), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(invoice_totals::isRoundedDown(c.stored, c.computed), c.roundedDown);
+    }
+
+    {
+        // The sale of 100 at 4.347 % off, stored as the cart stores it: 110.00, 14.35 of VAT.
+        SaleToEdit s;
+        s.t.db().execute("UPDATE sales_invoices SET discount_percent = 4.347, tax_amount = 14.35, discount_amount = 4.35, "
+                         "final_amount = 110 WHERE id = ?",
+                         {s.invoice});
+        s.t.db().execute("UPDATE customers SET balance = 110 WHERE id = ?", {s.customer});
+        LocalSalesInvoiceData data;
+        s.clock.set(kSoldAt.addSecs(60));
+        EXPECT_EQ(data.updateInvoiceItem(s.coffeeLine, 2, 16)["status"], "success");
+        // 116 × 1.15 × 0.95653 = 127.601102: 127.60, not 127; VAT of 110.96 is 16.64.
+        const Amounts got = amountsOf(s.t, "sales_invoices", s.invoice);
+        EXPECT_EQ(got.total, 116);
+        EXPECT_EQ(got.final, 127.60);
+        EXPECT_EQ(got.tax, 16.64);
+        EXPECT_EQ(got.discount, 5.04);
+        EXPECT_NEAR(s.balance(), 127.60, 1e-9);
+    }
+    {
+        // A purchase of 25 × 8.80 with 15 % tax, stored unrounded: 253.00000000000003.
+        PurchaseToEdit p;
+        const double lines = invoice_totals::lineTotal(8.80, 25);
+        const InvoiceTotals stored = invoice_totals::compute(lines, 15, 0);
+        p.t.db().execute("UPDATE purchases_invoice_details SET quantity = 25, unit_price = 8.8, total_price = ? WHERE id = ?",
+                         {lines, p.teaLine});
+        p.t.db().execute("UPDATE purchases_invoices SET total_amount = ?, discount_percent = 0, tax_amount = ?, "
+                         "discount_amount = 0, final_amount = ? WHERE id = ?",
+                         {stored.totalAmount, stored.taxAmount, stored.finalAmount, p.invoice});
+        LocalPurchasesInvoiceData data;
+        p.clock.set(kSoldAt.addSecs(60));
+        data.updateInvoiceDetail(p.teaLine, 26, 8.80);
+        // 228.80 + 34.32 = 263.12, not 263.
+        const Amounts got = amountsOf(p.t, "purchases_invoices", p.invoice);
+        EXPECT_NEAR(got.final, 263.12, 1e-9);
+        EXPECT_NEAR(got.discount, 0, 1e-9);
+    }
+}

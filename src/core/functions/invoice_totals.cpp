@@ -12,6 +12,16 @@ double lineTotal(double price, double quantity, double addonsTotal)
     return price * quantity + addonsTotal;
 }
 
+qint64 centsOf(double amount)
+{
+    return std::llround(money_round::cents(amount) * 100);
+}
+
+double chargedLine(double price, double quantity, double addonsTotal)
+{
+    return double(centsOf(lineTotal(price, quantity, addonsTotal))) / 100;
+}
+
 InvoiceTotals compute(double totalAmount, double taxPercent, double discountPercent)
 {
     InvoiceTotals t;
@@ -22,30 +32,38 @@ InvoiceTotals compute(double totalAmount, double taxPercent, double discountPerc
     return t;
 }
 
+namespace {
+
+// Whole cents down to a whole amount (towards minus infinity).
+qint64 wholeBelow(qint64 cents)
+{
+    const qint64 rest = ((cents % 100) + 100) % 100;
+    return cents - rest;
+}
+
+} // namespace
+
+double roundedDownNet(double net)
+{
+    return double(wholeBelow(centsOf(net))) / 100;
+}
+
 bool isRoundedDown(double storedFinal, const InvoiceTotals &computed)
 {
-    const double floored = std::floor(computed.finalAmount);
-    return floored != computed.finalAmount && std::abs(storedFinal - floored) < 1e-9;
+    const qint64 net = centsOf(computed.finalAmount);
+    const qint64 whole = wholeBelow(net);
+    return whole != net && centsOf(storedFinal) == whole;
 }
 
 InvoiceTotals restate(double totalAmount, double taxPercent, double discountPercent, bool roundedDown)
 {
     InvoiceTotals t = compute(totalAmount, taxPercent, discountPercent);
     if (roundedDown) {
-        t.finalAmount = std::floor(t.finalAmount);
+        t.finalAmount = roundedDownNet(t.finalAmount);
         t.discountAmount = t.totalAmount + t.taxAmount - t.finalAmount;
     }
     return t;
 }
-
-namespace {
-
-qint64 centsOf(double amount)
-{
-    return std::llround(money_round::cents(amount) * 100);
-}
-
-} // namespace
 
 NetSplit splitNet(double net, double taxPercent)
 {
@@ -54,7 +72,7 @@ NetSplit splitNet(double net, double taxPercent)
     if (!(1 + rate > 0))
         return {double(whole) / 100, 0};
     const auto vatOf = [rate](qint64 taxable) { return centsOf(double(taxable) / 100 * rate); };
-    const qint64 nearest = centsOf(net / (1 + rate));
+    const qint64 nearest = centsOf(double(whole) / 100 / (1 + rate));
     for (const qint64 taxable : {nearest, nearest - 1, nearest + 1})
         if (taxable + vatOf(taxable) == whole)
             return {double(taxable) / 100, double(vatOf(taxable)) / 100};
@@ -66,18 +84,42 @@ NetSplit splitNet(double net, double taxPercent)
     return {double(nearest) / 100, double(vatOf(nearest)) / 100};
 }
 
+namespace {
+
+// A typed percent in millionths of a percent, as the decimal it was typed as.
+qint64 microPercent(double percent)
+{
+    return std::llround(percent * 1e6);
+}
+
+// cents × (100 + tax %) / 100 × (100 − discount %) / 100, to the cent, a half cent away
+// from zero, in whole numbers.
+qint64 netCents(qint64 lines, double taxPercent, double discountPercent)
+{
+    constexpr qint64 hundredPercent = 100'000'000; // 100 % in millionths
+    const __int128 numerator = __int128(lines) * (hundredPercent + microPercent(taxPercent))
+        * (hundredPercent - microPercent(discountPercent));
+    const __int128 denominator = __int128(hundredPercent) * hundredPercent;
+    const __int128 magnitude = numerator < 0 ? -numerator : numerator;
+    const __int128 rounded = (magnitude + denominator / 2) / denominator;
+    return qint64(numerator < 0 ? -rounded : rounded);
+}
+
+} // namespace
+
 InvoiceTotals sale(double totalAmount, double taxPercent, double discountPercent, bool roundDown)
 {
-    const double withTax = totalAmount + totalAmount * taxPercent / 100;
-    double net = withTax - withTax * (discountPercent / 100);
+    const qint64 lines = centsOf(totalAmount);
+    qint64 net = netCents(lines, taxPercent, discountPercent);
     if (roundDown)
-        net = std::floor(net);
-    const NetSplit split = splitNet(net, taxPercent);
+        net = wholeBelow(net);
+    const NetSplit split = splitNet(double(net) / 100, taxPercent);
+    const qint64 tax = centsOf(split.tax);
     InvoiceTotals t;
-    t.totalAmount = totalAmount;
-    t.finalAmount = double(centsOf(net)) / 100;
-    t.taxAmount = split.tax;
-    t.discountAmount = double(std::max<qint64>(0, centsOf(totalAmount) + centsOf(split.tax) - centsOf(net))) / 100;
+    t.totalAmount = double(lines) / 100;
+    t.finalAmount = double(net) / 100;
+    t.taxAmount = double(tax) / 100;
+    t.discountAmount = double(std::max<qint64>(0, lines + tax - net)) / 100;
     return t;
 }
 

@@ -1,5 +1,7 @@
 #include "data/model/cart_items_model.h"
 
+#include "core/functions/invoice_totals.h"
+
 #include <QStringList>
 
 CartItemsModel::CartItemsModel(ItemsModel item, qint64 quantity, double price, OptText unit,
@@ -11,7 +13,7 @@ CartItemsModel::CartItemsModel(ItemsModel item, qint64 quantity, double price, O
 
 double CartItemsModel::total() const
 {
-    return price * double(quantity) + addonsTotal;
+    return invoice_totals::chargedLine(price, double(quantity), addonsTotal);
 }
 
 Json CartItemsModel::selectedAddonsJson() const

@@ -18,7 +18,7 @@ struct CartItemsModel {
     CartItemsModel(ItemsModel item, qint64 quantity, double price, OptText unit,
                    std::vector<InvoiceAddonsModel> selectedAddons = {}, double addonsTotal = 0);
 
-    // price × quantity + addonsTotal.
+    // price × quantity + addonsTotal, to the cent: the line as the sale charges it.
     double total() const;
     // The add-ons' maps as the sales cart sends them in the line's "addons".
     Json selectedAddonsJson() const;

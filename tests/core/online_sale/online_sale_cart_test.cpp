@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -372,4 +373,25 @@ TEST(OnlineSaleCart, ASaleSavedAndPrintedWhileTheLocalFileIsHeldLeavesItToTheDat
     ASSERT_EQ(s.presenter.shown.size(), 1u);
     EXPECT_EQ(s.presenter.shown[0].invoiceNumber, "57");
     EXPECT_TRUE(s.presenter.shown[0].printed) << s.presenter.shown[0].printError.toStdString();
+}
+
+// The Online sale posts a three-decimal price's line as its cent amount, and the lines add
+// up to the total it posts (the discount table of the sale's prints covers the rest).
+TEST(OnlineSaleCart, ThreeDecimalPricesPostTheirLinesToTheCent)
+{
+    OnlineShop s;
+    s.cart->addToCart(cartItem(11, "قهوة", "Coffee"), 3, std::nullopt, 1.235);
+    s.cart->addToCart(cartItem(12, "ماء", "Water"), 7, std::nullopt, 2.675);
+    s.cart->taxPercentController()->setText("15");
+    s.cart->discountPercentController()->setText("0");
+    coro::wait(s.cart->saveInvoice());
+    ASSERT_EQ(s.savePosts(), 1);
+    const QByteArray body = s.lastSave().body;
+    // 3.71 + 18.73 = 22.44; × 1.15 = 25.806 → 25.81, of which 3.37 is VAT.
+    for (const auto &[field, value] : std::vector<std::pair<const char *, const char *>>{
+             {"total_amount", "22.44"}, {"tax_amount", "3.37"}, {"discount_amount", "0.0"}, {"final_amount", "25.81"}})
+        EXPECT_TRUE(body.contains(formEncode(Json{{field, value}}))) << field << " " << value << "\n" << body.toStdString();
+    const QString items = QUrl::fromPercentEncoding(QByteArray(body).replace('+', ' '));
+    for (const char *line : {"\"total_price\":3.71", "\"total_price\":18.73"})
+        EXPECT_TRUE(items.contains(QLatin1String(line))) << items.toStdString();
 }

@@ -333,6 +333,31 @@ TEST(PurchaseCartSaving, TotalsAndStoredAmounts)
     }
 }
 
+// "Change Discount" takes off the fraction of the net as the shop reads it: 25 × 18.40 is
+// 460 + 69 = 529.00 (528.99999… in binary) and stays 529, 114.99 goes down to 114.
+TEST(PurchaseCartSaving, ChangeDiscountKeepsAWholeNetWhole)
+{
+    const struct {
+        double price;
+        qint64 quantity;
+        double finalAmount, discountAmount;
+    } cases[] = {{18.40, 25, 529, 0}, {9.20, 50, 529, 0}, {99.99, 1, 114, 0.9885}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        Shop s;
+        s.cart->addToCart(cartItem(s.coffee, "قهوة", "Coffee"), c.quantity, std::nullopt, c.price);
+        s.cart->setTaxEnabled(true);
+        s.cart->taxController()->setText("15");
+        s.cart->setChangeDiscount(true);
+        EXPECT_NEAR(s.cart->finalAmount(), c.finalAmount, 1e-9);
+        coro::wait(s.cart->saveInvoice());
+        const SqlRow invoice = s.t.db().queryFirst("SELECT * FROM purchases_invoices");
+        ASSERT_FALSE(invoice.is_null());
+        EXPECT_NEAR(sqlvalue::number(invoice["final_amount"]), c.finalAmount, 1e-9);
+        EXPECT_NEAR(sqlvalue::number(invoice["discount_amount"]), c.discountAmount, 1e-9);
+    }
+}
+
 // Once stored, a print that fails still ends the purchase: the cart is empty and the
 // dialog shows, so pressing Save again cannot store it twice.
 TEST(PurchaseCartSaving, AFailedPrintStillEndsThePurchase)

@@ -494,3 +494,41 @@ TEST(SaleCartSaving, TheSaleStoredIsTheOneTakenNotTheCartAsItIsNow)
     EXPECT_EQ(printed.additionalNumber, taken.additionalNumber);
     EXPECT_NEAR(printed.finalAmount(), sqlvalue::number(sale["final_amount"]), 1e-9);
 }
+
+// The stored row and its lines hold the cents the cart showed: "Change Discount" keeps a
+// whole net, and a three-decimal price's line is its cent amount, the lines adding up to
+// the stored total.
+TEST(SaleCartSaving, TheStoredSaleHoldsTheCentsTheCartShowed)
+{
+    const struct {
+        const char *name;
+        double price;
+        qint64 quantity;
+        const char *discount;
+        bool roundDown;
+        double line, total, tax, discountAmount, final_;
+    } cases[] = {
+        {"25 × 18.40 rounded down", 18.40, 25, "0", true, 460, 460, 69, 0, 529},
+        {"3 × 1.235", 1.235, 3, "0", false, 3.71, 3.71, 0.56, 0, 4.27},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shop s;
+        s.t.db().execute("UPDATE stock SET quantity = 100 WHERE items_id = ?", {s.coffee});
+        s.cart->addToCart(cartItem(s.coffee, "قهوة", "Coffee"), c.quantity, std::nullopt, c.price);
+        s.cart->discountPercentController()->setText(QString::fromLatin1(c.discount));
+        s.cart->setRoundDown(c.roundDown);
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_EQ(s.sales(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
+        const SqlRow sale = s.lastSale();
+        EXPECT_EQ(sqlvalue::number(sale["total_amount"]), c.total);
+        EXPECT_EQ(sqlvalue::number(sale["tax_amount"]), c.tax);
+        EXPECT_EQ(sqlvalue::number(sale["discount_amount"]), c.discountAmount);
+        EXPECT_EQ(sqlvalue::number(sale["final_amount"]), c.final_);
+        EXPECT_EQ(sqlvalue::number(s.t.db().queryValue("SELECT total_price FROM sales_invoice_details WHERE invoice_id = ?",
+                                                       {sale["id"]})),
+                  c.line);
+        ASSERT_EQ(s.presenter.shown.size(), 1u);
+        EXPECT_EQ(s.presenter.shown.front().finalAmount, c.final_);
+    }
+}

@@ -54,6 +54,9 @@ const Line kDates{4, "تمر", "Dates", "كيلو", 1, 33.33, 0};
 const Line kCoffeeCups{2, "قهوة", "Coffee", "كوب", 2, 7.25, 0};
 const Line kWaters{3, "ماء", "Water", "قارورة", 5, 1.15, 0};
 const Line kJuices{5, "عصير", "Juice", "علبة", 5, 4.35, 0};
+const Line kFiftyWaters{3, "ماء", "Water", "قارورة", 50, 18.40, 0};
+const Line kTwelveCups{2, "قهوة", "Coffee", "كوب", 12, 50.39, 0};
+const Line kFourWaters{3, "ماء", "Water", "قارورة", 4, 0.62, 0};
 
 // 59.48 × 1.15 × 95 % = 64.9819 → 64.98; ÷ 1.15 = 56.504 → 56.50; VAT 8.475 → 8.48.
 // 27 × 1.15 × 90 % = 27.945 → 27.95; ÷ 1.15 → 24.30; VAT 3.645 → 3.65 (the discount of
@@ -61,12 +64,18 @@ const Line kJuices{5, "عصير", "Juice", "علبة", 5, 4.35, 0};
 // 75.33 × 1.15 × 75 % = 64.972125 → 64.97, which no taxable amount makes up with its VAT
 // to the cent (56.50 + 8.48, 56.49 + 8.47): 56.50 and 8.47, a cent within the authority's
 // rounding of the VAT, so the e-invoice needs no rounding line and its QR says 64.97.
+// 920 × 1.15 × 50 % = 529.00 exactly (528.99999… in binary): rounded down it stays 529.00,
+// 460.00 + 69.00. 604.68 × 1.15 × 35.55 % = 247.208301 → 247.21, split from 247.21 (not
+// from 247.2083): 214.97 and 32.24. 2.48 × 1.15 × 28 % = 0.79856 → 0.80: 0.70 and 0.10.
 const std::vector<Case> kCases = {
     {"5 % off tea, water and dates", {kTeaBoxes, kWater, kDates}, "5", false, "59.48", "2.98", "8.48", "64.98"},
     {"10 % off two boxes with mint", {kTeaBoxesWithMint}, "10", false, "27.00", "2.70", "3.65", "27.95"},
     {"5 % off, rounded down", {kTeaBoxes, kWater, kDates}, "5", true, "59.48", "3.83", "8.35", "64.00"},
     {"25 % off to a net no VAT makes up", {kCoffeeCups, kWaters, kDates, kJuices}, "25", false, "75.33", "18.83", "8.47",
      "64.97"},
+    {"50 % off a whole net, rounded down", {kFiftyWaters}, "50", true, "920.00", "460.00", "69.00", "529.00"},
+    {"64.45 % off twelve cups", {kTwelveCups}, "64.45", false, "604.68", "389.71", "32.24", "247.21"},
+    {"72 % off four waters", {kFourWaters}, "72", false, "2.48", "1.78", "0.10", "0.80"},
 };
 
 void ringUp(LocalSalesCartController &cart, const Case &c)

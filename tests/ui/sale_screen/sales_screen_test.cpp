@@ -5,6 +5,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+#include "core/functions/money.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
 #include "platform/clock.h"
@@ -44,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -764,5 +766,83 @@ TEST_F(SalesScreen, TheAddToCartDialogAfterAUnitChange)
                 layer->dismiss();
             waitUntil([&] { return lineDialog() == nullptr; });
         }
+    }
+}
+
+namespace {
+
+QStringList labelTexts(const QWidget *w)
+{
+    QStringList texts;
+    if (w)
+        for (const QLabel *label : w->findChildren<QLabel *>())
+            texts << label->text();
+    return texts;
+}
+
+} // namespace
+
+// "Change Discount" on a net that is already whole keeps it whole: 25 × 18.40 is 460.00 and
+// 69.00 of VAT, 529.00 on the bar, in the payment dialog and in the stored sale, in both
+// languages; a net with a fraction still loses it.
+TEST_F(SalesScreen, ChangeDiscountKeepsAWholeNetWholeFromTheBarToTheStoredSale)
+{
+    const qint64 juice = db.addItem(drinks, "عصير", "Juice", "77");
+    db.addUnit(juice, "حبة", "Piece", 18.40, 100);
+    db.addStock(juice, "حبة", 100);
+    const struct {
+        const char *lang;
+        const char *quantity;
+        const char *net, *tax, *discount;
+    } cases[] = {{"en", "25", "529.00", "69.00", "0.00"}, {"ar", "25", "529.00", "69.00", "0.00"},
+                 {"en", "3", "63.00", "8.22", "0.42"}};   // 55.20 + 8.28 = 63.48 goes down to 63
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " × " + c.quantity);
+        LocaleController::ensure().changLanguage(c.lang);
+        QApplication::setLayoutDirection(tagIsArabic(c.lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        LocalSalesInvoiceAdd *screen = open();
+        const auto items = picker()->allItems();
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [&](const ItemsModel &i) { return i.itemsId == QString::number(juice); });
+        ASSERT_NE(found, items.end());
+        picker()->showAddToCartDialog(screen, *found);
+        LocalAddToCartDialog *d = openedLineDialog();
+        ASSERT_NE(d, nullptr);
+        for (const char *digit = c.quantity; *digit; ++digit)
+            d->padKey(QString(QChar::fromLatin1(*digit)))->click();
+        d->submitButton()->click();
+        waitUntil([&] { return lineDialog() == nullptr; });
+        ASSERT_EQ(cart()->lineCount(), 1);
+        ASSERT_EQ(QString::number(cart()->cartItems()[0].quantity), c.quantity);
+
+        LocalCustomSalesBottomBarSummary *bar = screen->bottomBar();
+        if (!cart()->roundDown())
+            bar->roundDownSwitch()->click();
+        ASSERT_TRUE(cart()->roundDown());
+        EXPECT_EQ(bar->netAmountLabel()->text(), c.net);
+        ASSERT_NE(bar->taxBox(), nullptr);
+        const QLabel *tax = bar->taxBox()->findChild<QLabel *>(QStringLiteral("amountValue"));
+        ASSERT_NE(tax, nullptr);
+        EXPECT_EQ(tax->text(), c.tax);
+
+        bar->actionButton()->click();
+        QApplication::processEvents();
+        const auto layers = OverlayLayer::openLayers(&window);
+        ASSERT_EQ(layers.size(), 1);
+        auto *payment = qobject_cast<LocalSalesPaymentDialog *>(layers.first()->card());
+        ASSERT_NE(payment, nullptr);
+        EXPECT_TRUE(labelTexts(payment).contains(c.net)) << labelTexts(payment).join('|').toStdString();
+        EXPECT_EQ(payment->receivedField()->text(), c.net);
+
+        const qint64 before = db.count("sales_invoices");
+        payment->saveButton()->click();
+        waitUntil([&] { return db.count("sales_invoices") > before && cart()->cartItems().empty(); });
+        ASSERT_GT(db.count("sales_invoices"), before) << lastError().toStdString();
+        const SqlRow sale = db.db().queryFirst("SELECT * FROM sales_invoices ORDER BY id DESC LIMIT 1");
+        EXPECT_EQ(money_round::text(sqlvalue::number(sale["final_amount"])), c.net);
+        EXPECT_EQ(money_round::text(sqlvalue::number(sale["tax_amount"])), c.tax);
+        EXPECT_EQ(money_round::text(sqlvalue::number(sale["discount_amount"])), c.discount);
+        for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
+            layer->dismiss();
     }
 }

@@ -81,7 +81,7 @@ double PurchaseSnapshot::discountAmount() const
 double PurchaseSnapshot::finalAmount() const
 {
     const double amount = invoice_totals::compute(totalAmount(), taxPercent(), discountPercent()).finalAmount;
-    return roundDown ? std::floor(amount) : amount;
+    return roundDown ? invoice_totals::roundedDownNet(amount) : amount;
 }
 
 PurchaseSuccessPresenter *PurchaseSuccessPresenter::current()

@@ -95,12 +95,20 @@ QString shortestText(double value)
 // ---------------------------------------------------------------------------------------
 // SaleSnapshot: the one place the totals are computed.
 
+namespace {
+// The lines as the sale charges them, added in whole cents so the sum is one exactly.
+double sumLines(const std::vector<CartItemsModel> &lines)
+{
+    qint64 cents = 0;
+    for (const CartItemsModel &line : lines)
+        cents += invoice_totals::centsOf(line.total());
+    return double(cents) / 100;
+}
+} // namespace
+
 double SaleSnapshot::totalAmount() const
 {
-    double total = 0;
-    for (const CartItemsModel &line : lines)
-        total += line.total();
-    return total;
+    return sumLines(lines);
 }
 
 double SaleSnapshot::taxPercent() const
@@ -464,16 +472,6 @@ SaleSnapshot LocalSalesCartController::snapshot() const
     return s;
 }
 
-namespace {
-double sumLines(const std::vector<CartItemsModel> &lines)
-{
-    double total = 0;
-    for (const CartItemsModel &line : lines)
-        total += invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
-    return total;
-}
-} // namespace
-
 double LocalSalesCartController::totalAmount() const
 {
     return sumLines(m_cartItems);
@@ -627,7 +625,7 @@ Json LocalSalesCartController::lineMaps(const std::vector<CartItemsModel> &lines
                                  .toStdString()},
             {"quantity", double(line.quantity)},
             {"unit_price", line.price},
-            {"total_price", invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal)},
+            {"total_price", line.total()},
             {"unit", line.unit.value_or(QString()).toStdString()},
             {"addons", std::move(addons)},
             {"addons_price", line.addonsTotal},

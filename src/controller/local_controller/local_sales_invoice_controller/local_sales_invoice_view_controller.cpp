@@ -63,9 +63,8 @@ namespace {
 bool savedRoundedDown(const SalesInvoiceModel &invoice)
 {
     return invoice_totals::isRoundedDown(invoice.finalAmount.value_or(0),
-                                         invoice_totals::compute(invoice.totalAmount.value_or(0),
-                                                                 invoice.taxPercent.value_or(0),
-                                                                 invoice.discountPercent.value_or(0)));
+                                         invoice_totals::sale(invoice.totalAmount.value_or(0), invoice.taxPercent.value_or(0),
+                                                              invoice.discountPercent.value_or(0), false));
 }
 
 void recalculateTotals(SalesInvoiceModel &invoice, bool roundedDown)
@@ -94,7 +93,7 @@ void changeLine(SalesInvoiceModel &invoice, qint64 detailId, double quantity, do
         line.quantity = quantity;
         line.unitPrice = unitPrice;
         // The line keeps its add-ons in its total, as the data layer stores it.
-        line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity, line.addonsPrice.value_or(0.0));
+        line.totalPrice = invoice_totals::chargedLine(unitPrice, quantity, line.addonsPrice.value_or(0.0));
         break;
     }
     recalculateTotals(invoice, roundedDown);
@@ -242,7 +241,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addLineFromDialog(Json line)
     // Stored as an empty text when the item has no unit.
     const QString unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
     Json addons = line.contains("addons") && line["addons"].is_array() ? line["addons"] : Json::array();
-    const double lineTotal = invoice_totals::lineTotal(unitPrice, quantity, addonsTotal);
+    const double lineTotal = invoice_totals::chargedLine(unitPrice, quantity, addonsTotal);
     QCoro::Task<> adding = addNewItemToInvoice(std::move(addons), *m_currentInvoice->id, itemId, productName, unit,
                                                addonsTotal, quantity, lineTotal, unitPrice);
     co_await adding;

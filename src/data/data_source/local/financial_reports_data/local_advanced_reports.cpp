@@ -226,16 +226,19 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         const QString from = parseDate(startDate);
         const QString to = parseDate(endDate);
         const SqlParams period = days(from, to);
-        const auto taxOf = [&db, &period](const char *table) {
+        // A sale's VAT is that of its net after the discount, so its amount before tax is the
+        // net less the VAT (the lines less the discount), not the lines: the row adds up. A
+        // purchase's tax is on its lines.
+        const auto taxOf = [&db, &period](const char *table, const char *beforeTax) {
             return firstRow(db,
-                "SELECT COUNT(*) AS transactions_count, COALESCE(SUM(total_amount), 0) AS total_before_tax, "
+                "SELECT COUNT(*) AS transactions_count, COALESCE(" + std::string(beforeTax) + ", 0) AS total_before_tax, "
                 "COALESCE(SUM(tax_amount), 0) AS total_tax_amount, COALESCE(SUM(final_amount), 0) AS total_after_tax, "
                 "COALESCE(AVG(tax_percent), 0) AS average_tax_rate FROM " + std::string(table)
                 + " WHERE created_at >= ? AND created_at < ? AND tax_amount > 0",
                 period);
         };
-        const Json salesTax = taxOf("sales_invoices");
-        const Json purchasesTax = taxOf("purchases_invoices");
+        const Json salesTax = taxOf("sales_invoices", "ROUND(SUM(final_amount - tax_amount), 2)");
+        const Json purchasesTax = taxOf("purchases_invoices", "SUM(total_amount)");
         // Output and input tax are the two sums just read; the sales are not read again.
         const Json output = salesTax.value("total_tax_amount", Json(0));
         const Json input = purchasesTax.value("total_tax_amount", Json(0));

@@ -67,7 +67,7 @@ public:
     // "message": text}; a refusal writes nothing.
 
     // Adds a line with its add-ons ([{"addons_name", "addons_price", "addons_quantity"}]);
-    // totalPrice as the caller computed it (invoice_totals::lineTotal). Success: text
+    // totalPrice as the caller computed it (invoice_totals::chargedLine). Success: text
     // 702; errors: 244 (expired or no such invoice), 703 + the error.
     Json addItemToInvoice(qint64 invoiceId, const QString &itemId, const QString &itemName, double quantity,
                           double unitPrice, double addonsPrice, double totalPrice, const QString &unitName,

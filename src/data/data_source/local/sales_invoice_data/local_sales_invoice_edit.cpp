@@ -69,7 +69,7 @@ void LocalSalesInvoiceData::_updateInvoiceTotals(Transaction &txn, qint64 invoic
     // kept as the cart stores it.
     const bool roundedDown = invoice_totals::isRoundedDown(
         sqlvalue::number(invoice["final_amount"]),
-        invoice_totals::compute(sqlvalue::number(invoice["total_amount"]), taxPercent, discountPercent));
+        invoice_totals::sale(sqlvalue::number(invoice["total_amount"]), taxPercent, discountPercent, false));
     const InvoiceTotals totals = invoice_totals::sale(total, taxPercent, discountPercent, roundedDown);
     txn.update("UPDATE sales_invoices SET total_amount = ?, discount_amount = ?, tax_amount = ?, final_amount = ? WHERE id = ?",
                {totals.totalAmount, totals.discountAmount, totals.taxAmount, totals.finalAmount, invoiceId});
@@ -149,7 +149,7 @@ Json LocalSalesInvoiceData::updateInvoiceItem(qint64 detailId, double quantity, 
         const QString itemId = sqlvalue::text(line["product_id"]);
         const QString unitName = sqlvalue::text(line["unit"]);
         // The line keeps its add-ons, and they stay in its total as at the sale.
-        const double total = invoice_totals::lineTotal(unitPrice, quantity, sqlvalue::number(line["addons_price"]));
+        const double total = invoice_totals::chargedLine(unitPrice, quantity, sqlvalue::number(line["addons_price"]));
         const double difference = quantity - sqlvalue::number(line["quantity"]);
 
         txn.update("UPDATE sales_invoice_details SET quantity = ?, unit_price = ?, total_price = ? WHERE id = ?",
