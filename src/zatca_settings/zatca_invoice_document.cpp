@@ -1,6 +1,5 @@
 #include "zatca_settings/zatca_invoice_document.h"
 
-#include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
 #include "zatca_settings/zatca_canonical.h"
 #include "zatca_settings/zatca_qr_service.h"
@@ -148,6 +147,20 @@ double round2(double value)
     return money_round::text(value).toDouble();
 }
 
+qint64 centsOf(double value)
+{
+    return std::llround(money_round::cents(value) * 100);
+}
+
+// A price as it was sold: every decimal it has (to the millionth), at least two.
+QString priceText(double price)
+{
+    QString t = QString::number(std::round(price * 1e6) / 1e6, 'f', 6);
+    while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char('.')) < t.size() - 3)
+        t.chop(1);
+    return t;
+}
+
 QString textOr(const std::optional<QString> &value)
 {
     return value.value_or(QString()).trimmed();
@@ -242,6 +255,7 @@ Amounts amountsOf(const Document &d)
 {
     Amounts a;
     double saleLines = 0;
+    qint64 lineCents = 0;
     if (d.items.is_array()) {
         for (const Json &item : d.items) {
             Amounts::Line line;
@@ -252,40 +266,48 @@ Amounts amountsOf(const Document &d)
             line.quantity = number(item, "quantity");
             if (line.quantity <= 0)
                 line.quantity = 1;
-            line.price = round2(number(item, "unit_price"));
-            line.charge = round2(number(item, "addons_price"));
-            line.net = round2(line.quantity * line.price) + line.charge;
-            saleLines += number(item, "total_price");
-            a.lineTotal += line.net;
+            // The price as sold, with its three decimals: the line is the sale's own cents,
+            // never a rounded price multiplied again.
+            line.price = number(item, "unit_price");
+            const double addons = number(item, "addons_price");
+            const bool given = item.contains("total_price") && !item.at("total_price").is_null();
+            const qint64 net = centsOf(given ? number(item, "total_price") : line.quantity * line.price + addons);
+            // What the line holds beyond quantity × price is its add-ons; a cent either way
+            // without add-ons is within the authority's rounding of the line.
+            const qint64 extra = net - centsOf(line.quantity * line.price);
+            if (extra > 1 || (extra > 0 && addons > 0))
+                line.charge = double(extra) / 100;
+            line.net = double(net) / 100;
+            saleLines += line.net;
+            lineCents += net;
             a.lines.push_back(line);
         }
     }
-    a.lineTotal = round2(a.lineTotal);
-    // The sale's own rate; a sale stored without one gives the rate its totals show. A sale
-    // given away whole keeps its rate, with nothing taxable.
-    const bool givenAway = round2(d.totalAmount) == 0 && d.taxPercent && *d.taxPercent > 0;
-    if (d.taxAmount <= 0 && !givenAway)
-        a.percent = 0;
-    else if (d.taxPercent && *d.taxPercent > 0)
+    a.lineTotal = double(lineCents) / 100;
+    // The sale's own rate, whatever its VAT comes to in cents (a sale given away whole, or
+    // one whose VAT rounds to nothing, is still at the standard rate). A sale stored
+    // without one gives the rate its totals show.
+    const qint64 taxCents = centsOf(d.taxAmount);
+    if (d.taxPercent && *d.taxPercent > 0)
         a.percent = *d.taxPercent;
+    else if (taxCents <= 0)
+        a.percent = 0;
     else if (saleLines > 0)
         a.percent = std::round(d.taxAmount / saleLines * 10000) / 100;
     const double rate = a.percent / 100;
     for (Amounts::Line &line : a.lines)
         line.tax = round2(line.net * rate);
 
-    a.payable = round2(d.totalAmount);
-    // The discount as an allowance without VAT: what the lines lose to the net's taxable
-    // part, split from the net as the sale split it.
-    const invoice_totals::NetSplit split = invoice_totals::splitNet(a.payable, a.percent);
-    const double exclusive = split.taxable;
-    a.allowance = std::max(0.0, round2(a.lineTotal - exclusive));
-    if (a.allowance < 0.015)
-        a.allowance = 0;
-    a.taxExclusive = round2(a.lineTotal - a.allowance);
-    a.tax = a.taxExclusive == exclusive ? split.tax : round2(a.taxExclusive * rate);
-    a.taxInclusive = round2(a.taxExclusive + a.tax);
-    a.rounding = round2(a.payable - a.taxInclusive);
+    // The net and the VAT as the sale charged them; the taxable part is what is left, and
+    // the discount (an allowance without VAT) what the lines lose to it.
+    const qint64 payable = centsOf(d.totalAmount);
+    const qint64 tax = a.percent > 0 ? taxCents : 0;
+    a.payable = double(payable) / 100;
+    a.tax = double(tax) / 100;
+    a.taxExclusive = double(payable - tax) / 100;
+    a.allowance = double(std::max<qint64>(0, lineCents - (payable - tax))) / 100;
+    a.taxInclusive = a.payable;
+    a.rounding = 0;
     return a;
 }
 
@@ -436,8 +458,6 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
     x.amount(QStringLiteral("cbc:TaxExclusiveAmount"), a.taxExclusive);
     x.amount(QStringLiteral("cbc:TaxInclusiveAmount"), a.taxInclusive);
     x.amount(QStringLiteral("cbc:AllowanceTotalAmount"), a.allowance);
-    if (a.rounding != 0)
-        x.amount(QStringLiteral("cbc:PayableRoundingAmount"), a.rounding);
     x.amount(QStringLiteral("cbc:PayableAmount"), a.payable);
     x.close(QStringLiteral("cac:LegalMonetaryTotal"));
 
@@ -464,7 +484,7 @@ QString render(const Document &d, const ZatcaSettings &settings, const QString &
         taxCategory(x, QStringLiteral("cac:ClassifiedTaxCategory"), a.percent, false);
         x.close(QStringLiteral("cac:Item"));
         x.open(QStringLiteral("cac:Price"));
-        x.amount(QStringLiteral("cbc:PriceAmount"), line.price);
+        x.element(QStringLiteral("cbc:PriceAmount"), priceText(line.price), QStringLiteral(R"( currencyID="SAR")"));
         x.close(QStringLiteral("cac:Price"));
         x.close(QStringLiteral("cac:InvoiceLine"));
     }

@@ -59,7 +59,7 @@ struct Amounts {
     double taxExclusive = 0;
     double tax = 0;
     double taxInclusive = 0;
-    double rounding = 0;      // payable minus taxInclusive (a rounded-down sale)
+    double rounding = 0;      // always none: the payable is the sale's own net
     double payable = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "core/functions/invoice_totals.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_seller.h"
 #include "zatca_settings/zatca_canonical.h"
@@ -132,13 +133,14 @@ TEST_F(ZatcaDocument, EveryKindOfDocumentPassesTheSchemaAndTheRules)
 {
     Document plain = sale("INV-1", Json::array({line("قهوة عربية", 2, 50)}), 15, 115);
 
-    // Several lines with add-ons, a 10% discount on the amount with VAT.
+    // Several lines with add-ons, a 10% discount on the amount with VAT, the VAT that of
+    // the discounted net as the counter charges it.
     Document discounted = sale("INV-2", Json::array({line("قهوة عربية", 2, 12.5), line("كعك بالتمر", 3, 4.75, 2),
                                                      line("Water 330ml", 1, 1.99)}),
                                0, 0);
-    const double lines = 25 + 14.25 + 2 + 1.99;
-    discounted.taxAmount = lines * 0.15;
-    discounted.totalAmount = (lines + discounted.taxAmount) * 0.9;
+    const InvoiceTotals charged = invoice_totals::sale(25 + 14.25 + 2 + 1.99, 15, 10, false);
+    discounted.taxAmount = charged.taxAmount;
+    discounted.totalAmount = charged.finalAmount;
 
     Document standard = sale("INV-3", Json::array({line("شاي", 10, 3), line("سكر", 1, 8.7)}), 0, 0);
     standard.standard = true;
@@ -148,7 +150,8 @@ TEST_F(ZatcaDocument, EveryKindOfDocumentPassesTheSchemaAndTheRules)
     standard.totalAmount = 38.7 * 1.15;
 
     // A sale rounded down to the riyal.
-    Document roundedDown = sale("INV-4", Json::array({line("خبز", 3, 1.3)}), 0.585, 4);
+    const InvoiceTotals floored = invoice_totals::sale(3.9, 15, 0, true);
+    Document roundedDown = sale("INV-4", Json::array({line("خبز", 3, 1.3)}), floored.taxAmount, floored.finalAmount);
 
     Document credit = sale("CN-1", Json::array({line("قهوة عربية", 1, 50)}), 7.5, 57.5);
     credit.kind = Kind::CreditNote;

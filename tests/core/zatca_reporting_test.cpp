@@ -261,11 +261,12 @@ TEST_F(ZatcaReporting, AwkwardAmountsAreWrittenWithTwoDecimals)
     } cases[] = {
         {"plain", 15, 115, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "0.00"}, {"TaxExclusiveAmount", "100.00"},
                             {"TaxInclusiveAmount", "115.00"}, {"PayableAmount", "115.00"}}},
-        {"10% discount", 15, 103.5, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "10.00"},
+        // The VAT as the counter charges it: that of the discounted net's taxable part.
+        {"10% discount", 13.5, 103.5, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "10.00"},
                                      {"TaxExclusiveAmount", "90.00"}, {"TaxInclusiveAmount", "103.50"}, {"PayableAmount", "103.50"}}},
         // No taxable amount makes up 103.00 with its VAT (89.57 + 13.44, 89.56 + 13.43): the
         // VAT of 89.57 takes the cent, 13.43, and the net needs no rounding.
-        {"rounded down", 15, 103, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "10.43"},
+        {"rounded down", 13.43, 103, {{"LineExtensionAmount", "100.00"}, {"AllowanceTotalAmount", "10.43"},
                                    {"TaxExclusiveAmount", "89.57"}, {"TaxInclusiveAmount", "103.00"},
                                    {"PayableAmount", "103.00"}}},
     };

@@ -7,7 +7,9 @@
 #include "core/services/database_fault.h"
 #include "data/data_source/remote/return_form.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
+#include "core/functions/return_totals.h"
 #include "core/services/database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -91,7 +93,7 @@ ReturnedInvoiceLine lineFrom(const Json &row)
 
 double ReturnedInvoiceLine::valueOf(double returned) const
 {
-    return quantity > 0 ? totalPrice * returned / quantity : returned * unitPrice;
+    return return_totals::lineValue(totalPrice, quantity, returned, unitPrice);
 }
 
 const QStringList &LocalReturnsInvoiceAddController::returnReasons()
@@ -330,7 +332,8 @@ double LocalReturnsInvoiceAddController::calculateReturnTotal() const
     for (const ReturnPick &pick : m_returnItems)
         if (const ReturnedInvoiceLine *line = lineOf(pick.lineId))
             total += line->valueOf(pick.quantity);
-    return total;
+    // A sum of cents, without what binary arithmetic adds to it.
+    return money_round::cents(total);
 }
 
 ReturnAmounts LocalReturnsInvoiceAddController::returnAmounts() const
@@ -338,8 +341,10 @@ ReturnAmounts LocalReturnsInvoiceAddController::returnAmounts() const
     if (!m_returnedInvoice)
         return {};
     const ReturnedInvoice &i = *m_returnedInvoice;
-    return return_amounts::compute(calculateReturnTotal(), i.taxPercent, i.taxAmount != 0,
-                                   return_amounts::discountShare(i.totalAmount, i.taxPercent, i.taxAmount != 0, i.finalAmount));
+    const bool taxed = i.taxAmount != 0;
+    const double lines = calculateReturnTotal();
+    return return_amounts::fromNet(lines, i.taxPercent, taxed,
+                                   return_totals::paidFor(lines, i.totalAmount, i.finalAmount, i.taxPercent, taxed));
 }
 
 void LocalReturnsInvoiceAddController::toggleBarcodeListener()
@@ -575,13 +580,18 @@ LocalReturnsInvoiceAddController::CreditNoteInput LocalReturnsInvoiceAddControll
                              {"total_price", value},
                              {"unit", line->unit.toStdString()},
                              {"addons", Json::array()},
-                             {"addons_price", std::max(0.0, value - pick.quantity * line->unitPrice)}});
+                             {"addons_price", std::max(0.0, money_round::cents(value - pick.quantity * line->unitPrice))}});
     }
     // The sale as its record states it, for a sale whose document was not signed here;
     // without it the service says the invoice cannot be found.
     if (m_returnedInvoice) {
         in.originalInvoice = QString::number(m_returnedInvoice->id);
-        in.taxPercent = m_returnedInvoice->taxPercent;
+        // The sale's rate when it charged VAT, also one whose VAT came to nothing; a sale
+        // without VAT may have kept the rate it was not charged at.
+        const ReturnedInvoice &i = *m_returnedInvoice;
+        const bool charged = i.taxAmount != 0
+                             || (i.taxPercent > 0 && invoice_totals::splitNet(i.finalAmount, i.taxPercent).tax == 0);
+        in.taxPercent = charged ? i.taxPercent : 0;
         const QDateTime sold = return_document::storedTime(m_returnedInvoice->createdAt, QDateTime());
         if (sold.isValid())
             in.sale.sold = sold;

@@ -45,7 +45,7 @@ struct ReturnedInvoiceLine {
     double unitPrice = 0;
     double totalPrice = 0;   // the line with its add-ons
 
-    // The value of `returned` pieces: their share of the line, add-ons included.
+    // The value of `returned` pieces: their share of the line, add-ons included, to the cent.
     double valueOf(double returned) const;
 };
 
@@ -114,7 +114,7 @@ public:
     void removeFromReturn(qint64 lineId);
     void increaseReturnQuantity(qint64 lineId);
     void decreaseReturnQuantity(qint64 lineId);
-    // The value of the picked lines, add-ons included; no tax, no discount.
+    // The value of the picked lines, add-ons included, each to the cent; no tax, no discount.
     double calculateReturnTotal() const;
     // Tax, discount share and net of the picked lines: what was paid for them.
     ReturnAmounts returnAmounts() const;

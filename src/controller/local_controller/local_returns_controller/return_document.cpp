@@ -47,16 +47,6 @@ ReturnAmounts fromNet(double total, double taxPercent, bool taxed, double net)
     return a;
 }
 
-double discountShare(double totalAmount, double taxPercent, bool taxed, double finalAmount)
-{
-    // From the net: a sale stores its VAT after the discount, and earlier ones stored it
-    // before; the net over the lines with VAT is what was paid either way.
-    const double base = totalAmount + (taxed ? totalAmount * taxPercent / 100 : 0);
-    if (!(base > 0))
-        return 0;
-    return std::clamp(1 - finalAmount / base, 0.0, 1.0);
-}
-
 } // namespace return_amounts
 
 namespace {

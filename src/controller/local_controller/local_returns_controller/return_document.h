@@ -11,9 +11,10 @@
 #include <optional>
 #include <vector>
 
-// The amounts of a return of lines worth `total` of a returned invoice: its tax when the
-// invoice carried tax, and its discount spread over the lines in the same share, so the
-// net is what was paid for them.
+// The amounts of a return of lines worth `total` (each line to the cent, the total their
+// sum) of a returned invoice: its tax when the invoice carried tax, and its discount spread
+// over the lines in the same share, so the net is what was paid for them
+// (return_totals::paidFor).
 struct ReturnAmounts {
     double total = 0;      // the lines' value (add-ons included)
     double tax = 0;
@@ -28,9 +29,6 @@ namespace return_amounts {
 ReturnAmounts compute(double total, double taxPercent, bool taxed, double discountShare);
 // The amounts of a return of lines worth `total` whose net is `net`.
 ReturnAmounts fromNet(double total, double taxPercent, bool taxed, double net);
-// The discount share of an invoice from its stored amounts: what its net leaves off the
-// lines with VAT.
-double discountShare(double totalAmount, double taxPercent, bool taxed, double finalAmount);
 
 } // namespace return_amounts
 

@@ -2,6 +2,8 @@
 
 #include "core/class/operation_error.h"
 #include "core/functions/local_stock_functions.h"
+#include "core/functions/money.h"
+#include "core/functions/return_totals.h"
 #include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
@@ -45,7 +47,7 @@ const QString kToAccount = QStringLiteral("رصيد عميل");
 
 // One return line: checked against the original invoice, written, its stock moved and
 // its unit quantity adjusted. Answers the line's share of the invoice's lines total (its
-// add-ons included) for the quantity returned. Throws to roll the whole return back.
+// add-ons included) for the quantity returned, to the cent. Throws to roll the whole return back.
 double writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceId, qint64 returnId, const Json &line,
                const QString &movementUser)
 {
@@ -53,7 +55,7 @@ double writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceI
 
     // The line must be one of this invoice's own lines; a line of another invoice would
     // move stock and balances for goods this invoice never held.
-    const SqlRow original = txn.queryFirst("SELECT id, product_id, unit, quantity, total_price FROM " + table(side.invoiceDetails) +
+    const SqlRow original = txn.queryFirst("SELECT id, product_id, unit, quantity, unit_price, total_price FROM " + table(side.invoiceDetails) +
                                                " WHERE id = ? AND invoice_id = ?",
                                            {valueOr(line, "original_item_id", nullptr), invoiceId});
     if (original.is_null())
@@ -101,22 +103,20 @@ double writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceI
                        {local_number::strict(unitRow["quantity"]) + side.stockDirection * quantity, unitRow["id"]});
     }
     const double sold = sqlvalue::number(original["quantity"]);
-    return sold > 0 ? sqlvalue::number(original["total_price"]) * quantity / sold : 0;
+    if (!(sold > 0))
+        return 0;
+    return return_totals::lineValue(sqlvalue::number(original["total_price"]), sold, quantity,
+                                    sqlvalue::number(original["unit_price"]));
 }
 
 // What was paid for lines worth `linesValue` of the invoice's lines total: the invoice's
-// tax and discount spread over its lines by value.
+// tax and discount spread over its lines by value, as the return screen charges it.
 double paidFor(const SqlRow &invoice, double linesValue)
 {
-    const double total = sqlvalue::number(invoice["total_amount"]);
-    if (!(total > 0))
-        return linesValue;
-    return linesValue * sqlvalue::number(invoice["final_amount"]) / total;
-}
-
-double cents(double value)
-{
-    return std::round(value * 100) / 100;
+    const bool taxed = sqlvalue::number(invoice["tax_amount"]) != 0;
+    return return_totals::paidFor(money_round::cents(linesValue), sqlvalue::number(invoice["total_amount"]),
+                                  sqlvalue::number(invoice["final_amount"]), sqlvalue::number(invoice["tax_percent"]),
+                                  taxed);
 }
 
 struct WrittenReturn {
@@ -132,7 +132,8 @@ WrittenReturn writeReturn(Transaction &txn, const LocalReturnsSide &side, const 
         throw OperationError(trKey(side.alreadyReturnedProcessKey));
 
     const SqlRow invoice = txn.queryFirst("SELECT " + table(side.partyColumn) +
-                                              " AS party, selected_payment_method, total_amount, final_amount FROM " +
+                                              " AS party, selected_payment_method, total_amount, tax_percent, tax_amount, "
+                                              "final_amount FROM " +
                                               table(side.invoices) + " WHERE id = ?",
                                           {invoiceId});
     const QString partyId = invoice.is_null() ? QString() : sqlvalue::text(invoice["party"]);
@@ -170,7 +171,7 @@ WrittenReturn writeReturn(Transaction &txn, const LocalReturnsSide &side, const 
 
     // Never more back than was paid for these lines, the invoice's discount taken off.
     if (!invoice.is_null()) {
-        const double paid = cents(paidFor(invoice, linesValue));
+        const double paid = paidFor(invoice, linesValue);
         if (finalAmount > paid + 0.005) {
             finalAmount = paid;
             txn.update("UPDATE " + table(side.returns) + " SET final_return_amount = ? WHERE id = ?", {finalAmount, returnId});
