@@ -153,6 +153,13 @@ void carryQueue(Database &db, const QueuedKind &queuedKind)
     }
     db.execute("DELETE FROM main.zatca_queue WHERE id IN (SELECT id FROM station.zatca_queue)");
     db.execute("INSERT INTO main.zatca_queue (" + cols.list() + ") SELECT " + cols.list("s.") + " FROM station.zatca_queue s ORDER BY s.id");
+    // A row points at its signed document by id: where the carried documents were numbered
+    // on, the station's rows follow their documents by uuid.
+    if (cols.has("documentId"))
+        db.execute("UPDATE main.zatca_queue SET documentId = (SELECT m.id FROM station.zatca_documents s "
+                   "JOIN main.zatca_documents m ON m.uuid = s.uuid AND m.kind = s.kind AND m.invoiceId = s.invoiceId "
+                   "WHERE s.id = main.zatca_queue.documentId ORDER BY m.id LIMIT 1) "
+                   "WHERE documentId IS NOT NULL AND id IN (SELECT id FROM station.zatca_queue)");
 }
 
 void carryLogs(Database &db)
@@ -210,6 +217,37 @@ void carryRecord(Database &db, const QueuedKind &queuedKind, Carried &carried)
     }
 }
 
+bool hasColumn(Database &db, const char *table, const char *name)
+{
+    const std::vector<std::string> names = columnsOf(db, "main", table);
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The kind of document a queue row sends, as the file keeps it: its signed document's,
+// or the kind it is to be signed as.
+std::optional<QString> keptKind(Database &db, qint64 queueId)
+{
+    if (hasColumn(db, "zatca_queue", "documentId")) {
+        const Json kind = db.queryValue("SELECT d.kind FROM main.zatca_queue q JOIN main.zatca_documents d "
+                                        "ON d.id = q.documentId WHERE q.id = ?",
+                                        {queueId});
+        if (!kind.is_null())
+            return sqlvalue::text(kind);
+    }
+    if (hasColumn(db, "zatca_queue", "facts")) {
+        const QString facts = sqlvalue::text(db.queryValue("SELECT facts FROM main.zatca_queue WHERE id = ?", {queueId}));
+        if (!facts.isEmpty()) {
+            try {
+                const Json j = Json::parse(facts.toStdString());
+                if (j.is_object() && j.value("kind", Json()).is_number_integer())
+                    return QString::fromLatin1(j["kind"].get<int>() == 381 ? "credit_note" : "invoice");
+            } catch (const std::exception &) {
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &carried)
 {
     for (const NumberedBy &n : kNumbering) {
@@ -223,7 +261,9 @@ void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &c
             const QString number = sqlvalue::text(row["invoiceId"]).trimmed();
             if (!isShopNumber(number))
                 continue;
-            const std::optional<QString> kind = queuedKind ? queuedKind(integerOf(row["id"])) : std::nullopt;
+            std::optional<QString> kind = queuedKind ? queuedKind(integerOf(row["id"])) : std::nullopt;
+            if (!kind)
+                kind = keptKind(db, integerOf(row["id"]));
             if (kind.value_or(QStringLiteral("invoice")) == QLatin1String(n.kind))
                 highest = std::max(highest, number.toLongLong());
         }

@@ -379,3 +379,37 @@ TEST_F(EInvoiceRestoreTest, ARestoreKilledDuringTheCarryOverLeavesTheOldOrTheCar
         service.onClose();
     }
 }
+
+// A backup whose documents run to higher row ids than the station's (a file of another
+// history): the documents it lacks are numbered on after its own, and the sale still
+// waiting is sent as it was signed, never signed again.
+TEST_F(EInvoiceRestoreTest, AWaitingSaleIsSentAsSignedWhenTheBackupsDocumentIdsRunAhead)
+{
+    sell(105.23);
+    sell(20);
+    db.db().execute("INSERT INTO zatca_documents (id, invoiceId, kind, uuid, status) "
+                    "VALUES (50, 'x', 'invoice', 'another-history', 'rejected')");
+    const Result made = backup(false, {});
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    db.db().execute("DELETE FROM zatca_documents WHERE id = 50");
+    db.db().execute("UPDATE sqlite_sequence SET seq = 2 WHERE name = 'zatca_documents'");
+    sell(40);
+    gateway.reply(kTestPath, {503});
+    sell(60);
+    gateway.reply(kTestPath, {401});
+    const SqlRow waiting = db.db().queryFirst("SELECT id, hash, icv FROM zatca_documents WHERE status = 'signed'");
+    ASSERT_FALSE(waiting.is_null());
+    ASSERT_EQ(sqlvalue::integer(waiting["id"]), 4);
+
+    const Result restored = restore(made.data.toString());
+    ASSERT_TRUE(restored.success) << restored.error.toStdString();
+    gateway.clear();
+    clock.advanceSecs(3600);
+    QCoro::waitFor(service.processPendingInvoices());
+    const std::vector<Sent> resent = sent();
+    ASSERT_EQ(resent.size(), 1u);
+    EXPECT_EQ(resent[0].counter, sqlvalue::integer(waiting["icv"]));
+    EXPECT_EQ(resent[0].hash, sqlvalue::text(waiting["hash"]));
+    EXPECT_EQ(documents("status = 'signed'"), 0);
+    EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT count(*) FROM zatca_queue")), 0);
+}

@@ -157,18 +157,9 @@ TEST(SaleCartCents, EveryCartChargesTheCentsOfAHandComputation)
 
 namespace {
 
-// Whether every price of the cart has at most two decimals.
-bool centPrices(const Case &c)
-{
-    return std::all_of(c.lines.begin(), c.lines.end(), [](const Line &l) {
-        return money_round::cents(l.price) == l.price && money_round::cents(l.addons) == l.addons;
-    });
-}
-
 } // namespace
 
 // Signed as the cart hands the sale over, the QR code states the receipt's net and VAT.
-// (A three-decimal price is stated by its line's amount on the document, not here.)
 TEST(SaleCartCents, TheSignedQrStatesTheReceiptsNetAndVat)
 {
     if (zatca_authority::folder().isEmpty())
@@ -177,7 +168,7 @@ TEST(SaleCartCents, TheSignedQrStatesTheReceiptsNetAndVat)
     const zatca_crypto::Certificate certificate = zatca_crypto::readCertificate(zatca_authority::certificateFor(key));
     const ZatcaSettings seller = zatcaSellerSettings();
     for (const Case &c : cases()) {
-        if (!c.taxOn || !centPrices(c))
+        if (!c.taxOn)
             continue;
         SCOPED_TRACE(c.name);
         TestEnv env;
