@@ -1,5 +1,6 @@
 #include "support/zatca_authority.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_crypto.h"
 #include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_station.h"
@@ -75,17 +76,6 @@ QString between(const QString &text, const QString &open, const QString &close)
         return {};
     const int end = text.indexOf(close, start + open.size());
     return text.mid(start + open.size(), end - start - open.size());
-}
-
-std::map<int, QByteArray> qrRecords(const QString &qr)
-{
-    std::map<int, QByteArray> records;
-    const QByteArray bytes = QByteArray::fromBase64(qr.toLatin1());
-    for (int i = 0; i + 1 < bytes.size();) {
-        records[uchar(bytes[i])] = bytes.mid(i + 2, uchar(bytes[i + 1]));
-        i += 2 + uchar(bytes[i + 1]);
-    }
-    return records;
 }
 
 } // namespace

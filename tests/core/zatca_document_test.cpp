@@ -1,6 +1,7 @@
 #include "core/functions/invoice_totals.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_canonical.h"
 #include "zatca_settings/zatca_crypto.h"
 #include "zatca_settings/zatca_invoice_document.h"
@@ -36,20 +37,6 @@ QString between(const QString &text, const QString &open, const QString &close)
         return {};
     const int end = text.indexOf(close, start + open.size());
     return text.mid(start + open.size(), end - start - open.size());
-}
-
-// The records of a QR payload by tag.
-std::map<int, QByteArray> qrRecords(const QString &qr)
-{
-    std::map<int, QByteArray> records;
-    const QByteArray bytes = QByteArray::fromBase64(qr.toLatin1());
-    for (int i = 0; i + 1 < bytes.size();) {
-        const int tag = uchar(bytes[i]);
-        const int length = uchar(bytes[i + 1]);
-        records[tag] = bytes.mid(i + 2, length);
-        i += 2 + length;
-    }
-    return records;
 }
 
 Json line(const char *name, double quantity, double price, double addons = 0)

@@ -31,3 +31,16 @@ ZatcaScopedTimeZone::~ZatcaScopedTimeZone()
         qunsetenv("TZ");
     tzset();
 }
+
+std::map<int, QByteArray> qrRecords(const QString &qr)
+{
+    std::map<int, QByteArray> records;
+    const QByteArray bytes = QByteArray::fromBase64(qr.toLatin1());
+    for (int i = 0; i + 1 < bytes.size();) {
+        const int tag = uchar(bytes[i]);
+        const int length = uchar(bytes[i + 1]);
+        records[tag] = bytes.mid(i + 2, length);
+        i += 2 + length;
+    }
+    return records;
+}

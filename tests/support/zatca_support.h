@@ -2,7 +2,10 @@
 
 #include "platform/translator.h"
 
+#include <QByteArray>
 #include <QString>
+
+#include <map>
 
 // The application's real texts in one language for the life of the object; the
 // translator's previous tables and language come back afterwards.
@@ -26,3 +29,6 @@ private:
     QByteArray m_saved;
     bool m_had = false;
 };
+
+// The records of a QR payload (Base64 of tag, length, value), by tag.
+std::map<int, QByteArray> qrRecords(const QString &qr);

@@ -3,6 +3,7 @@
 #include "support/test_env.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_crypto.h"
 #include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_station.h"
@@ -100,17 +101,6 @@ zatca_document::Document documentOf(const LocalSalesCartController &cart)
     d.taxPercent = LocalSalesCartController::eInvoicePercent(cart.snapshot());
     d.pih = QString::fromLatin1(ZatcaStation::kFirstPreviousHash);
     return d;
-}
-
-std::map<int, QByteArray> qrRecords(const QString &qr)
-{
-    std::map<int, QByteArray> records;
-    const QByteArray bytes = QByteArray::fromBase64(qr.toLatin1());
-    for (int i = 0; i + 1 < bytes.size();) {
-        records[uchar(bytes[i])] = bytes.mid(i + 2, uchar(bytes[i + 1]));
-        i += 2 + uchar(bytes[i + 1]);
-    }
-    return records;
 }
 
 } // namespace
