@@ -59,25 +59,6 @@ const Cart kCarts[] = {
     {"VAT off with a discount", {{4, 2.5, 0}}, 0, {"10.00"}, "0.50", "0.00", "9.50"},
 };
 
-// The values of one element, in document order, within the text given.
-QStringList valuesOf(const QString &xml, const QString &element)
-{
-    QStringList values;
-    const QRegularExpression re(QStringLiteral("<%1[^>]*>([^<]*)</%1>").arg(QRegularExpression::escape(element)));
-    for (auto it = re.globalMatch(xml); it.hasNext();)
-        values << it.next().captured(1);
-    return values;
-}
-
-QString between(const QString &text, const QString &open, const QString &close)
-{
-    const int start = text.indexOf(open);
-    if (start < 0)
-        return {};
-    const int end = text.indexOf(close, start + open.size());
-    return text.mid(start + open.size(), end - start - open.size());
-}
-
 } // namespace
 
 // Every cart the counter accepts: the signed e-invoice states the sale's own lines,
@@ -114,21 +95,21 @@ TEST(ZatcaDocumentSaleCents, TheDocumentStatesTheSalesOwnCents)
 
         const zatca_document::Signed s = zatca_document::sign(d, seller, key, certificate, d.issueTime);
         const QString lines = s.xml.mid(s.xml.indexOf(QStringLiteral("<cac:InvoiceLine>")));
-        const QString totals = between(s.xml, QStringLiteral("<cac:LegalMonetaryTotal>"),
+        const QString totals = textBetween(s.xml, QStringLiteral("<cac:LegalMonetaryTotal>"),
                                        QStringLiteral("</cac:LegalMonetaryTotal>"));
-        EXPECT_EQ(valuesOf(lines, QStringLiteral("cbc:LineExtensionAmount")), c.lines);
+        EXPECT_EQ(xmlValues(lines, QStringLiteral("cbc:LineExtensionAmount")), c.lines);
         EXPECT_FALSE(s.xml.contains(QStringLiteral("PayableRoundingAmount"))) << s.xml.toStdString();
-        EXPECT_EQ(valuesOf(totals, QStringLiteral("cbc:AllowanceTotalAmount")), QStringList{c.discount});
-        EXPECT_EQ(valuesOf(s.xml, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{c.vat, c.vat}));
-        EXPECT_EQ(valuesOf(totals, QStringLiteral("cbc:TaxInclusiveAmount")), QStringList{c.net});
-        EXPECT_EQ(valuesOf(totals, QStringLiteral("cbc:PayableAmount")), QStringList{c.net});
+        EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:AllowanceTotalAmount")), QStringList{c.discount});
+        EXPECT_EQ(xmlValues(s.xml, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{c.vat, c.vat}));
+        EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:TaxInclusiveAmount")), QStringList{c.net});
+        EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:PayableAmount")), QStringList{c.net});
         const std::map<int, QByteArray> qr = qrRecords(s.qrCode);
         EXPECT_EQ(qr.at(4), QByteArray(c.net));
         EXPECT_EQ(qr.at(5), QByteArray(c.vat));
-        const QString subtotal = between(s.xml, QStringLiteral("<cac:TaxSubtotal>"), QStringLiteral("</cac:TaxSubtotal>"));
+        const QString subtotal = textBetween(s.xml, QStringLiteral("<cac:TaxSubtotal>"), QStringLiteral("</cac:TaxSubtotal>"));
         if (c.percent > 0) {
             EXPECT_TRUE(subtotal.contains(QStringLiteral(">S</cbc:ID>"))) << subtotal.toStdString();
-            EXPECT_EQ(valuesOf(subtotal, QStringLiteral("cbc:Percent")), QStringList{QString::number(c.percent, 'f', 2)});
+            EXPECT_EQ(xmlValues(subtotal, QStringLiteral("cbc:Percent")), QStringList{QString::number(c.percent, 'f', 2)});
         } else {
             EXPECT_TRUE(subtotal.contains(QStringLiteral(">O</cbc:ID>"))) << subtotal.toStdString();
         }

@@ -30,15 +30,6 @@ QString readSample(const QString &relative)
     return QString::fromUtf8(file.readAll());
 }
 
-QString between(const QString &text, const QString &open, const QString &close)
-{
-    const int start = text.indexOf(open);
-    if (start < 0)
-        return {};
-    const int end = text.indexOf(close, start + open.size());
-    return text.mid(start + open.size(), end - start - open.size());
-}
-
 Json line(const char *name, double quantity, double price, double addons = 0)
 {
     return Json{{"product_id", "1"},          {"product_name", name}, {"quantity", quantity},
@@ -93,13 +84,13 @@ TEST_F(ZatcaDocument, TheHashRuleReproducesTheAuthoritysSample)
 
     // The signed properties and the certificate digest of the same sample.
     const QString properties = QStringLiteral("<xades:SignedProperties Id=\"xadesSignedProperties\">")
-                               + between(sample, QStringLiteral("<xades:SignedProperties Id=\"xadesSignedProperties\">"),
+                               + textBetween(sample, QStringLiteral("<xades:SignedProperties Id=\"xadesSignedProperties\">"),
                                          QStringLiteral("</xades:SignedProperties>"))
                                + QStringLiteral("</xades:SignedProperties>");
     EXPECT_EQ(zatca_document::signedPropertiesDigest(properties),
               QStringLiteral("N2MxMGJkZWM4MDdlYWY0ODY1ZDk0YTk3NGZhYmE4NjI5ZDM2ODYxMjg3ZDAwZDQzMmRjOTNjZTkxYjU0OWJmNw=="));
     const zatca_crypto::Certificate sampleCertificate = zatca_crypto::readCertificate(
-        between(sample, QStringLiteral("<ds:X509Certificate>"), QStringLiteral("</ds:X509Certificate>")).toLatin1());
+        textBetween(sample, QStringLiteral("<ds:X509Certificate>"), QStringLiteral("</ds:X509Certificate>")).toLatin1());
     EXPECT_EQ(zatca_crypto::hexDigestBase64(sampleCertificate.base64),
               "YTJkM2JhYTcwZTBhZTAxOGYwODMyNzY3NTdkZDM3YzhjY2IxOTIyZDZhM2RlZGJiMGY0NDUzZWJhYWI4MDhmYg==");
     EXPECT_EQ(sampleCertificate.issuerName, QStringLiteral("CN=TSZEINVOICE-SubCA-1, DC=extgazt, DC=gov, DC=local"));
@@ -190,11 +181,11 @@ TEST_F(ZatcaDocument, TheSignatureAndTheQrComeFromTheKeyAndTheCertificate)
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
     };
-    const QString embeddedCertificate = between(s.xml, QStringLiteral("<ds:X509Certificate>"), QStringLiteral("</ds:X509Certificate>"));
+    const QString embeddedCertificate = textBetween(s.xml, QStringLiteral("<ds:X509Certificate>"), QStringLiteral("</ds:X509Certificate>"));
     write(QStringLiteral("cert.pem"), "-----BEGIN CERTIFICATE-----\n" + embeddedCertificate.toLatin1() + "\n-----END CERTIFICATE-----\n");
     write(QStringLiteral("hash.bin"), QByteArray::fromBase64(s.hash.toLatin1()));
     write(QStringLiteral("sig.der"), QByteArray::fromBase64(
-        between(s.xml, QStringLiteral("<ds:SignatureValue>"), QStringLiteral("</ds:SignatureValue>")).toLatin1()));
+        textBetween(s.xml, QStringLiteral("<ds:SignatureValue>"), QStringLiteral("</ds:SignatureValue>")).toLatin1()));
     QProcess p;
     p.setWorkingDirectory(dir.path());
     p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("openssl x509 -in cert.pem -pubkey -noout > pub.pem && "
@@ -203,7 +194,7 @@ TEST_F(ZatcaDocument, TheSignatureAndTheQrComeFromTheKeyAndTheCertificate)
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), QStringLiteral("Verified OK"))
         << p.readAllStandardError().toStdString();
 
-    EXPECT_EQ(between(s.xml, QStringLiteral("<ds:Reference Id=\"invoiceSignedData\" URI=\"\">"), QStringLiteral("</ds:Reference>"))
+    EXPECT_EQ(textBetween(s.xml, QStringLiteral("<ds:Reference Id=\"invoiceSignedData\" URI=\"\">"), QStringLiteral("</ds:Reference>"))
                   .contains(QStringLiteral("<ds:DigestValue>") + s.hash + QStringLiteral("</ds:DigestValue>")),
               true);
     EXPECT_TRUE(s.xml.contains(QStringLiteral("<xades:SigningTime>2024-03-05T10:15:32Z</xades:SigningTime>")));
@@ -217,7 +208,7 @@ TEST_F(ZatcaDocument, TheSignatureAndTheQrComeFromTheKeyAndTheCertificate)
         {1, QStringLiteral("متجر الأمل & أولاده").toUtf8()},
         {2, "300000000000003"},
         // The document's own issue date and time.
-        {3, (between(s.xml, "<cbc:IssueDate>", "<") + "T" + between(s.xml, "<cbc:IssueTime>", "<")).toLatin1()},
+        {3, (textBetween(s.xml, "<cbc:IssueDate>", "<") + "T" + textBetween(s.xml, "<cbc:IssueTime>", "<")).toLatin1()},
         {4, "115.00"},
         {5, "15.00"},
         {6, s.hash.toLatin1()},

@@ -2,6 +2,8 @@
 
 #include "core/localization/my_translation.h"
 
+#include <QRegularExpression>
+
 #include <ctime>
 
 ZatcaScopedTexts::ZatcaScopedTexts(const QString &language)
@@ -43,4 +45,22 @@ std::map<int, QByteArray> qrRecords(const QString &qr)
         i += 2 + length;
     }
     return records;
+}
+
+QStringList xmlValues(const QString &xml, const QString &element)
+{
+    QStringList values;
+    const QRegularExpression re(QStringLiteral("<%1[^>]*>([^<]*)</%1>").arg(QRegularExpression::escape(element)));
+    for (auto it = re.globalMatch(xml); it.hasNext();)
+        values << it.next().captured(1);
+    return values;
+}
+
+QString textBetween(const QString &text, const QString &open, const QString &close)
+{
+    const int start = text.indexOf(open);
+    if (start < 0)
+        return {};
+    const int end = text.indexOf(close, start + open.size());
+    return text.mid(start + open.size(), end - start - open.size());
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 
@@ -32,3 +33,9 @@ private:
 
 // The records of a QR payload (Base64 of tag, length, value), by tag.
 std::map<int, QByteArray> qrRecords(const QString &qr);
+
+// The values of one element of a document, in document order.
+QStringList xmlValues(const QString &xml, const QString &element);
+
+// The text between the first `open` and the `close` after it; empty when `open` is not there.
+QString textBetween(const QString &text, const QString &open, const QString &close);

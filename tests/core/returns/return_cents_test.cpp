@@ -7,6 +7,7 @@
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_station.h"
@@ -58,24 +59,6 @@ const Return kReturns[] = {
      {{7, 2.675, "18.73"}, {3, 1.235, "3.71"}}, 15, "3.20", "24.52",
      {2, 0}, {"5.35"}, "5.35", "0.26", "0.76", "5.85", true},
 };
-
-QStringList valuesOf(const QString &xml, const QString &element)
-{
-    QStringList values;
-    const QRegularExpression re(QStringLiteral("<%1[^>]*>([^<]*)</%1>").arg(QRegularExpression::escape(element)));
-    for (auto it = re.globalMatch(xml); it.hasNext();)
-        values << it.next().captured(1);
-    return values;
-}
-
-QString between(const QString &text, const QString &open, const QString &close)
-{
-    const int start = text.indexOf(open);
-    if (start < 0)
-        return {};
-    const int end = text.indexOf(close, start + open.size());
-    return text.mid(start + open.size(), end - start - open.size());
-}
 
 class ReturnCents : public SalePrintFixture {
 protected:
@@ -195,17 +178,17 @@ TEST_F(ReturnCents, EveryPaperOfAReturnStatesItsOwnCents)
             Json::parse(gateway.lastRequest().body.toStdString())["invoice"].get<std::string>())));
         const QString lines = note.mid(note.indexOf(QStringLiteral("<cac:InvoiceLine>")));
         const QString totals =
-            between(note, QStringLiteral("<cac:LegalMonetaryTotal>"), QStringLiteral("</cac:LegalMonetaryTotal>"));
-        EXPECT_EQ(valuesOf(lines, QStringLiteral("cbc:LineExtensionAmount")), r.lines);
+            textBetween(note, QStringLiteral("<cac:LegalMonetaryTotal>"), QStringLiteral("</cac:LegalMonetaryTotal>"));
+        EXPECT_EQ(xmlValues(lines, QStringLiteral("cbc:LineExtensionAmount")), r.lines);
         EXPECT_FALSE(note.contains(QStringLiteral("PayableRoundingAmount"))) << note.toStdString();
-        EXPECT_EQ(valuesOf(totals, QStringLiteral("cbc:LineExtensionAmount")), QStringList{r.subtotal});
-        EXPECT_EQ(valuesOf(totals, QStringLiteral("cbc:AllowanceTotalAmount")), QStringList{r.discount});
-        EXPECT_EQ(valuesOf(note, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{r.vat, r.vat}));
-        EXPECT_EQ(valuesOf(totals, QStringLiteral("cbc:PayableAmount")), QStringList{r.net});
-        const QString subtotal = between(note, QStringLiteral("<cac:TaxSubtotal>"), QStringLiteral("</cac:TaxSubtotal>"));
+        EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:LineExtensionAmount")), QStringList{r.subtotal});
+        EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:AllowanceTotalAmount")), QStringList{r.discount});
+        EXPECT_EQ(xmlValues(note, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{r.vat, r.vat}));
+        EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:PayableAmount")), QStringList{r.net});
+        const QString subtotal = textBetween(note, QStringLiteral("<cac:TaxSubtotal>"), QStringLiteral("</cac:TaxSubtotal>"));
         if (r.standardRate) {
             EXPECT_TRUE(subtotal.contains(QStringLiteral(">S</cbc:ID>"))) << subtotal.toStdString();
-            EXPECT_EQ(valuesOf(subtotal, QStringLiteral("cbc:Percent")), QStringList{QStringLiteral("15.00")});
+            EXPECT_EQ(xmlValues(subtotal, QStringLiteral("cbc:Percent")), QStringList{QStringLiteral("15.00")});
         } else {
             EXPECT_TRUE(subtotal.contains(QStringLiteral(">O</cbc:ID>"))) << subtotal.toStdString();
         }
