@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/print_service.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
+#include "support/held_file.h"
 #include "support/screen_shop.h"
 #include "support/settle.h"
 #include "support/report_screen_texts.h"
@@ -293,6 +294,9 @@ TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheC
     reports_fixture::seedFebruary(shop.t);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
+        // Another program holds the file a moment, so the reads are surely still on their way
+        // when the screen is left, however fast the machine.
+        HeldFileAWhile held(shop.t.file(), std::chrono::milliseconds(300));
         screen = new LocalFinancialReportsView;
         screen->show();
         if (round > 0)
