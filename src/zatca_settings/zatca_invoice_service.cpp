@@ -483,11 +483,66 @@ qint64 ZatcaInvoiceService::addToQueue(const Sale &sale, std::optional<qint64> d
     // invoice it corrects.
     row["documentId"] = documentId ? Json(*documentId) : Json(nullptr);
     row["facts"] = json::dump(factsJson(sale.facts)).toStdString();
-    return SqliteService::db().insertRow("zatca_queue", row);
+    Database &db = SqliteService::db();
+    const qint64 queueId = db.insertRow("zatca_queue", row);
+    // The Online write it was awaited for has its e-invoice under way now.
+    db.execute("DELETE FROM zatca_awaiting WHERE id = (SELECT id FROM zatca_awaiting WHERE kind = ? AND total = ? "
+               "ORDER BY id LIMIT 1)",
+               {kindNumber(sale.facts.kind), money_round::text(sale.totalAmount)});
+    return queueId;
+}
+
+std::optional<qint64> ZatcaInvoiceService::noteAwaiting(Kind kind, double totalAmount)
+{
+    const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
+    if (!settings || !settings->isActive)
+        return std::nullopt;
+    return SqliteService::db().insertRow(
+        "zatca_awaiting", Json{{"kind", kindNumber(kind)},
+                               {"total", money_round::text(totalAmount).toStdString()},
+                               {"createdAt", localIsoTimestamp(Clock::current().now()).toStdString()}});
+}
+
+void ZatcaInvoiceService::dropAwaiting(qint64 noteId)
+{
+    SqliteService::db().execute("DELETE FROM zatca_awaiting WHERE id = ?", {noteId});
+}
+
+void ZatcaInvoiceService::tellAwaited(std::chrono::seconds settling)
+{
+    Database &db = SqliteService::db();
+    const QString until = localIsoTimestamp(Clock::current().now().addSecs(-settling.count()));
+    Transaction tx(db);
+    const SqlRows notes =
+        db.query("SELECT id, kind, total, createdAt FROM zatca_awaiting WHERE createdAt <= ? ORDER BY id", {until});
+    if (notes.empty())
+        return;
+    ZatcaDatabase log;
+    for (const SqlRow &n : notes) {
+        const bool note = sqlvalue::integer(n.value("kind", Json(nullptr)), 0) == kindNumber(Kind::CreditNote);
+        const QString total = sqlvalue::text(n.value("total", Json(nullptr)));
+        const std::optional<QDateTime> sent = ZatcaSettings::parseIso(sqlvalue::text(n.value("createdAt", Json(nullptr))));
+        const QString at = sent ? sent->toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
+        // Told by what a person can find it by, as a write without its number is.
+        const QString arabic =
+            QStringLiteral("لم يُبلَّغ عن %1 بمبلغ %2 (%3) للهيئة: أُرسل إلى الخادم ولم تُصنع فاتورته الإلكترونية "
+                           "(توقف البرنامج أو لم يصل رد الخادم)، فقد يكون محفوظاً على الخادم دون فاتورة إلكترونية.")
+                .arg(note ? QStringLiteral("المرتجع") : QStringLiteral("فاتورة المبيعات"), total, at);
+        const QString english =
+            QStringLiteral("%1 of %2 (%3) is not reported to the authority: it was sent to the server, but its "
+                           "e-invoice was never made (the program stopped or the server's answer was lost), so the "
+                           "server may hold it without an e-invoice.")
+                .arg(note ? QStringLiteral("The return") : QStringLiteral("The sale"), total, at);
+        log.saveLog(QString(), QString::fromLatin1(note ? kCreditNoteNotReported : kInvoiceNotReported),
+                    QStringLiteral("FAILED"), arabic + QLatin1Char('\n') + english);
+        db.execute("DELETE FROM zatca_awaiting WHERE id = ?", {n.value("id", Json(nullptr))});
+    }
+    tx.commit();
 }
 
 int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
 {
+    tellAwaited(settling);
     const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
     if (!settings || !settings->isActive)
         return 0;

@@ -142,6 +142,15 @@ public:
     // unsigned, oldest first, for the resend to sign; one made less than `settling` ago is
     // left to its own job. Answers how many joined.
     static int queueUnreported(std::chrono::seconds settling);
+    // For the database worker, before an Online write that the server numbers (a sale, a
+    // sales return) goes out while e-invoicing is on: a note that it is on its way, taken
+    // back in the transaction that keeps its document or queues it. A note still there
+    // after the settling time is a write whose e-invoice was never made (the program
+    // stopped, or the answer was lost): queueUnreported tells it. Answers the note, or
+    // nothing while e-invoicing is off.
+    static std::optional<qint64> noteAwaiting(Kind kind, double totalAmount);
+    // The write was refused, or is told already: no e-invoice follows it.
+    static void dropAwaiting(qint64 noteId);
     // How long a just-saved sale is left to its own e-invoice job.
     std::chrono::seconds settlingTime() const { return inFlightLimit(); }
 
@@ -248,6 +257,7 @@ private:
     // Queues a sale with its kept document, or one that could not be signed yet without
     // one: the resend signs it then, as what the row says it is (a credit note stays one).
     static qint64 addToQueue(const Sale &sale, std::optional<qint64> documentId, const char *status);
+    static void tellAwaited(std::chrono::seconds settling);
     // Copies the last link of the chain to the settings store, once the file has it.
     static void mirror(ZatcaStation &station, const Prepared &prepared);
     // Takes a row for sending when it still has the status read; false when another

@@ -627,6 +627,14 @@ const std::vector<TableDef> kTables = {
        {"revenue", "REAL", true, "0", 0}},
       {},
       {}},
+    // The Online writes whose e-invoice is not made yet.
+    {"zatca_awaiting",
+      {{"id", "INTEGER", false, nullptr, true},
+       {"kind", "INTEGER", true, nullptr, false},
+       {"total", "TEXT", true, nullptr, false},
+       {"createdAt", "TEXT", true, nullptr, false}},
+      {},
+      {}},
 };
 
 const std::vector<IndexDef> kIndexes = {

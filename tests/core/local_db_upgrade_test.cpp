@@ -57,11 +57,11 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
     for (const SqlRow &row : db.query("SELECT name FROM sqlite_master"))
         tablesAfter.insert(row["name"].get<std::string>());
     // Everything is kept; what is new are the indexes of the version in between and the
-    // e-invoice documents' table and the report summaries with their triggers.
+    // e-invoicing tables and the report summaries with their triggers.
     for (const std::string &name : tablesBefore)
         EXPECT_TRUE(tablesAfter.count(name)) << name;
     for (const std::string &name : tablesAfter)
-        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "zatca_documents"
+        EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "zatca_documents" || name == "zatca_awaiting"
                     || name == "cash_flow_days" || name == "customer_deferred_sales" || name.find("_summary_") != std::string::npos
                     || name.find("_months") != std::string::npos
                     || name.find("_days") != std::string::npos || name == "sales_day_hours"
@@ -221,5 +221,24 @@ TEST(LocalDbUpgrade, ReturnLinesNameTheirItemsAndUnitCountsFollowTheStock)
         EXPECT_DOUBLE_EQ(unit(sugar, "Box"), 20);
         EXPECT_DOUBLE_EQ(unit(water, "Bottle"), 190);
         t.reopen();
+    }
+}
+
+// A file of the version before keeps its e-invoicing queue and gains the table of the
+// Online writes awaiting their e-invoice, once however often it is opened.
+TEST(LocalDbUpgrade, ANinthVersionFileGainsTheAwaitedWritesAndKeepsItsQueue)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    db.execute("DROP TABLE zatca_awaiting");
+    db.insert("INSERT INTO zatca_queue (invoiceId, totalAmount, status, facts) VALUES ('5', 46, 'pending', '{\"kind\":388}')");
+    db.execute("PRAGMA user_version = 9");
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened);
+        t.reopen();
+        EXPECT_EQ(sqlvalue::integer(t.db().queryValue("PRAGMA user_version")), local_schema::kVersion);
+        EXPECT_EQ(columnsOf(t.db(), "zatca_awaiting"), (std::set<std::string>{"id", "kind", "total", "createdAt"}));
+        EXPECT_EQ(sqlvalue::text(t.db().queryValue("SELECT invoiceId || ':' || status || ':' || facts FROM zatca_queue")),
+                  QStringLiteral("5:pending:{\"kind\":388}"));
     }
 }

@@ -9,7 +9,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 9;
+inline constexpr int kVersion = 10;
 
 // Brings the file on this connection to this program's version (a new file gets the
 // schema and the first administrator), or refuses a newer program's file untouched
@@ -71,5 +71,9 @@ void returnLinesNameTheirItems(Database &db);
 // ("zatca_queued_document_<id>") are moved in; a row whose copy there was lost is linked
 // to the unsent document signed with it. Safe to run again.
 void queueRowsKeepTheirDocuments(Database &db);
+// Step to version 10: zatca_awaiting, the Online writes the server numbers (a sale, a
+// sales return) sent while e-invoicing is on and whose e-invoice is not made yet, so
+// that one whose e-invoice never follows is told. Safe to run again.
+void addEInvoiceAwaiting(Database &db);
 
 } // namespace local_schema

@@ -51,6 +51,16 @@ void addEInvoiceDocuments(Database &db)
     db.execute("CREATE INDEX IF NOT EXISTS idx_zatca_documents_invoice ON zatca_documents(kind, invoiceId)");
 }
 
+void addEInvoiceAwaiting(Database &db)
+{
+    db.execute(R"sql(CREATE TABLE IF NOT EXISTS zatca_awaiting (
+          id INTEGER PRIMARY KEY AUTOINCREMENT,
+          kind INTEGER NOT NULL,
+          total TEXT NOT NULL,
+          createdAt TEXT NOT NULL
+        ))sql");
+}
+
 void returnLinesNameTheirItems(Database &db)
 {
     struct Side {

@@ -150,6 +150,8 @@ void SqliteService::upgrade(Database &db, qint64 fromVersion)
         local_schema::returnLinesNameTheirItems(db);
     if (fromVersion >= 0 && fromVersion < 9)
         local_schema::queueRowsKeepTheirDocuments(db);
+    if (fromVersion >= 0 && fromVersion < 10)
+        local_schema::addEInvoiceAwaiting(db);
     db.execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
 }
 

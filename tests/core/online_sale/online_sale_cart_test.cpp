@@ -1,4 +1,7 @@
+#include "controller/online_controller/online_sales_controller/online_sales_cart_backend.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
+#include "core/functions/money.h"
+#include "core/services/sqlite_service.h"
 #include "core/class/crud.h"
 #include "core/services/database_thread.h"
 #include "platform/print_output.h"
@@ -6,6 +9,7 @@
 #include "platform/translator.h"
 #include "support/busy_wait_passes.h"
 #include "support/cart_items.h"
+#include "support/clock_at.h"
 #include "support/coro_wait.h"
 #include "support/online_cart_shop.h"
 #include "support/cart_backend_meanwhile.h"
@@ -23,6 +27,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -394,4 +399,82 @@ TEST(OnlineSaleCart, ThreeDecimalPricesPostTheirLinesToTheCent)
     const QString items = QUrl::fromPercentEncoding(QByteArray(body).replace('+', ' '));
     for (const char *line : {"\"total_price\":3.71", "\"total_price\":18.73"})
         EXPECT_TRUE(items.contains(QLatin1String(line))) << items.toStdString();
+}
+
+// A sale the server stored while the station stopped before its e-invoice (killed between
+// the answer and its signing), or whose answer was lost, is told at the next start, in
+// the screen's language, by its amount and time; a sale signed, or refused, leaves
+// nothing to tell.
+TEST(OnlineSaleCart, ASaleStoredWithoutItsEInvoiceIsToldAtTheNextStart)
+{
+    const struct {
+        const char *name;
+        LoopbackServer::Reply answer;
+        bool stopsBeforeItsEInvoice;
+        bool told;
+    } cases[] = {
+        {"stored, then the station stopped", {.body = R"({"status":"success","invoice_id":57})"}, true, true},
+        {"the answer lost", {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"}, false,
+         true},
+        {"an answer without status", {.body = R"({"invoice_id":57})"}, false, true},
+        {"stored and signed", {.body = R"({"status":"success","invoice_id":57})"}, false, false},
+        {"refused", {.body = R"({"status":"error","message":"لا يوجد مخزون"})"}, false, false},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        ClockAt clock(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+        OnlineShop s;
+        ZatcaFakeGateway gateway;
+        gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+        s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        ZatcaSettings settings = zatcaSellerSettings();
+        settings.csid =
+            QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
+        settings.secret = QStringLiteral("S");
+        settings.isActive = true;
+        settings.lastSync = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        ZatcaDatabase().saveSettings(settings);
+
+        s.server.reply(kSalePath, k.answer);
+        s.ringUp();
+        const QString total = money_round::text(s.cart->snapshot().finalAmount());
+        if (k.stopsBeforeItsEInvoice) {
+            // What a kill leaves: the server's answer came, its e-invoice job never ran.
+            OnlineSalesCartBackend backend(s.crud);
+            const InvoiceStoreAnswer answer = coro::wait(backend.store(s.cart->snapshot(), QStringLiteral("4")));
+            ASSERT_EQ(answer.invoiceNumber, QStringLiteral("57"));
+        } else {
+            coro::wait(s.cart->saveInvoice());
+        }
+
+        // The next start, two hours on: the sales screen's count of what waits.
+        clock.set(QDateTime(QDate(2026, 3, 5), QTime(16, 30)));
+        const auto startAgain = [] {
+            return SqliteService::run([] {
+                       ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime());
+                       return ZatcaInvoiceService::noticesAfter(0);
+                   })
+                .result();
+        };
+        std::vector<ZatcaInvoiceService::Notice> unnumbered;
+        for (ZatcaInvoiceService::Notice &n : startAgain())
+            if (n.invoiceId.isEmpty())
+                unnumbered.push_back(std::move(n));
+        if (!k.told) {
+            EXPECT_TRUE(unnumbered.empty()) << unnumbered.front().english.toStdString();
+            continue;
+        }
+        ASSERT_EQ(unnumbered.size(), 1u);
+        EXPECT_EQ(unnumbered[0].kind, ZatcaInvoiceService::Kind::Invoice);
+        EXPECT_EQ(unnumbered[0].english,
+                  QStringLiteral("The sale of %1 (2026-03-05 14:30) is not reported to the authority: it was sent to the "
+                                 "server, but its e-invoice was never made (the program stopped or the server's answer "
+                                 "was lost), so the server may hold it without an e-invoice.")
+                      .arg(total));
+        EXPECT_TRUE(unnumbered[0].arabic.startsWith(QStringLiteral("لم يُبلَّغ عن فاتورة المبيعات بمبلغ %1").arg(total)))
+            << unnumbered[0].arabic.toStdString();
+        // Told once: a later start finds it among the notices, not told again.
+        std::vector<ZatcaInvoiceService::Notice> again = startAgain();
+        EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const auto &n) { return n.invoiceId.isEmpty(); }), 1);
+    }
 }

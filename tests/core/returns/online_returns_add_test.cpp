@@ -603,3 +603,83 @@ TEST_F(OnlineReturnsAdd, EachLineIsSentWithTheItemItReturns)
     EXPECT_EQ(sent[0].body, submission(7, lines, "25.0", "28.75"));
     Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
 }
+
+// A sales return the server stored while the station stopped before its credit note
+// (killed between the answer and its signing), or whose answer was lost, is told at the
+// next start by its amount and time; one with its credit note made, or refused, leaves
+// nothing to tell.
+TEST_F(OnlineReturnsAdd, AReturnStoredWithoutItsCreditNoteIsToldAtTheNextStart)
+{
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    settings.lastSync = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+    ZatcaDatabase().saveSettings(settings);
+    const QByteArray stored = R"({"status":"success","message":"تم","return_invoice_id":"31","created_at":"2026-03-05 14:30:00"})";
+    const struct {
+        const char *name;
+        LoopbackServer::Reply answer;
+        bool stopsBeforeItsCreditNote;
+        bool told;
+    } cases[] = {
+        {"stored, then the station stopped", reply(stored), true, true},
+        {"stored with its credit note", reply(stored), false, false},
+        {"refused", reply(R"({"status":"error","message":"تم إرجاع الفاتورة من قبل"})"), false, false},
+        {"the answer lost", {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"}, false,
+         true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        clock.set(QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+        ZatcaDatabase().database().execute("DELETE FROM zatca_logs");
+        server.reply(kSales, k.answer);
+        if (k.stopsBeforeItsCreditNote) {
+            // What a kill leaves: the server's answer came, the credit note's job never ran.
+            ReturnForm form;
+            form.originalInvoiceId = 7;
+            form.returnItems = Json::parse(QString::fromUtf8(kTwoLines).arg(70).arg(71).arg("\"كوب\"", "null").toStdString());
+            form.returnReason = QStringLiteral("منتج معيب");
+            form.totalReturnAmount = QStringLiteral("25.00");
+            form.taxReturnPercent = QStringLiteral("15.00");
+            form.finalReturnAmount = QStringLiteral("28.75");
+            form.refundMethod = QStringLiteral("نقدي");
+            OnlineReturnsAddBackend backend(false);
+            const WriteResult written = coro::wait(backend.process(form, QStringLiteral("4")));
+            ASSERT_EQ(written.verdict, WriteVerdict::done);
+        } else {
+            auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+            c.onInit();
+            server.reply(kSales, reply(kSalesInvoice));
+            pickTwoLines(c, QStringLiteral("INV-7"));
+            server.reply(kSales, k.answer);
+            dialogs.answer = true;
+            coro::wait(c.processReturn());
+            Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+        }
+
+        // The next start, two hours on.
+        clock.set(QDateTime(QDate(2026, 3, 5), QTime(16, 30)));
+        const std::vector<ZatcaInvoiceService::Notice> notices =
+            SqliteService::run([] {
+                ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime());
+                return ZatcaInvoiceService::noticesAfter(0);
+            }).result();
+        QStringList told;
+        for (const ZatcaInvoiceService::Notice &n : notices)
+            if (n.invoiceId.isEmpty() && n.kind == ZatcaInvoiceService::Kind::CreditNote)
+                told << n.english;
+        if (!k.told) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(told, QStringList{QStringLiteral(
+                            "The return of 28.75 (2026-03-05 14:30) is not reported to the authority: it was sent to the "
+                            "server, but its e-invoice was never made (the program stopped or the server's answer was "
+                            "lost), so the server may hold it without an e-invoice.")});
+    }
+}

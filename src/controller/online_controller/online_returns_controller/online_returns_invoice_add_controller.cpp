@@ -4,6 +4,11 @@
 #include "core/constant/link_api.h"
 #include "core/services/my_services.h"
 #include "platform/settings_store.h"
+#include "platform/number_text.h"
+#include "core/services/sqlite_service.h"
+#include "zatca_settings/zatca_invoice_service.h"
+
+#include <QCoroFuture>
 #include "data/functions/online_company_info.h"
 #include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
 #include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
@@ -58,11 +63,33 @@ QCoro::Task<RequestResult> OnlineReturnsAddBackend::search(QString number)
 
 QCoro::Task<WriteResult> OnlineReturnsAddBackend::process(ReturnForm form, QString userId)
 {
+    // A sales return is noted in the station's file before it goes: should its credit note
+    // never follow (the program stopped, the answer was lost), the next start tells it.
+    std::optional<std::optional<qint64>> note;
+    if (!m_purchase) {
+        const double total = number_text::parseNumber(form.finalReturnAmount).value_or(0);
+        auto noting = SqliteService::runOrNothing(
+            [total] { return ZatcaInvoiceService::noteAwaiting(ZatcaInvoiceService::Kind::CreditNote, total); });
+        note = co_await noting;
+    }
     QCoro::Task<RequestOutcome> sending = m_purchase ? submitPurchases(std::move(form), std::move(userId))
                                                      : submitSales(std::move(form), std::move(userId));
     // Judged by what the reply says: a server error without one may have come after the
     // return was stored.
-    co_return judgeByBody(co_await sending);
+    WriteResult written = judgeByBody(co_await sending);
+    // Not kept, or kept without a readable number (its credit note job tells that itself).
+    const Json number = written.reply.is_object() ? written.reply.value("return_invoice_id", Json()) : Json();
+    const bool numbered = (number.is_string() || number.is_number_integer()) && !json::formValue(number).trimmed().isEmpty();
+    const bool noCreditNoteFollows = written.verdict == WriteVerdict::refused || written.verdict == WriteVerdict::notDone
+        || (written.verdict == WriteVerdict::done && !numbered);
+    if (note && *note && noCreditNoteFollows) {
+        auto dropping = SqliteService::runOrNothing([id = **note] {
+            ZatcaInvoiceService::dropAwaiting(id);
+            return true;
+        });
+        co_await dropping;
+    }
+    co_return written;
 }
 
 QCoro::Task<QString> OnlineReturnsAddBackend::partyAddress(ReturnedInvoice invoice)

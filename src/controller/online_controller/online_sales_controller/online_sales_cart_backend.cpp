@@ -15,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/number_text.h"
 #include "platform/registry.h"
+#include "zatca_settings/zatca_invoice_service.h"
 
 #include <QCoroFuture>
 #include <QFuture>
@@ -119,10 +120,26 @@ Json OnlineSalesCartBackend::saleForm(const SaleSnapshot &sale, const QString &u
 QCoro::Task<InvoiceStoreAnswer> OnlineSalesCartBackend::store(SaleSnapshot sale, QString userId)
 {
     Json form = saleForm(sale, userId);
+    // Noted in the station's file before it goes: should its e-invoice never follow (the
+    // program stopped, the answer was lost), the next start tells it.
+    auto noting = SqliteService::runOrNothing(
+        [total = sale.finalAmount()] { return ZatcaInvoiceService::noteAwaiting(ZatcaInvoiceService::Kind::Invoice, total); });
+    const std::optional<std::optional<qint64>> note = co_await noting;
     OnlineSalesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addSalesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
-    co_return online_cart::answerOf(judgeByBody(outcome), "sale");
+    InvoiceStoreAnswer answer = online_cart::answerOf(judgeByBody(outcome), "sale");
+    // Not kept, or kept without a readable number (its e-invoice job tells that itself).
+    const bool noEInvoiceFollows = answer.kind == InvoiceStoreAnswer::Kind::refused
+        || (answer.kind == InvoiceStoreAnswer::Kind::stored && answer.invoiceNumber.trimmed().isEmpty());
+    if (note && *note && noEInvoiceFollows) {
+        auto dropping = SqliteService::runOrNothing([id = **note] {
+            ZatcaInvoiceService::dropAwaiting(id);
+            return true;
+        });
+        co_await dropping;
+    }
+    co_return answer;
 }
 
 QCoro::Task<ExchangeCredit> OnlineSalesCartBackend::exchangeCredit(QString returnNumber)
