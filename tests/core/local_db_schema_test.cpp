@@ -1042,11 +1042,12 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
     // Every table and column is kept; what is added is the sale's cash part, the e-invoice
     // documents' table (twelve columns), the report summaries of the later versions and the
-    // three columns by which a queue row keeps its document.
+    // three columns by which a queue row keeps its document, and the Online writes awaiting
+    // their e-invoice (four columns).
     const std::vector<std::string> now = tablesAndColumns(db);
     for (const std::string &column : oldTables)
         EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
-    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3 + 11 + 4 + 8 + 3 + 7 + 3);
+    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3 + 11 + 4 + 8 + 3 + 7 + 3 + 4);
     EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})

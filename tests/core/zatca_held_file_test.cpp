@@ -232,7 +232,8 @@ TEST(EInvoicingHeldFile, ASaleSignedForItsReceiptThenHeldIsToldKeptAndSentOnceLa
     till.cart()->addToCart(till.tea(), 1, std::nullopt, 10);
     {
         const BusyWaitPasses passing;
-        HeldFromTheNextCommit held(till.t().file());
+        // Past the note that the sale is on its way to the server: taken as the document is kept.
+        HeldFromTheNextCommit held(till.t().file(), 1);
         InterfaceStatements statements;
         coro::wait(till.cart()->saveInvoice());
         EXPECT_TRUE(held.held());

@@ -72,11 +72,12 @@ private:
 };
 
 
-// Another program takes the file the moment this program's next write commits, and holds
-// it until released: what follows that write finds the file held.
+// Another program takes the file the moment this program's next write commits (past
+// `commitsToPass` earlier ones), and holds it until released: what follows that write
+// finds the file held.
 class HeldFromTheNextCommit {
 public:
-    explicit HeldFromTheNextCommit(const QString &file) : m_file(file)
+    explicit HeldFromTheNextCommit(const QString &file, int commitsToPass = 0) : m_file(file), m_toPass(commitsToPass)
     {
         SqliteService::workerPool().waitForDone();
         m_db = SqliteService::db().handle();
@@ -96,6 +97,8 @@ private:
     static int committed(void *me)
     {
         auto *self = static_cast<HeldFromTheNextCommit *>(me);
+        if (self->m_toPass-- > 0)
+            return 0;
         if (!self->m_queued.exchange(true))
             SqliteService::workerPool().start([self] {
                 self->m_holder = std::make_unique<HeldFileAWhile>(self->m_file, std::nullopt);
@@ -106,6 +109,7 @@ private:
 
     QString m_file;
     sqlite3 *m_db = nullptr;
+    std::atomic<int> m_toPass;
     std::atomic<bool> m_queued{false};
     std::atomic<bool> m_held{false};
     std::unique_ptr<HeldFileAWhile> m_holder;

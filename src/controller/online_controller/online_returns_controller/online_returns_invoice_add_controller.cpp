@@ -65,15 +65,17 @@ QCoro::Task<WriteResult> OnlineReturnsAddBackend::process(ReturnForm form, QStri
 {
     // A sales return is noted in the station's file before it goes: should its credit note
     // never follow (the program stopped, the answer was lost), the next start tells it.
+    // Nothing of this backend past the first wait: the screen, and the backend with it, may go.
+    const bool purchase = m_purchase;
     std::optional<std::optional<qint64>> note;
-    if (!m_purchase) {
+    if (!purchase) {
         const double total = number_text::parseNumber(form.finalReturnAmount).value_or(0);
         auto noting = SqliteService::runOrNothing(
             [total] { return ZatcaInvoiceService::noteAwaiting(ZatcaInvoiceService::Kind::CreditNote, total); });
         note = co_await noting;
     }
-    QCoro::Task<RequestOutcome> sending = m_purchase ? submitPurchases(std::move(form), std::move(userId))
-                                                     : submitSales(std::move(form), std::move(userId));
+    QCoro::Task<RequestOutcome> sending = purchase ? submitPurchases(std::move(form), std::move(userId))
+                                                   : submitSales(std::move(form), std::move(userId));
     // Judged by what the reply says: a server error without one may have come after the
     // return was stored.
     WriteResult written = judgeByBody(co_await sending);

@@ -120,12 +120,13 @@ Json OnlineSalesCartBackend::saleForm(const SaleSnapshot &sale, const QString &u
 QCoro::Task<InvoiceStoreAnswer> OnlineSalesCartBackend::store(SaleSnapshot sale, QString userId)
 {
     Json form = saleForm(sale, userId);
+    // Nothing of this backend past the first wait: the screen, and the backend with it, may go.
+    OnlineSalesInvoiceData data(online_cart::serverOf(m_crud));
     // Noted in the station's file before it goes: should its e-invoice never follow (the
     // program stopped, the answer was lost), the next start tells it.
     auto noting = SqliteService::runOrNothing(
         [total = sale.finalAmount()] { return ZatcaInvoiceService::noteAwaiting(ZatcaInvoiceService::Kind::Invoice, total); });
     const std::optional<std::optional<qint64>> note = co_await noting;
-    OnlineSalesInvoiceData data(online_cart::serverOf(m_crud));
     auto posting = data.addSalesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
     InvoiceStoreAnswer answer = online_cart::answerOf(judgeByBody(outcome), "sale");
