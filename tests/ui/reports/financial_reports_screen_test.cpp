@@ -295,7 +295,9 @@ TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheC
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         // Another program holds the file a moment, so the reads are surely still on their way
-        // when the screen is left, however fast the machine.
+        // when the screen is left, however fast the machine. It takes the file once the
+        // last round's reads have let go of it.
+        ASSERT_TRUE(SqliteService::workerPool().waitForDone(30000));
         HeldFileAWhile held(shop.t.file(), std::chrono::milliseconds(300));
         screen = new LocalFinancialReportsView;
         screen->show();
