@@ -38,6 +38,19 @@ private:
     double m_most;
 };
 
+class WesternDigitsValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        const QString western = number_text::westernDigits(input);
+        if (western != input)
+            input = western;
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 namespace number_input {
@@ -53,6 +66,11 @@ void percentOnly(QLineEdit *edit)
 {
     static const QRegularExpression percent(QStringLiteral("^[0-9]{0,3}([.,][0-9]{0,6})?$"));
     edit->setValidator(new DigitsValidator(percent, 100, edit));
+}
+
+void digitsAsTyped(QLineEdit *edit)
+{
+    edit->setValidator(new WesternDigitsValidator(edit));
 }
 
 } // namespace number_input

@@ -12,5 +12,8 @@ namespace number_input {
 void decimalOnly(QLineEdit *edit);
 // A percentage from 0 to 100, with decimals ("7.5", "7,5", "100").
 void percentOnly(QLineEdit *edit);
+// Whatever is typed stays, a slip included, for the field's check to tell in words; only
+// the digits become Western.
+void digitsAsTyped(QLineEdit *edit);
 
 } // namespace number_input

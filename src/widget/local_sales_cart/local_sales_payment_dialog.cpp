@@ -319,6 +319,12 @@ void LocalSalesPaymentDialog::build()
         field->setReadOnly(m_padOn);
         if (m_padOn)
             field->setFocusPolicy(Qt::ClickFocus);
+        // A typed amount is the cart's as a pad key's is: the change, the amount still
+        // required and the cash row follow each key.
+        connect(field, &QLineEdit::textEdited, this, [this] {
+            if (m_cart)
+                m_cart->update();
+        });
     }
 }
 

@@ -130,6 +130,38 @@ TEST(ClosureScreens, TheCountedCashIsTheTypedNumber)
     EXPECT_EQ(c.t.db().queryValue("SELECT actual_cash FROM cashier_closures ORDER BY id DESC LIMIT 1"), Json(1500.0));
 }
 
+// A text the counted cash or the float cannot read as an amount stays as typed and is
+// refused in words under its field, in the screen's language, as the closing refuses it:
+// never mended out of sight into another figure ("1e3" into 13) or emptied to 0.00.
+TEST(ClosureScreens, ATypedTextThatIsNoAmountStaysAndIsRefusedInWords)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Counter c{QString::fromLatin1(language)};
+        LocalCashierClosure screen;
+        screen.resize(1000, 1500);
+        screen.show();
+        settle();
+        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        const auto refused = [&screen] {
+            for (QLabel *l : screen.findChildren<QLabel *>())
+                if (l->isVisible() && l->text() == trKey("632"))
+                    return true;
+            return false;
+        };
+        for (QLineEdit *field : {screen.actualField(), screen.openingField()})
+            for (const char *text : {"1e3", "inf", "-5"}) {
+                SCOPED_TRACE(text);
+                typed_numbers::typeInto(field, QString::fromLatin1(text));
+                EXPECT_EQ(field->text(), QString::fromLatin1(text));
+                EXPECT_TRUE(refused());
+                typed_numbers::typeInto(field, QStringLiteral("١٢"));
+                EXPECT_FALSE(refused());
+            }
+        EXPECT_EQ(screen.differenceLabel()->text(), "-330.00");   // 12 counted against 12 + 250 + 40 + 40
+    }
+}
+
 // The history with a date filter set, its table, totals and the details of one closing.
 TEST(ClosureScreens, HistoryAndDetailsInBothLanguages)
 {

@@ -286,43 +286,105 @@ TEST(ReturnsAddScreen, ACreditPurchaseShowsTheAccountRefundItStores)
     }
 }
 
-// A taxed sale of tea 3 × 12.5 and coffee 1 × 8, in both languages: one tea returned, the
-// screen's "Return Total" and the confirmation's are the same figure, and the receipt of
-// the return lists only the tea.
+namespace {
+
+// Answers yes to the first question (the return's confirmation) and no to the rest.
+struct YesThenNo : RecordingDialogs {
+    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
+    {
+        const bool first = questions.empty();
+        RecordingDialogs::confirm(title, message, yes, no);
+        return first;
+    }
+};
+
+struct SoldLine {
+    const char *name;
+    double quantity, price;
+};
+
+// A cash sale at 15% VAT with the lines and amounts as the shop stored them.
+qint64 taxedSale(TempDatabase &t, const std::vector<SoldLine> &lines, double total, double tax, double discount,
+                 double net)
+{
+    const qint64 category = t.addCategory();
+    const qint64 id = t.db().insert(
+        "INSERT INTO sales_invoices (total_amount, tax_percent, tax_amount, discount_amount, final_amount, "
+        "selected_payment_method, selected_network_or_cash_payment, created_at) "
+        "VALUES (?, 15, ?, ?, ?, 'cash', 'cash_payment', '2026-03-04T10:00:00.000')",
+        {total, tax, discount, net});
+    for (const SoldLine &l : lines) {
+        const qint64 item = t.addItem(category, QString::fromUtf8(l.name));
+        t.addStock(item, "default", 10);
+        t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                      "total_price, unit) VALUES (?, ?, ?, ?, ?, ?, '')",
+                      {id, QString::number(item), QString::fromUtf8(l.name), l.quantity, l.price, l.quantity * l.price});
+    }
+    return id;
+}
+
+} // namespace
+
+// In both languages: the screen's "Return Total" and the confirmation's are the refund,
+// what was paid for the lines ticked with the invoice's VAT and discount, the very figure
+// the return is stored with; the receipt lists only the lines ticked.
 TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn)
 {
-    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
-        SCOPED_TRACE(lang.toStdString());
-        ScreenShop shop(lang);
-        const qint64 invoice = sale(shop.t);
-        shop.t.db().execute("UPDATE sales_invoices SET tax_percent = 15, tax_amount = 6.83, final_amount = 52.33 WHERE id = ?",
-                            {invoice});
-        LocalReturnsSalesInvoiceAdd screen;
-        screen.resize(1000, 900);
-        screen.show();
-        settle();
-        screen.invoiceNumberField()->setText(QString::number(invoice));
-        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
-        for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
-            settle(1);
-        settle();
-        ASSERT_TRUE(screen.controller()->returnedInvoice());
-        ASSERT_EQ(cards(screen).size(), 2);
-        cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
-        settle();
-        ASSERT_TRUE(screen.summaryPanel());
-        const QString shown = screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
-        EXPECT_TRUE(shown.contains(QStringLiteral("12.50"))) << shown.toStdString();
+    const struct {
+        const char *what;
+        std::vector<SoldLine> lines;
+        double total, tax, discount, net;
+        std::vector<int> ticked;   // the cards ticked, one piece each
+        const char *refund;
+    } cases[] = {
+        {"one tea of three", {{"شاي", 3, 12.5}, {"قهوة", 1, 8}}, 45.5, 6.83, 0, 52.33, {0}, "14.38"},
+        {"a whole invoice with a discount", {{"شاي", 1, 37.5}, {"قهوة", 1, 37.83}}, 75.33, 8.47, 18.83, 64.97, {0, 1},
+         "64.97"},
+        {"one juice of an invoice with a discount", {{"عصير", 1, 59.48}, {"شاي", 3, 12.5}}, 96.98, 13.82, 4.85, 105.95,
+         {0}, "64.98"},
+    };
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")})
+        for (const auto &k : cases) {
+            SCOPED_TRACE(lang.toStdString() + " " + k.what);
+            ScreenShop shop(lang);
+            const qint64 invoice = taxedSale(shop.t, k.lines, k.total, k.tax, k.discount, k.net);
+            LocalReturnsSalesInvoiceAdd screen;
+            screen.resize(1000, 900);
+            screen.show();
+            settle();
+            screen.invoiceNumberField()->setText(QString::number(invoice));
+            QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+            for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
+                settle(1);
+            settle();
+            ASSERT_TRUE(screen.controller()->returnedInvoice());
+            ASSERT_EQ(cards(screen).size(), int(k.lines.size()));
+            for (int card : k.ticked) {
+                cards(screen)[card]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+                settle();
+            }
+            ASSERT_TRUE(screen.summaryPanel());
+            const QString refund = QString::fromLatin1(k.refund);
+            const QString shown =
+                screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
+            EXPECT_TRUE(shown.contains(refund)) << shown.toStdString();
 
-        shop.dialogs.answer = false;
-        coro::wait(screen.controller()->processReturn());
-        ASSERT_EQ(shop.dialogs.questions.size(), 1u);
-        const QString asked = shop.dialogs.questions.back().message;
-        EXPECT_TRUE(asked.contains(trKey("492") + QStringLiteral("12.50"))) << asked.toStdString();
+            shop.dialogs.answer = false;
+            coro::wait(screen.controller()->processReturn());
+            ASSERT_EQ(shop.dialogs.questions.size(), 1u);
+            const QString asked = shop.dialogs.questions.back().message;
+            EXPECT_TRUE(asked.contains(trKey("492") + refund)) << asked.toStdString();
 
-        const ReturnDocumentData receipt = screen.controller()->documentData(QStringLiteral("1"));
-        ASSERT_EQ(receipt.lines.size(), 1u);
-        EXPECT_EQ(receipt.lines[0].name, QStringLiteral("شاي"));
-        EXPECT_DOUBLE_EQ(receipt.lines[0].quantity, 1);
-    }
+            const ReturnDocumentData receipt = screen.controller()->documentData(QStringLiteral("1"));
+            ASSERT_EQ(receipt.lines.size(), k.ticked.size());
+            EXPECT_EQ(receipt.lines[0].name, QString::fromUtf8(k.lines[k.ticked[0]].name));
+            EXPECT_DOUBLE_EQ(receipt.lines[0].quantity, 1);
+
+            YesThenNo saving;
+            Dialogs::install(&saving);
+            coro::wait(screen.controller()->processReturn());
+            Dialogs::install(&shop.dialogs);
+            EXPECT_EQ(sqlvalue::text(shop.t.db().queryValue("SELECT printf('%.2f', final_return_amount) FROM returns_sales_invoices")),
+                      refund);
+        }
 }

@@ -2,6 +2,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/localization/my_translation.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -214,6 +215,70 @@ TEST(SaleCartPaymentDialog, EnterInTheReceivedFieldClosesAndSavesWithItsChecks)
     QTest::qWait(50);
     EXPECT_EQ(c.lastMessage(), trKey("605"));
     EXPECT_EQ(c.cart->lineCount(), 1);
+}
+
+// With the pad off the cashier types the amounts: the change or the amount still required
+// and the card's cash row follow each key, in either language, and a card sale paid partly
+// in cash is stored with its cash.
+TEST(SaleCartPaymentDialog, TypedAmountsAreFollowedWithThePadOff)
+{
+    // The screens' texts in both languages, put back as they were afterwards.
+    struct Texts {
+        QHash<QString, Translator::Table> saved = Translator::instance().tables();
+        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
+        ~Texts() { Translator::instance().setTables(saved); }
+    } texts;
+    const struct {
+        const char *lang;
+        double price;
+        const char *choice;
+        const char *received;
+        const char *title;      // the result's caption once the received amount is typed
+        const char *result;
+        const char *required;   // the cash row's amount still required; none without the row
+        const char *cash;       // then typed in the cash row
+        const char *paidTitle;
+        const char *paid;
+    } cases[] = {
+        {"en", 3.57, "cash_payment", "5", "614", "1.43", nullptr, nullptr, nullptr, nullptr},
+        {"en", 64.97, "cash_payment", "100", "614", "35.03", nullptr, nullptr, nullptr, nullptr},
+        {"ar", 51.62, "cash_payment", "100", "614", "48.38", nullptr, nullptr, nullptr, nullptr},
+        {"en", 318.81, "network_payment", "200", "613", "118.81", "118.81", "118.81", "614", "0.00"},
+        {"ar", 318.81, "network_payment", "200", "613", "118.81", "118.81", "100", "613", "18.81"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.lang) + " " + k.choice + " " + k.received);
+        Translator::instance().setLanguage(QString::fromLatin1(k.lang));
+        Counter c;
+        c.show(new QWidget);
+        c.t.store().setBool("use_custom_keyboard", false);
+        c.cart->setTaxEnabled(false);
+        c.cart->addToCart(c.item(QByteArray::number(c.tea).constData(), "شاي"), 1, QStringLiteral("كرتون"), k.price);
+        auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+        ASSERT_FALSE(d->numberPadShown());
+        // The result box's caption over its amount.
+        const auto resultTitle = [d] { return d->resultBox()->findChildren<QLabel *>().value(0)->text(); };
+        d->optionButton(QString::fromLatin1(k.choice))->click();
+        d->receivedField()->setFocus();
+        d->receivedField()->selectAll();
+        QTest::keyClicks(d->receivedField(), QString::fromLatin1(k.received));
+        EXPECT_EQ(resultTitle(), trKey(k.title));
+        EXPECT_EQ(d->resultLabel()->text(), QString::fromLatin1(k.result));
+        EXPECT_EQ(d->cashRow()->isVisibleTo(d), k.required != nullptr);
+        if (!k.required)
+            continue;
+        EXPECT_EQ(d->cashRequiredLabel()->text(), QString::fromLatin1(k.required));
+        d->cashField()->setFocus();
+        QTest::keyClicks(d->cashField(), QString::fromLatin1(k.cash));
+        EXPECT_EQ(resultTitle(), trKey(k.paidTitle));
+        EXPECT_EQ(d->resultLabel()->text(), QString::fromLatin1(k.paid));
+        if (QByteArray(k.paid) != "0.00")
+            continue;
+        d->saveButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.t.count("sales_invoices") == 1; }, 3000));
+        EXPECT_EQ(c.t.db().queryValue("SELECT selected_network_or_cash_payment || ' ' || cash_amount FROM sales_invoices"),
+                  Json("network_payment 118.81"));
+    }
 }
 
 // A net of 43.125 is shown and asked for as 43.13: paying that leaves nothing over, a cent

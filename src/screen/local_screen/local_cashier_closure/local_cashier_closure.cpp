@@ -75,8 +75,9 @@ QLineEdit *moneyField()
     edit->setPlaceholderText(QStringLiteral("0.00"));
     edit->setMinimumHeight(40);
     edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    // Counted cash and a starting float are plain amounts: no letters, no sign.
-    number_input::decimalOnly(edit);
+    // Counted cash and a starting float keep what was typed: a text that is no amount is
+    // told in words under the field, never mended into another figure out of sight.
+    number_input::digitsAsTyped(edit);
     return edit;
 }
 
@@ -223,12 +224,18 @@ void LocalCashierClosure::build(MainLayoutFrame::Maker makeFrame)
     column->addStretch(1);
     connect(m_close, &QPushButton::clicked, this, [this] { m_controller->requestClosing(); });
 
-    connect(m_opening, &QLineEdit::textEdited, this, [this](const QString &text) {
+    // A blank waits for the closing to be asked for; anything else is checked as it is typed.
+    const auto checkTyped = [](QLabel *error, const QString &text, QString (*check)(const QString &)) {
+        showError(error, text.trimmed().isEmpty() ? QString() : check(text));
+    };
+    connect(m_opening, &QLineEdit::textEdited, this, [this, checkTyped](const QString &text) {
         m_controller->openingBalanceController->setText(text);
+        checkTyped(m_openingError, text, &LocalCashierClosureControllerImp::validateOpeningBalance);
         m_controller->updateOpeningBalance(text);
     });
-    connect(m_actual, &QLineEdit::textEdited, this, [this](const QString &text) {
+    connect(m_actual, &QLineEdit::textEdited, this, [this, checkTyped](const QString &text) {
         m_controller->actualCashController->setText(text);
+        checkTyped(m_actualError, text, &LocalCashierClosureControllerImp::validateActualCash);
         m_controller->updateActualCash(text);
     });
     connect(m_notes, &QPlainTextEdit::textChanged, this,

@@ -447,7 +447,8 @@ QWidget *LocalReturnsInvoiceAdd::summary()
     auto *count = text(QString::number(m_controller->returnItems().size()), 14, true, kBlue);
     count->setObjectName(QStringLiteral("itemCount"));
     figures->addWidget(figure(trKey("228"), count, QStringLiteral("inventory"), kBlue), 1);
-    auto *total = amount(money_round::text(m_controller->calculateReturnTotal()), 14, true, kGreen);
+    // The refund as it is stored and printed: what was paid for the lines, VAT and discount in.
+    auto *total = amount(money_round::text(m_controller->returnAmounts().net), 14, true, kGreen);
     total->setObjectName(QStringLiteral("returnTotal"));
     figures->addWidget(figure(trKey("559"), total, QStringLiteral("money"), kGreen), 1);
     v->addLayout(figures);
