@@ -347,6 +347,8 @@ TEST(LocalDbBusyFile, AReadOnlyDiskIsToldAsOneInOneLanguage)
             }
             EXPECT_EQ(fault, DatabaseFault::ReadOnlyDisk);
             EXPECT_EQ(told, trKey("database_read_only_disk"));
+            // A backup an earlier test made minutes ago would only be told to wait.
+            BackupManager::instance().lastBackupTime.reset();
             const Result backup = coro::wait(BackupManager::instance().createEnhancedBackup(false, false, {}));
             BackupManager::instance().lastBackupTime.reset();
             EXPECT_FALSE(backup.success);

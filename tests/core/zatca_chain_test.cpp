@@ -247,7 +247,8 @@ TEST_F(ZatcaChain, AFailedWriteAfterTheSigningLeavesTheChainWhereItWas)
 // A Local sale, then a return of it, each with its process killed between its commit and
 // its e-invoice job: at the next start the pending banner's read queues them, and the
 // resend signs them in order, as the file holds them (the return as a credit note for its
-// sale), with the next links of the chain.
+// sale, its line worth what the return stored, add-ons included), with the next links of
+// the chain.
 TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
 {
     ASSERT_EQ(sell(QStringLiteral("900"), 97.0)["offline"], false);   // a number the file's sales do not take
@@ -255,15 +256,18 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
     t.addStock(item, QStringLiteral("default"), 50);
     killedAt("sold", [&] {
         NewSalesInvoice sale;
+        // Two teas at 20 with milk for 1.50 each.
         sale.items = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"}, {"quantity", 2},
-                                       {"unit_price", 20.0}, {"total_price", 40.0}, {"unit", "default"},
-                                       {"addons", Json::array()}, {"addons_price", 0}}});
+                                       {"unit_price", 20.0}, {"total_price", 43.0}, {"unit", "default"},
+                                       {"addons", Json::array({Json{{"addons_name", "حليب"}, {"addons_price", 1.5},
+                                                                    {"addons_quantity", 2}}})},
+                                       {"addons_price", 3.0}}});
         sale.paymentKind = QStringLiteral("cash_payment");
         sale.paymentMethod = QStringLiteral("cash");
-        sale.totalAmount = 40;
+        sale.totalAmount = 43;
         sale.taxPercent = 15;
-        sale.taxAmount = 6;
-        sale.finalAmount = 46;
+        sale.taxAmount = 6.45;
+        sale.finalAmount = 49.45;
         sale.userId = QStringLiteral("1");
         const Json stored = LocalSalesInvoiceData().createSalesInvoice(sale);
         if (stored.value("status", "") == "success")
@@ -271,15 +275,15 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
     });
     const qint64 saleId = count("SELECT MAX(id) FROM sales_invoices");
     ASSERT_GT(saleId, 0);
-    // Then one tea of it returned, killed before its credit note.
+    // Then one tea of it returned with its milk, killed before its credit note.
     killedAt("returned", [&] {
         Transaction tx(SqliteService::db());
         const qint64 back = tx.insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
                                       "tax_return_percent, final_return_amount, return_reason, refund_method, created_at) "
-                                      "VALUES (?, 20, 15, 23, 'Damaged', 'cash', ?)",
+                                      "VALUES (?, 21.5, 15, 24.73, 'Damaged', 'cash', ?)",
                                       {saleId, nowLocalIso()});
         tx.execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
-                   "return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, product_name, 1, 20, 20, unit "
+                   "return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, product_name, 1, 20, 21.5, unit "
                    "FROM sales_invoice_details WHERE invoice_id = ?",
                    {back, saleId});
         tx.commit();
@@ -305,13 +309,15 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
     ASSERT_EQ(documents.size(), 3u);
     EXPECT_TRUE(documents[1].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(saleId)));
     EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("388"));
-    EXPECT_TRUE(documents[1].contains(QStringLiteral(">46.00</cbc:TaxInclusiveAmount>")));
+    EXPECT_TRUE(documents[1].contains(QStringLiteral(">49.45</cbc:TaxInclusiveAmount>")));
     EXPECT_TRUE(documents[2].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(returnId)));
     EXPECT_EQ(typeCodeOf(documents[2]), QStringLiteral("381"));
     EXPECT_TRUE(documents[2].section(QStringLiteral("<cac:BillingReference>"), 1)
                     .section(QStringLiteral("</cac:BillingReference>"), 0, 0)
                     .contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(saleId)));
-    EXPECT_TRUE(documents[2].contains(QStringLiteral(">23.00</cbc:TaxInclusiveAmount>")));
+    EXPECT_TRUE(documents[2].contains(QStringLiteral(">24.73</cbc:TaxInclusiveAmount>")));
+    const QString returnedLine = documents[2].section(QStringLiteral("<cac:InvoiceLine>"), 1);
+    EXPECT_TRUE(returnedLine.contains(QStringLiteral(">21.50</cbc:LineExtensionAmount>"))) << returnedLine.toStdString();
     expectOneChain(documents);
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);

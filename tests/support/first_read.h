@@ -14,57 +14,68 @@
 
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace first_read {
 
-// The first page and the shown invoice are in (the older pages may still be coming).
-inline bool wait(const LocalInvoicesBrowser &c, int ms = 10000)
+// A read that never came in fails the test that waited for it, whatever the caller does
+// with the answer.
+[[nodiscard]] inline bool cameIn(bool in, const char *what)
 {
-    return QTest::qWaitFor([&c] { return c.statusRequest() != StatusRequest::loading; }, ms);
+    if (!in)
+        ADD_FAILURE() << "the read never came in: " << what;
+    return in;
+}
+
+// The first page and the shown invoice are in (the older pages may still be coming).
+[[nodiscard]] inline bool wait(const LocalInvoicesBrowser &c, int ms = 10000)
+{
+    return cameIn(QTest::qWaitFor([&c] { return c.statusRequest() != StatusRequest::loading; }, ms), "the invoices");
 }
 
 // The invoice a step, a search or a reload asked for is on the card.
-inline bool waitCard(const LocalInvoicesBrowser &c, int ms = 10000)
+[[nodiscard]] inline bool waitCard(const LocalInvoicesBrowser &c, int ms = 10000)
 {
-    return QTest::qWaitFor([&c] { return !c.readingInvoice(); }, ms);
+    return cameIn(QTest::qWaitFor([&c] { return !c.readingInvoice(); }, ms), "the invoice card");
 }
 
 // The item form's categories are in.
-inline bool wait(const LocalAddItemsControllerImp &c, int ms = 10000)
+[[nodiscard]] inline bool wait(const LocalAddItemsControllerImp &c, int ms = 10000)
 {
-    return QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading; }, ms);
+    return cameIn(QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading; }, ms), "the item form's categories");
 }
 
 // The whole catalogue is in, not only its first page.
-inline bool wait(const LocalViewItemsControllerImp &c, int ms = 10000)
+[[nodiscard]] inline bool wait(const LocalViewItemsControllerImp &c, int ms = 10000)
 {
-    return QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading && !c.readingRest(); }, ms);
+    return cameIn(QTest::qWaitFor([&c] { return c.statusRequest != StatusRequest::loading && !c.readingRest(); }, ms), "the catalogue");
 }
 
 // The sales screen's whole catalogue is in (its barcodes find their items).
-inline bool wait(const LocalSalesInvoiceAddControllerImp &c, int ms = 10000)
+[[nodiscard]] inline bool wait(const LocalSalesInvoiceAddControllerImp &c, int ms = 10000)
 {
-    return QTest::qWaitFor([&c] { return !c.readingCatalogue(); }, ms);
+    return cameIn(QTest::qWaitFor([&c] { return !c.readingCatalogue(); }, ms), "the sales screen's catalogue");
 }
 
 // The same for the sales screen registered now, if any.
-inline bool waitCatalogue(int ms = 10000)
+[[nodiscard]] inline bool waitCatalogue(int ms = 10000)
 {
     auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
     return !picker || wait(*picker, ms);
 }
 
 // The purchase screen's whole catalogue is in (its barcodes find their items).
-inline bool wait(const LocalPurchasesInvoiceAddControllerImp &c, int ms = 10000)
+[[nodiscard]] inline bool wait(const LocalPurchasesInvoiceAddControllerImp &c, int ms = 10000)
 {
-    return QTest::qWaitFor([&c] { return !c.readingCatalogue(); }, ms);
+    return cameIn(QTest::qWaitFor([&c] { return !c.readingCatalogue(); }, ms), "the purchase screen's catalogue");
 }
 
 // The same for the purchase screen registered now, if any.
-inline bool waitPurchaseCatalogue(int ms = 10000)
+[[nodiscard]] inline bool waitPurchaseCatalogue(int ms = 10000)
 {
     auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
     return !picker || wait(*picker, ms);

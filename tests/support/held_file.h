@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/busy_wait.h"
 #include "core/services/database_thread.h"
 #include "core/services/sqlite_service.h"
 
@@ -113,4 +114,40 @@ private:
     std::atomic<bool> m_queued{false};
     std::atomic<bool> m_held{false};
     std::unique_ptr<HeldFileAWhile> m_holder;
+};
+
+// This program's wait for a held file stopped `at` into it, as a person looks at the
+// screen then: the time up to there passes at once, and the rest of every wait at once
+// when let go. Let go, and its reads over, before it goes.
+class WaitStoppedAt {
+public:
+    explicit WaitStoppedAt(std::chrono::milliseconds at) : m_state(std::make_shared<State>())
+    {
+        m_state->at = at.count();
+        busy_wait::install([state = m_state](int ms) {
+            state->waited += ms;
+            if (state->waited < state->at || state->stopped.exchange(true))
+                return;
+            state->reached = true;
+            while (!state->letGo)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+    }
+    ~WaitStoppedAt()
+    {
+        letGo();
+        busy_wait::install(nullptr);
+    }
+    bool reached() const { return m_state->reached; }
+    void letGo() { m_state->letGo = true; }
+
+private:
+    struct State {
+        long long at = 0;
+        std::atomic<long long> waited{0};
+        std::atomic<bool> stopped{false};
+        std::atomic<bool> reached{false};
+        std::atomic<bool> letGo{false};
+    };
+    std::shared_ptr<State> m_state;
 };

@@ -77,7 +77,7 @@ struct TeaAndSugarPurchase : SavedPurchases {
         teaLine = addLine(invoice, tea, "شاي", 10, 5, "كرتون");
         sugarLine = addLine(invoice, sugar, "سكر", 4, 2.5);
         c = Registry::instance().putNew<LocalPurchasesInvoiceViewControllerImp>();
-        first_read::wait(*c);
+        EXPECT_TRUE(first_read::wait(*c));
     }
 
     double stored(const char *column)

@@ -12,7 +12,7 @@ namespace purchase_screen_kit {
 // The Local catalogue is in and the window has drawn what followed.
 inline void settle()
 {
-    first_read::waitPurchaseCatalogue();
+    EXPECT_TRUE(first_read::waitPurchaseCatalogue());
     screen_test::settle(5);
 }
 

@@ -80,7 +80,7 @@ struct TeaAndCoffeeSale : SavedSales {
                       {teaLine});
         coffeeLine = addLine(invoice, coffee, "قهوة", 1, 16);
         c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
-        first_read::wait(*c);
+        EXPECT_TRUE(first_read::wait(*c));
     }
 
     // A column of the sale's stored invoice row.

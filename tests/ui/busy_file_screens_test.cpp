@@ -78,6 +78,7 @@
 #include "support/busy_wait_passes.h"
 #include "support/counter_day.h"
 #include "support/first_read.h"
+#include "support/held_file.h"
 #include "support/purchase_screen_kit.h"
 #include "support/key_stream.h"
 #include "support/loopback_server.h"
@@ -432,6 +433,66 @@ TEST(BusyFileScreens, AListThatCouldNotBeReadSaysSoAndReadsAgain)
             ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shown(view) >= 5 && !screen.reading(view); }, 10000));
             QApplication::processEvents();
             EXPECT_EQ(overlay->failureLabel(), nullptr);
+        }
+    }
+    Translator::instance().setLanguage(QStringLiteral("en"));
+}
+
+// While another program holds the shop's file for longer than this program waits for it,
+// Sales Invoices, Purchase Invoices and Stock say nothing of the shop's records through the
+// whole wait (5 s into it and near its end): neither that there are none nor figures of
+// zero. Once the wait is over each says its records could not be read, the words whole
+// on a laptop's screen, and still no zero figures.
+TEST(BusyFileScreens, AListWaitingForAHeldFileSaysNothingOfItsRecordsBeforeTheReadAnswers)
+{
+    const QStringList waitedFor{QStringLiteral("sales invoices"), QStringLiteral("purchase invoices"),
+                                QStringLiteral("stock")};
+    for (const char *language : {"en", "ar"}) {
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        for (const ListScreen &screen : listScreens()) {
+            if (!waitedFor.contains(QString::fromLatin1(screen.name)))
+                continue;
+            for (const int stopAtMs : {5000, 19990}) {
+                SCOPED_TRACE(std::string(screen.name) + ", " + language + ", " + std::to_string(stopAtMs) + " ms");
+                SavedSales shop;
+                screen.fiveRecords(shop.t);
+                WaitStoppedAt stopped{std::chrono::milliseconds(stopAtMs)};
+                HeldFileAWhile held(shop.t.file(), std::nullopt);
+                QWidget window;
+                window.resize(1280, 720);
+                auto *layout = new QVBoxLayout(&window);
+                QWidget *view = screen.open(&window);
+                layout->addWidget(view);
+                window.show();
+                const auto saysNothingOfItsRecords = [&] {
+                    const QStringList seen = seenTexts(view);
+                    for (const QString &empty : screen.emptyTexts)
+                        EXPECT_FALSE(seen.contains(empty)) << empty.toStdString();
+                    if (auto *stock = qobject_cast<LocalStockView *>(view))
+                        for (int i = 0; i < 4; ++i)
+                            EXPECT_NE(stock->figureLabel(i)->text(), QStringLiteral("0")) << "figure " << i;
+                };
+
+                ASSERT_TRUE(QTest::qWaitFor([&] { return stopped.reached(); }, 10000));
+                QApplication::processEvents();
+                ASSERT_TRUE(screen.reading(view));
+                saysNothingOfItsRecords();
+
+                stopped.letGo();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view); }, 10000));
+                QApplication::processEvents();
+                auto *overlay = view->findChild<HandlingDataView *>();
+                ASSERT_NE(overlay, nullptr);
+                QLabel *words = overlay->failureLabel();
+                ASSERT_NE(words, nullptr);
+                EXPECT_EQ(words->text(), trKey("read_failed"));
+                EXPECT_TRUE(overlay->rect().contains(words->geometry()))
+                    << overlay->height() << " " << words->geometry().bottom();
+                EXPECT_GE(words->height(), words->heightForWidth(words->width()));
+                ASSERT_NE(overlay->readAgainButton(), nullptr);
+                EXPECT_TRUE(overlay->rect().contains(overlay->readAgainButton()->geometry()));
+                saysNothingOfItsRecords();
+            }
         }
     }
     Translator::instance().setLanguage(QStringLiteral("en"));

@@ -146,18 +146,33 @@ void StatusOverlay::placeLayer()
         return;
     if (m_layerKind == Layer::dimmed) {
         m_layer->setGeometry(rect());
-        m_animation->move((width() - m_animation->width()) / 2, (height() - m_animation->height()) / 2);
-        int below = m_animation->geometry().bottom() + 8;
+        const int textWidth = qMax(0, qMin(width() - 32, 520));
+        // Measured in the font it is drawn in: the sheet's, not the one it had before.
+        if (m_failureLabel)
+            m_failureLabel->ensurePolished();
+        const int textHeight = m_failureLabel ? qMax(m_failureLabel->heightForWidth(textWidth), 20) : 0;
+        if (m_readAgain)
+            m_readAgain->adjustSize();
+        const int words = m_failureLabel ? 8 + textHeight : 0;
+        const int button = m_readAgain ? 12 + m_readAgain->height() : 0;
+        // The failure's words and its button show whole: on a short overlay the picture
+        // gives way to them, the whole column centred.
+        int side = kDimmedAnimationSide;
+        int top = (height() - side) / 2;
+        if (top + side + words + button > height()) {
+            side = qBound(0, height() - words - button, int(kDimmedAnimationSide));
+            top = qMax(0, (height() - side - words - button) / 2);
+        }
+        m_animation->setFixedSize(side, side);
+        m_animation->setVisible(side > 0);
+        m_animation->move((width() - side) / 2, top);
+        int below = top + side + 7;
         if (m_failureLabel) {
-            const int textWidth = qMax(0, qMin(width() - 32, 520));
-            const int textHeight = m_failureLabel->heightForWidth(textWidth);
-            m_failureLabel->setGeometry((width() - textWidth) / 2, below, textWidth, qMax(textHeight, 20));
+            m_failureLabel->setGeometry((width() - textWidth) / 2, below, textWidth, textHeight);
             below += m_failureLabel->height() + 12;
         }
-        if (m_readAgain) {
-            m_readAgain->adjustSize();
+        if (m_readAgain)
             m_readAgain->move((width() - m_readAgain->width()) / 2, below);
-        }
         return;
     }
     // Only the block itself takes pointer input; the content stays usable around it.

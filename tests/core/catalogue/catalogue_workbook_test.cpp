@@ -51,7 +51,7 @@ protected:
     {
         FileChooser::install(&chooser);
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
-        first_read::wait(*form);
+        EXPECT_TRUE(first_read::wait(*form));
     }
     ~CatalogueWorkbook() override { FileChooser::install(nullptr); }
 

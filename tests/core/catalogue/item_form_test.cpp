@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <gtest/gtest-spi.h>
+
 #include <deque>
 
 namespace {
@@ -34,7 +36,7 @@ protected:
     {
         category = db.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
-        first_read::wait(*form);
+        EXPECT_TRUE(first_read::wait(*form));
         bindForm(form->formKey);
     }
 
@@ -52,6 +54,17 @@ protected:
 };
 
 } // namespace
+
+// A wait for the form's read that runs out fails the test that waited, whatever that test
+// does with the answer.
+TEST_F(ItemForm, AWaitForTheFormsReadThatRunsOutFailsItsTest)
+{
+    first_read::BusyWorker busy;
+    form->getCategorise();
+    EXPECT_NONFATAL_FAILURE((void)first_read::wait(*form, 1), "the read never came in");
+    busy.release();
+    EXPECT_TRUE(first_read::wait(*form));
+}
 
 TEST_F(ItemForm, GeneratedCodesAreEan13AndSkipCodesInUse)
 {

@@ -386,7 +386,7 @@ TEST_F(OnlineCatalogue, ALocalWorkbookImportsThroughTheServerWithItsUnitQuantiti
     db.addItem(sweets, QStringLiteral("بسكويت"), QStringLiteral("Biscuit"), QStringLiteral("99"));
 
     auto *local = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
-    first_read::wait(*local);
+    ASSERT_TRUE(first_read::wait(*local));
     const QString file = db.env().dir() + QStringLiteral("/catalogue.xlsx");
     window.savePath = file;
     coro::wait(local->exportItemsToExcel());

@@ -295,53 +295,63 @@ TEST(OnlineSaleCart, AnExchangeCreditStaysWithTheReturnItWasFoundFor)
 // first link.
 TEST(OnlineSaleCart, ASaleWithoutAReadableNumberIsNotSignedAndSaysWhy)
 {
-    for (const char *answer : {R"({"status":"success","invoice_id":null})", R"({"status":"success"})",
-                               R"({"status":"success","invoice_id":" "})"}) {
-        SCOPED_TRACE(answer);
-        OnlineShop s;
-        ZatcaFakeGateway gateway;
-        gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
-        s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-        ZatcaSettings settings = zatcaSellerSettings();
-        settings.csid =
-            QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
-        settings.secret = QStringLiteral("S");
-        settings.isActive = true;
-        ZatcaDatabase().saveSettings(settings);
-        const auto documentsSent = [&gateway] {
-            std::vector<QString> out;
-            for (const auto &r : gateway.requests())
-                if (r.path.contains("/invoices/"))
-                    out.push_back(QString::fromUtf8(QByteArray::fromBase64(
-                        QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>()))));
-            return out;
-        };
+    const QString languageBefore = Translator::instance().language();
+    struct Told {
+        const char *language;
+        QString opening;
+    };
+    const Told told[] = {{"ar", QStringLiteral("لم يُبلَّغ عن فاتورة المبيعات بمبلغ")},
+                         {"en", QStringLiteral("The sale of ")}};
+    for (const Told &t : told) {
+        for (const char *answer : {R"({"status":"success","invoice_id":null})", R"({"status":"success"})",
+                                   R"({"status":"success","invoice_id":" "})"}) {
+            SCOPED_TRACE(std::string(t.language) + ", " + answer);
+            Translator::instance().setLanguage(QString::fromLatin1(t.language));
+            OnlineShop s;
+            ZatcaFakeGateway gateway;
+            gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+            s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+            ZatcaSettings settings = zatcaSellerSettings();
+            settings.csid =
+                QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
+            settings.secret = QStringLiteral("S");
+            settings.isActive = true;
+            ZatcaDatabase().saveSettings(settings);
+            const auto documentsSent = [&gateway] {
+                std::vector<QString> out;
+                for (const auto &r : gateway.requests())
+                    if (r.path.contains("/invoices/"))
+                        out.push_back(QString::fromUtf8(QByteArray::fromBase64(
+                            QByteArray::fromStdString(Json::parse(r.body.toStdString())["invoice"].get<std::string>()))));
+                return out;
+            };
 
-        s.server.reply(kSalePath, {.body = answer});
-        s.ringUp();
-        coro::wait(s.cart->saveInvoice());
-        ASSERT_EQ(s.presenter.shown.size(), 1u);
-        EXPECT_TRUE(s.presenter.shown[0].eInvoice.startsWith(QStringLiteral("لم يُبلَّغ عن فاتورة المبيعات بمبلغ")))
-            << s.presenter.shown[0].eInvoice.toStdString();
-        EXPECT_TRUE(s.presenter.shown[0].eInvoiceRejected);
-        EXPECT_TRUE(documentsSent().empty());
-        EXPECT_EQ(s.t.store().integer(ZatcaStation::kCounterKey), 0);
-        EXPECT_EQ(s.t.db().queryValue("SELECT COUNT(*) FROM zatca_queue"), 0);
-        EXPECT_EQ(s.t.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE action = 'INVOICE_NOT_REPORTED'"), 1);
+            s.server.reply(kSalePath, {.body = answer});
+            s.ringUp();
+            coro::wait(s.cart->saveInvoice());
+            ASSERT_EQ(s.presenter.shown.size(), 1u);
+            EXPECT_TRUE(s.presenter.shown[0].eInvoice.startsWith(t.opening)) << s.presenter.shown[0].eInvoice.toStdString();
+            EXPECT_TRUE(s.presenter.shown[0].eInvoiceRejected);
+            EXPECT_TRUE(documentsSent().empty());
+            EXPECT_EQ(s.t.store().integer(ZatcaStation::kCounterKey), 0);
+            EXPECT_EQ(s.t.db().queryValue("SELECT COUNT(*) FROM zatca_queue"), 0);
+            EXPECT_EQ(s.t.db().queryValue("SELECT COUNT(*) FROM zatca_logs WHERE action = 'INVOICE_NOT_REPORTED'"), 1);
 
-        s.server.reply(kSalePath, {.body = R"({"status":"success","invoice_id":57})"});
-        s.ringUp();
-        coro::wait(s.cart->saveInvoice());
-        const std::vector<QString> sent = documentsSent();
-        ASSERT_EQ(sent.size(), 1u);
-        EXPECT_TRUE(sent[0].contains(QStringLiteral("<cbc:ID>57</cbc:ID>\n"))) << sent[0].toStdString();
-        EXPECT_TRUE(sent[0].contains(QStringLiteral("<cbc:UUID>1</cbc:UUID>")));
-        EXPECT_TRUE(sent[0].contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash)));
-        if (zatca_authority::schemaAvailable())
-            EXPECT_EQ(zatca_authority::schemaErrors(sent[0]), QString());
-        if (zatca_authority::rulesAvailable())
-            EXPECT_EQ(zatca_authority::ruleErrors({sent[0]}).front(), QStringList());
+            s.server.reply(kSalePath, {.body = R"({"status":"success","invoice_id":57})"});
+            s.ringUp();
+            coro::wait(s.cart->saveInvoice());
+            const std::vector<QString> sent = documentsSent();
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_TRUE(sent[0].contains(QStringLiteral("<cbc:ID>57</cbc:ID>\n"))) << sent[0].toStdString();
+            EXPECT_TRUE(sent[0].contains(QStringLiteral("<cbc:UUID>1</cbc:UUID>")));
+            EXPECT_TRUE(sent[0].contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash)));
+            if (zatca_authority::schemaAvailable())
+                EXPECT_EQ(zatca_authority::schemaErrors(sent[0]), QString());
+            if (zatca_authority::rulesAvailable())
+                EXPECT_EQ(zatca_authority::ruleErrors({sent[0]}).front(), QStringList());
+        }
     }
+    Translator::instance().setLanguage(languageBefore);
 }
 
 // While another program holds the station's local file (where Online keeps the

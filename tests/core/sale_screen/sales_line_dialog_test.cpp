@@ -2,6 +2,7 @@
 // loaded for the item, add-ons ticked and counted, the number pad, and what reaches the
 // cart.
 #include "controller/local_controller/items/local_add_items_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/line_quantity.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
@@ -35,7 +36,7 @@ protected:
         db.addAddon(burger, "جبنة", "Cheese", 2);       // same English name as the first
         plain = db.addItem(cat, "ماء", "Water", "200");
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
-        first_read::wait(*form);
+        ASSERT_TRUE(first_read::wait(*form));
         picker = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
         EXPECT_TRUE(first_read::wait(*picker));
         cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
@@ -89,6 +90,33 @@ TEST_F(SalesLineDialog, OpensOnTheFirstUnitWithItsPriceAndRefusesAnEmptyQuantity
     d->setQuantityText("2.");
     d->quantityPlus();
     EXPECT_EQ(d->quantityText(), "1");
+}
+
+// The dialog's quantity joins what the cart holds of the item and unit: a line one below
+// the most a line counts takes one more, a line at it takes none and says why.
+TEST_F(SalesLineDialog, ALineAtTheMostTakesNoMoreOfItsItemAndUnit)
+{
+    db.store().setBool("allow_negative_stock", true);
+    struct Case {
+        const char *inCart;
+        bool taken;
+    };
+    for (const Case c : {Case{"999998", true}, Case{"999999", false}}) {
+        SCOPED_TRACE(c.inCart);
+        cart->clearCart();
+        auto first = addDialog(burger);
+        ASSERT_TRUE(first);
+        first->setQuantityText(c.inCart);
+        ASSERT_TRUE(first->submit());
+        auto more = addDialog(burger);
+        ASSERT_TRUE(more);
+        more->setQuantityText("1");
+        EXPECT_EQ(more->submit(), c.taken);
+        ASSERT_EQ(cart->cartItems().size(), 1u);
+        EXPECT_EQ(cart->cartItems().front().quantity, 999999);
+        if (!c.taken)
+            EXPECT_EQ(lastSnack(), line_quantity::tooLarge().message);
+    }
 }
 
 TEST_F(SalesLineDialog, AddonsCountStepByStepAndReachTheCartInTickOrder)

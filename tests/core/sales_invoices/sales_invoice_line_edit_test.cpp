@@ -274,7 +274,7 @@ TEST(SalesInvoiceLineEdits, AnEditKeepsTheRoundingTheSaleWasSavedWith)
     s.t.db().update("UPDATE sales_invoices SET final_amount = 47 WHERE id = ?", {invoice});
     const qint64 line = s.addLine(invoice, tea, "شاي", 1, 41.5);
     auto *c = Registry::instance().putNew<LocalSalesInvoiceViewControllerImp>();
-    first_read::wait(*c);
+    ASSERT_TRUE(first_read::wait(*c));
     const auto stored = [&](const char *column) {
         return sqlvalue::number(
             s.t.db().queryValue(std::string("SELECT ") + column + " FROM sales_invoices WHERE id = ?", {invoice}));

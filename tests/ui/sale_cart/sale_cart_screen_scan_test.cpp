@@ -243,3 +243,55 @@ TEST(SaleCartScreenScan, TheStockBoundHoldsForScansAndZeroIsRefused)
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
+
+// A scan of an item whose units the cart has not read yet (added since the cart opened),
+// then one whose units it holds, while the database worker is busy with a long read: the
+// later scan is not put before the earlier one. Once the units are in, the lines stand in
+// the order scanned and the last one scanned is the selected line.
+TEST(SaleCartScreenScan, AScanWaitingForItsItemsUnitsIsNotOvertakenByALaterScan)
+{
+    TempDatabase t;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    t.store().setString("id", "1");
+    t.store().setBool("use_barcode", true);
+    t.store().setBool("use_fixed_price", true);
+    const qint64 category = t.addCategory();
+    const qint64 tea = t.addItem(category, "شاي", "Tea", "6281000000011");
+    t.addUnit(tea, "كرتون", "Carton", 30, 10);
+    {
+        LocalSalesInvoiceAdd screen;
+        screen.resize(1280, 800);
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        ASSERT_TRUE(first_read::waitCatalogue());
+        auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen.barcodeCart());
+        ASSERT_NE(mode, nullptr);
+        ASSERT_TRUE(mode->isFixedPriceMode());
+        LocalSalesCartController *cart = mode->cart();
+        const qint64 gum = t.addItem(category, "علكة", "Gum", "6281000000035");
+        t.addUnit(gum, "علبة", "Pack", 3.75, 20);
+        auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+        ASSERT_NE(picker, nullptr);
+        picker->showAllItems();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !picker->readingCatalogue() && picker->itemByBarcode("6281000000035"); },
+                                    10000));
+        SqliteService::workerPool().waitForDone();   // the cart's units read as it showed
+        QApplication::processEvents();
+        {
+            first_read::BusyWorker busy;
+            mode->scan(QStringLiteral("6281000000035"));
+            mode->scan(QStringLiteral("6281000000011"));
+            QApplication::processEvents();
+            EXPECT_EQ(cart->lineCount(), 0);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cart->lineCount() == 2; }, 10000));
+        EXPECT_EQ(cart->cartItems()[0].items.itemsId, QString::number(gum));
+        EXPECT_EQ(cart->cartItems()[1].items.itemsId, QString::number(tea));
+        EXPECT_EQ(mode->selectedIndex(), 1);
+        EXPECT_TRUE(dialogs.snacks.empty());
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+}

@@ -186,6 +186,14 @@ TEST(SaleCartUnfocusedWindow, EachScanAddsOneItemWhenNoWidgetHoldsTheFocus)
             keys.type(QStringLiteral("999999"), 180);
             keys.enter(180);
             EXPECT_EQ(cart->cartItems()[0].quantity, 999999);
+            // The line at the most: one more scan of its item and unit is refused, told so.
+            keys.scan(tea);
+            ASSERT_EQ(cart->lineCount(), 1);
+            EXPECT_EQ(cart->cartItems()[0].quantity, 999999);
+            ASSERT_EQ(dialogs.snacks.size(), shown + 4);
+            EXPECT_EQ(dialogs.snacks.back().title, trKey("105"));
+            EXPECT_EQ(dialogs.snacks.back().message, builtInText("الكمية أكبر من المسموح: 999999 على الأكثر",
+                                                                 "The quantity is too large: at most 999999"));
         }
         Registry::instance().clear();
         Dialogs::install(nullptr);

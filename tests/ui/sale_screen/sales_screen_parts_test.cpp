@@ -35,7 +35,7 @@ protected:
         Translator::instance().setLanguage("en");
         db.env().services().setLang("en");
         form = Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>());
-        first_read::wait(*form);
+        ASSERT_TRUE(first_read::wait(*form));
     }
     void TearDown() override
     {
@@ -124,7 +124,7 @@ TEST_F(SalesScreenParts, QuickAddItemSavesANewItemWithItsCategory)
 {
     const qint64 category = db.addCategory("مشروبات", "Drinks");
     form->getCategorise();
-    first_read::wait(*form);
+    ASSERT_TRUE(first_read::wait(*form));
     form->clearAddItemsForm();
     QWidget window;
     window.resize(900, 800);

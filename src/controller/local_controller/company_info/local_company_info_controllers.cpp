@@ -37,14 +37,9 @@ QCoro::Task<std::optional<QByteArray>> CompanyInfoBackend::fetchLogo(CompanyInfo
 
 QCoro::Task<CompanyInfoAnswer> LocalCompanyInfoBackend::load()
 {
-    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalCompanyInfoData().getData(); });
-    const std::optional<SqlRows> rows = co_await reading;
-    CompanyInfoAnswer answer;
-    answer.status = rows ? StatusRequest::success : StatusRequest::serverFailure;
-    if (rows)
-        for (const SqlRow &row : *rows)
-            answer.records.push_back(CompanyInfoModel::fromJson(row));
-    co_return answer;
+    auto reading = list_read::rows<CompanyInfoModel>([] { return LocalCompanyInfoData().getData(); });
+    list_read::Rows<CompanyInfoModel> read = co_await reading;
+    co_return CompanyInfoAnswer{read.status, std::move(read.models)};
 }
 
 QImage LocalCompanyInfoBackend::logoAtHand(const CompanyInfoModel &record) const

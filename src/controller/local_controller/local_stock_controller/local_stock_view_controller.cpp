@@ -86,10 +86,12 @@ QCoro::Task<void> LocalStockViewController::getData()
     if (!paged) {
         stockList.clear();
         statusRequest = StatusRequest::loading;
+        figuresRead = false;
         update();
     } else if (statusRequest != StatusRequest::success) {
         // While a search is typed the table stays in place; the first load shows the overlay.
         statusRequest = StatusRequest::loading;
+        figuresRead = false;
         update();
     }
     QPointer<LocalStockViewController> self(this);
@@ -100,6 +102,7 @@ QCoro::Task<void> LocalStockViewController::getData()
     if (!paged) {
         stockList = std::move(read.rows);
         statusRequest = read.status;
+        figuresRead = read.status == StatusRequest::success;
         applyFilters();
         update();
         co_return;
@@ -109,6 +112,7 @@ QCoro::Task<void> LocalStockViewController::getData()
         statusRequest = read.status == StatusRequest::serverFailure ? StatusRequest::serverFailure : StatusRequest::failure;
         displayedStock.clear();
         totalItems = totalEntries = lowStockCount = outOfStockCount = 0;
+        figuresRead = false;
         update();
         co_return;
     }
@@ -117,6 +121,7 @@ QCoro::Task<void> LocalStockViewController::getData()
     totalEntries = read.figures.totalEntries;
     lowStockCount = read.figures.lowStockCount;
     outOfStockCount = read.figures.outOfStockCount;
+    figuresRead = true;
     // An empty search or filter result still shows the table (and its search field).
     const bool filtered = showLowStockOnly || !searchText.isEmpty();
     statusRequest = displayedStock.empty() && !filtered ? StatusRequest::empty : StatusRequest::success;

@@ -69,6 +69,9 @@ public:
     qint64 totalEntries = 0;
     qint64 lowStockCount = 0;
     qint64 outOfStockCount = 0;
+    // The figures are of a read that answered: before it, or after one that failed, they
+    // are not known (never zeros a shop would read as no stock).
+    bool figuresRead = false;
     bool isPrinting = false;
     bool isTransferring = false;
 

@@ -5,6 +5,7 @@
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
+#include "core/functions/list_read.h"
 #include "core/functions/translate_database.h"
 #include "core/functions/valid_input.h"
 #include "core/services/my_services.h"
@@ -59,14 +60,9 @@ QCoro::Task<std::optional<QString>> ManagersBackend::refusal(bool, ManagersEntry
 
 QCoro::Task<ManagersAnswer> LocalManagersBackend::load()
 {
-    auto reading = SqliteService::runOrNothing([]() -> SqlRows { return LocalManagersData().getData(); });
-    const std::optional<SqlRows> rows = co_await reading;
-    ManagersAnswer answer;
-    answer.status = rows ? StatusRequest::success : StatusRequest::serverFailure;
-    if (rows)
-        for (const SqlRow &row : *rows)
-            answer.users.push_back(ManagersModel::fromJson(row));
-    co_return answer;
+    auto reading = list_read::rows<ManagersModel>([] { return LocalManagersData().getData(); });
+    list_read::Rows<ManagersModel> read = co_await reading;
+    co_return ManagersAnswer{read.status, std::move(read.models)};
 }
 
 QCoro::Task<WriteResult> LocalManagersBackend::remove(QString id, std::vector<ManagersModel>)

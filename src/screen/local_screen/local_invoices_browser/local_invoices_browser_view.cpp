@@ -530,9 +530,11 @@ void LocalInvoicesBrowserView::refresh()
     m_empty = nullptr;
     m_printInvoice = nullptr;
     m_details = nullptr;
-    // A list that could not be read shows no empty state: the overlay says the read failed.
+    // A list not read yet, or one that could not be read, shows no empty state: the overlay
+    // says it is being read or that the read failed.
     const StatusRequest status = m_controller->statusRequest();
-    const bool unread = (status == StatusRequest::serverFailure || status == StatusRequest::offlineFailure) &&
+    const bool unread = (status == StatusRequest::loading || status == StatusRequest::serverFailure ||
+                         status == StatusRequest::offlineFailure) &&
                         !m_controller->shownCard();
     if (m_controller->filtersActive() && !unread)
         rebuildTable();

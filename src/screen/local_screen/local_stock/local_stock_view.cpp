@@ -117,7 +117,7 @@ void LocalStockView::build(MainLayoutFrame::Maker makeFrame)
         auto *icon = new QLabel;
         icon->setPixmap(kit_icons::pixmap(QString::fromLatin1(kFigureIcons[i]), 22, kFigureColours[i]));
         icon->setAlignment(Qt::AlignCenter);
-        m_figures[i] = new QLabel(QStringLiteral("0"));
+        m_figures[i] = new QLabel(QStringLiteral("—"));
         m_figures[i]->setAlignment(Qt::AlignCenter);
         m_figures[i]->setFont(kit_style::font(18, QFont::Bold));
         m_figures[i]->setStyleSheet(kit_style::textColorSheet(kFigureColours[i]));
@@ -235,7 +235,7 @@ void LocalStockView::rebuild()
     m_overlay->setStatusRequest(c->statusRequest);
     const qint64 values[4] = {c->totalItems, c->totalEntries, c->lowStockCount, c->outOfStockCount};
     for (int i = 0; i < 4; ++i)
-        m_figures[i]->setText(QString::number(values[i]));
+        m_figures[i]->setText(c->figuresRead ? QString::number(values[i]) : QStringLiteral("—"));
     m_caption->setText(c->countsLabel());
     m_low->setChecked(c->showLowStockOnly);
     m_print->setEnabled(!c->isPrinting);
