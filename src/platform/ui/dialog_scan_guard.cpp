@@ -56,7 +56,13 @@ protected:
         auto *dialog = qobject_cast<QDialog *>(watched);
         if (!dialog || !dialog->isWindow() || dialog->property(kGuarded).toBool() || dialog->property(kTakesCodes).toBool())
             return false;
-        new DialogScanGuard(dialog, DialogScanGuard::Kind::Form);
+        // Not while the show is being dispatched: a filter installed meanwhile would make
+        // the application pass over one of the filters still to hear it.
+        QPointer<QDialog> shown(dialog);
+        QTimer::singleShot(0, dialog, [shown] {
+            if (shown && !shown->property(kGuarded).toBool())
+                new DialogScanGuard(shown, DialogScanGuard::Kind::Form);
+        });
         return false;
     }
 };
