@@ -1,8 +1,9 @@
 #include "platform/ui/qt_dialogs.h"
 
+#include "platform/ui/dialog_scan_guard.h"
 #include "platform/ui/page_question.h"
 #include "platform/ui/platform_style.h"
-#include "platform/ui/question_scan_guard.h"
+#include "platform/ui/question_language.h"
 #include "platform/ui/router.h"
 #include "platform/ui/snackbar_host.h"
 
@@ -49,19 +50,6 @@ int runAndRetire(QDialog *dialog)
     return result;
 }
 
-// The line where a question says that a scan cannot answer it; hidden until one tries.
-QLabel *scanRefusalLine(QWidget *question)
-{
-    auto *line = new QLabel(question);
-    line->setObjectName(QStringLiteral("scanRefused"));
-    line->setTextFormat(Qt::PlainText);
-    line->setAlignment(Qt::AlignCenter);
-    line->setWordWrap(true);
-    line->setStyleSheet(QStringLiteral("color: #C62828;"));
-    line->hide();
-    new QuestionScanGuard(question, line);
-    return line;
-}
 } // namespace
 
 bool QtDialogs::confirm(const QString &title, const QString &message, const QString &yesText,
@@ -85,7 +73,7 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     messageLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
-    layout->addWidget(scanRefusalLine(dialog));
+    layout->addWidget(DialogScanGuard::guardQuestion(dialog));
     auto *row = new QHBoxLayout;
     row->addStretch();
     auto *yes = new QPushButton(yesText, dialog);
@@ -105,6 +93,7 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     no->setDefault(true);
     no->setFocus();
     dialog->setMinimumWidth(320);
+    question_language::followTheScreen(dialog);
     return runAndRetire(dialog) == QDialog::Accepted;
 }
 
@@ -132,11 +121,12 @@ void QtDialogs::notice(const QColor &background, const QString &title, const QSt
     ok->setDefault(true);
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
-    layout->addWidget(scanRefusalLine(dialog));
+    layout->addWidget(DialogScanGuard::guardQuestion(dialog));
     layout->addWidget(ok, 0, Qt::AlignCenter);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     ok->setFocus();
     dialog->setMinimumWidth(360);
+    question_language::followTheScreen(dialog);
     runAndRetire(dialog);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/router.h"
 
 #include "platform/console.h"
+#include "platform/ui/dialog_scan_guard.h"
 #include "platform/ui/page.h"
 #include "platform/ui/page_question.h"
 
@@ -39,8 +40,10 @@ void Router::clearPages()
 void Router::setHost(QStackedWidget *host)
 {
     m_host = host;
-    // A dialog opened over a page never outlives it on the screen.
+    // A dialog opened over a page never outlives it on the screen, and a scanner's keys
+    // never answer it.
     page_question::closeDialogsWithTheirPage();
+    DialogScanGuard::guardDialogWindows();
 }
 
 QStackedWidget *Router::host() const

@@ -9,6 +9,8 @@
 #include "core/services/my_services.h"
 #include "controller/shared/signed_in_user.h"
 #include "platform/translator.h"
+#include "platform/ui/dialog_scan_guard.h"
+#include "platform/ui/question_language.h"
 #include "platform/ui/router.h"
 #include "widget/general/back_action.h"
 #include "widget/general/kit_icons.h"
@@ -175,6 +177,7 @@ LogoutDialog::LogoutDialog()
     message->setWordWrap(true);
     column->addWidget(title);
     column->addWidget(message);
+    column->addWidget(DialogScanGuard::guardQuestion(this));
     column->addSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -213,6 +216,11 @@ LogoutDialog *LogoutDialog::open(QWidget *context)
     dialog->m_layer = layer;
     layer->setCard(dialog);
     layer->open();
+    const QPointer<OverlayLayer> asked(layer);
+    question_language::followTheScreen(dialog, [asked] {
+        if (asked)
+            asked->dismiss();
+    });
     return dialog;
 }
 

@@ -1,6 +1,8 @@
 #include "widget/general/custom_confirmation_dialog.h"
 
 #include "platform/translator.h"
+#include "platform/ui/dialog_scan_guard.h"
+#include "platform/ui/question_language.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_general.h"
@@ -64,6 +66,8 @@ CustomConfirmationDialog::CustomConfirmationDialog(const QString &title, const Q
     messageLabel->setWordWrap(true);
     messageLabel->setStyleSheet(kit_style::fadedTextSheet(0.7));
     column->addWidget(messageLabel);
+    // A scan's Enter is not the cashier's: it never answers Yes.
+    column->addWidget(DialogScanGuard::guardQuestion(this));
     column->addSpacing(8);
     auto *row = new QHBoxLayout;
     row->setSpacing(12);
@@ -112,6 +116,10 @@ CustomConfirmationDialog *CustomConfirmationDialog::show(const QString &title, c
     dialog->startAnimations();
     // Once the card is drawn, Yes holds the focus; the keys still come here.
     QPointer<CustomConfirmationDialog> self(dialog);
+    question_language::followTheScreen(dialog, [self] {
+        if (self)
+            self->close();
+    });
     QTimer::singleShot(0, dialog, [self] {
         if (self && self->isOpen() && self->m_selected == QLatin1String("yes"))
             self->m_yes->setFocus(Qt::OtherFocusReason);

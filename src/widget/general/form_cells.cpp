@@ -1,6 +1,7 @@
 #include "widget/general/form_cells.h"
 
 #include "platform/translator.h"
+#include "platform/ui/dialog_scan_guard.h"
 #include "widget/general/custom_button.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
@@ -103,6 +104,8 @@ public:
         connect(m_calendar, &QCalendarWidget::activated, this, accept);
         connect(cancel, &QPushButton::clicked, this, [this] { close(); });
         setFocusProxy(m_calendar);
+        // A scan typed into it is no date, and its Enter picks none.
+        new DialogScanGuard(this, DialogScanGuard::Kind::Form);
     }
     QCalendarWidget *calendar() const { return m_calendar; }
     OverlayLayer *layer = nullptr;

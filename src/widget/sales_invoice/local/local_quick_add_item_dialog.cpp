@@ -7,6 +7,7 @@
 #include "core/functions/valid_input.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/dialog_scan_guard.h"
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_scope.h"
 #include "widget/general/icon_text_button.h"
@@ -101,6 +102,8 @@ LocalQuickAddItemDialog::LocalQuickAddItemDialog(QuickAddForm form, QWidget *par
     : QDialog(parent), m_form(form)
 {
     setWindowTitle(trKey("145"));
+    // Its barcode field is typed by the scanner.
+    DialogScanGuard::letCodesIn(this);
     setMaximumSize(600, 700);
     resize(600, std::min(700, parent ? parent->height() - 40 : 700));
     setStyleSheet(kit_style::backgroundSheet(QStringLiteral("QDialog, QScrollArea, QScrollArea > QWidget > QWidget"), QStringLiteral("#F8FAFC")));

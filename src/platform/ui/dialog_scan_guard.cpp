@@ -1,0 +1,259 @@
+#include "platform/ui/dialog_scan_guard.h"
+
+#include "platform/translator.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace {
+
+// Keys further apart than this belong to different codes (as on the sales screens).
+constexpr qint64 kCodeGapMs = 500;
+// A scanner types a character every few milliseconds; a person never comes this close.
+constexpr qint64 kScannerGapMs = 30;
+// How long a held character waits for the key after it before it is a person's.
+constexpr int kHoldMs = 100;
+
+const char *const kGuarded = "dialogScanGuard";
+const char *const kTakesCodes = "takesScannedCodes";
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isCharacter(const QKeyEvent *key)
+{
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).unicode() > 32 && text.at(0).unicode() != 127;
+}
+
+// The line field a character typed into `target` goes into, if it is one.
+QLineEdit *fieldOf(QWidget *target)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        return line->isReadOnly() ? nullptr : line;
+    if (qobject_cast<QAbstractSpinBox *>(target))
+        return target->findChild<QLineEdit *>();
+    return nullptr;
+}
+
+// Puts a Form guard on each dialog window as it shows.
+class DialogWindows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (!dialog || !dialog->isWindow() || dialog->property(kGuarded).toBool() || dialog->property(kTakesCodes).toBool())
+            return false;
+        // Not while the show is being dispatched: a filter installed meanwhile would make
+        // the application pass over one of the filters still to hear it.
+        QPointer<QDialog> shown(dialog);
+        QTimer::singleShot(0, dialog, [shown] {
+            if (shown && !shown->property(kGuarded).toBool())
+                new DialogScanGuard(shown, DialogScanGuard::Kind::Form);
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+DialogScanGuard::DialogScanGuard(QWidget *dialog, Kind kind, QLabel *notice)
+    : QObject(dialog), m_dialog(dialog), m_kind(kind), m_notice(notice)
+{
+    dialog->setProperty(kGuarded, true);
+    m_clock.start();
+    m_giveBack.setSingleShot(true);
+    m_giveBack.setInterval(kHoldMs);
+    connect(&m_giveBack, &QTimer::timeout, this, &DialogScanGuard::giveBackHeld);
+    qApp->installEventFilter(this);
+}
+
+DialogScanGuard::~DialogScanGuard()
+{
+    qApp->removeEventFilter(this);
+}
+
+QLabel *DialogScanGuard::guardQuestion(QWidget *question)
+{
+    auto *line = new QLabel(question);
+    line->setObjectName(QStringLiteral("scanRefused"));
+    line->setTextFormat(Qt::PlainText);
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color: #C62828;"));
+    line->hide();
+    new DialogScanGuard(question, Kind::Question, line);
+    return line;
+}
+
+QString DialogScanGuard::refusalText()
+{
+    // The Arabic unless the interface speaks English, as the texts built in code are.
+    return Translator::instance().language() == QLatin1String("en")
+               ? QStringLiteral("A scan cannot answer this question. Answer it with its buttons.")
+               : QStringLiteral("لا يجيب المسح بالماسح عن هذا السؤال. أجب عنه بأزراره.");
+}
+
+void DialogScanGuard::guardDialogWindows()
+{
+    static DialogWindows *windows = nullptr;
+    if (windows || !QCoreApplication::instance())
+        return;
+    windows = new DialogWindows(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(windows);
+}
+
+void DialogScanGuard::letCodesIn(QWidget *dialog)
+{
+    dialog->setProperty(kTakesCodes, true);
+}
+
+bool DialogScanGuard::refuse(int key, bool codeStarts)
+{
+    m_heldDown.insert(key);
+    if (m_notice && m_notice->isHidden()) {
+        m_notice->setText(refusalText());
+        m_notice->setVisible(true);
+    }
+    // One sound a code, not one a character.
+    if (codeStarts)
+        QApplication::beep();
+    return true;
+}
+
+bool DialogScanGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_replaying || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || !m_dialog)
+        return false;
+    const bool inside = m_dialog->isWindow() ? w->window() == m_dialog : (w == m_dialog || m_dialog->isAncestorOf(w));
+    if (!inside)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Keys go on to the parents of the widget they were sent to: each is seen once, at the
+    // control that has the dialog's focus (or the dialog itself).
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !(focus == m_dialog || m_dialog->isAncestorOf(focus)))
+        focus = m_dialog->focusWidget();
+    QWidget *target = focus ? focus : m_dialog.data();
+    if (event->type() == QEvent::KeyRelease) {
+        if (!key->isAutoRepeat() && m_heldDown.contains(key->key())) {
+            m_heldDown.remove(key->key());
+            return true;
+        }
+        if (w != target || m_held.empty())
+            return false;
+        // The release of a held press follows it.
+        hold(key, w);
+        return true;
+    }
+    if (w != target)
+        return false;
+    return m_kind == Kind::Question ? questionKey(key) : formKey(key, w);
+}
+
+bool DialogScanGuard::questionKey(QKeyEvent *key)
+{
+    const bool stamped = key->timestamp() != 0;
+    const qint64 now = stamped ? qint64(key->timestamp()) : m_clock.elapsed();
+    const bool inCode = m_lastCharacter >= 0 && stamped == m_stamped && now - m_lastCharacter <= kCodeGapMs;
+    if (isCharacter(key)) {
+        // No question is answered by typing: a character is a code's (or a slip).
+        m_lastCharacter = now;
+        m_stamped = stamped;
+        return refuse(key->key(), !inCode);
+    }
+    if ((isEnter(key->key()) || key->key() == Qt::Key_Space) && inCode) {
+        // The Enter or blank of a code just read.
+        m_lastCharacter = now;
+        return refuse(key->key(), false);
+    }
+    return false;
+}
+
+bool DialogScanGuard::formKey(QKeyEvent *key, QWidget *target)
+{
+    // Keys without the window system's stamp were made by the program, not typed.
+    if (key->timestamp() == 0) {
+        giveBackHeld();
+        return false;
+    }
+    const qint64 now = qint64(key->timestamp());
+    const qint64 gap = m_lastPress >= 0 ? now - m_lastPress : kCodeGapMs + 1;
+    m_lastPress = now;
+    if (m_inCode) {
+        if (gap <= kCodeGapMs) {
+            // The rest of a code, up to its Enter.
+            m_heldDown.insert(key->key());
+            if (isEnter(key->key()))
+                m_inCode = false;
+            return true;
+        }
+        m_inCode = false;
+    }
+    const bool character = isCharacter(key);
+    const bool runGoesOn = (!m_held.empty() || m_field) && character && gap <= kScannerGapMs;
+    if (runGoesOn) {
+        // Two characters at a scanner's speed: a code. What the first did is undone.
+        m_giveBack.stop();
+        m_held.clear();
+        takeBackField();
+        m_inCode = true;
+        m_heldDown.insert(key->key());
+        return true;
+    }
+    giveBackHeld();
+    m_field.clear();
+    if (!character)
+        return false;
+    if (QLineEdit *field = fieldOf(target)) {
+        // It goes in now, and comes back out if it starts a code.
+        m_field = field;
+        m_fieldBefore = field->text();
+        return false;
+    }
+    hold(key, target);
+    return true;
+}
+
+void DialogScanGuard::hold(QKeyEvent *key, QWidget *target)
+{
+    m_held.push_back({target, std::unique_ptr<QEvent>(key->clone())});
+    m_giveBack.start();
+}
+
+void DialogScanGuard::giveBackHeld()
+{
+    m_giveBack.stop();
+    std::vector<Held> held;
+    held.swap(m_held);
+    m_replaying = true;
+    for (Held &h : held)
+        if (h.target)
+            QApplication::sendEvent(h.target, h.event.get());
+    m_replaying = false;
+}
+
+void DialogScanGuard::takeBackField()
+{
+    const QPointer<QLineEdit> field = m_field;
+    m_field.clear();
+    if (field && field->text() != m_fieldBefore) {
+        field->setText(m_fieldBefore);
+        Q_EMIT field->textEdited(m_fieldBefore);
+    }
+}
