@@ -1,3 +1,4 @@
+#include "core/class/unknown_writes.h"
 #include "core/constant/app_theme.h"
 #include "core/functions/window_close.h"
 #include "core/localization/locale_controller.h"
@@ -323,6 +324,29 @@ TEST(WindowClose, ASaleUnderWayIsNamedAndBackGoesToIt)
     EXPECT_EQ(wentBack, 1);
     EXPECT_EQ(window.destroyed, 1);
     EXPECT_FALSE(env.store().contains("id"));
+}
+
+// A record of unknown outcome is named by the close question, with or without a sale under
+// way, and stays held for the station after the close.
+TEST(WindowClose, ARecordOfUnknownOutcomeIsNamedAndStaysHeld)
+{
+    for (const bool sale : {false, true}) {
+        SCOPED_TRACE(sale ? "a sale under way" : "no sale");
+        TestEnv env;
+        env.store().setString("mode", "online");
+        env.store().setString("id", "3");
+        unknown_writes::remember(QString::fromLatin1(unknown_writes::kExpense), Json{{"title", "Rent"}});
+        RecordingDialogs dialogs;
+        FakeWindow window;
+        bool done = false;
+        onWindowClose(dialogs, env.store(), window, [&] { done = true; }, sale ? std::function<void()>([] {}) : nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 2000));
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_TRUE(dialogs.questions[0].message.startsWith(unknown_writes::heldNotice()));
+        EXPECT_TRUE(dialogs.questions[0].message.endsWith(trKey(sale ? "sale_in_progress_close" : "18")));
+        EXPECT_EQ(window.destroyed, 1);
+        EXPECT_TRUE(unknown_writes::anyHeld());
+    }
 }
 
 TEST(WindowClose, YesSignsOutByModeThenDestroysTheWindow)

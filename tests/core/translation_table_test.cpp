@@ -5,6 +5,7 @@
 #include "data/functions/document_company.h"
 #include "core/functions/request_failure_text.h"
 #include "core/functions/window_close.h"
+#include "core/class/unknown_writes.h"
 #include "core/services/database_fault.h"
 #include "controller/local_controller/local_employees_controller/local_salary_controller.h"
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
@@ -58,6 +59,7 @@ QStringList noticeKeys()
     keys << backup_texts::textKeys();
     keys << document_company::textKeys();
     keys << windowCloseTextKeys();
+    keys << unknown_writes::textKeys();
     // A list, report or form whose read failed.
     keys << QStringLiteral("read_failed") << QStringLiteral("read_again");
     // Why the database did not do what was asked, and what was being done.

@@ -27,16 +27,20 @@
 #include "support/online_replies.h"
 #include "support/routed_screens.h"
 #include "support/settle.h"
+#include "support/station_restart.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/custom_online_form_screen.h"
 #include "widget/general/form_screen_base.h"
 #include "widget/general/placeholder_page.h"
+#include "widget/general/account_controls.h"
+#include "core/services/my_services.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -71,14 +75,9 @@ protected:
 
     void SetUp() override
     {
-        enterLanguage(&dialogs, &clock);
-        connectToLoopback(server);
-        env.store().setString("id", "12");
-        env.store().setString("userType", "admin");
-        env.store().setString("selected_branch_id", "2");
-        env.store().setString("selected_branch_name", "Main branch");
-        for (const char *key : {"use_units", "use_barcode", "show_images"})
-            env.store().setBool(QString::fromLatin1(key), false);
+        startProgram();
+        signIn();
+        stationSettings();
         server.reply("/api/managers/viewmanagers.php", ok(R"([{"id":12,"name":"Amina","user_type":"admin","branch_id":2}])"));
         server.reply("/api/branches/viewbranches.php",
                      ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"},{"id":3,"name_ar":"فرع الشمال","name_en":"North branch"}])"));
@@ -98,6 +97,7 @@ protected:
         router.setAccessCheck({});
         router.setHost(window.pages());
         router.addPage({QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("10")); }, {}});
+        router.addPage({QStringLiteral("/onlineLogin"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("7")); }, {}});
         router.addPage({QStringLiteral("/onlineExpensesView"), &LocalExpensesView::createOnline, {}});
         router.addPage({QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd, {}});
         router.addPage({QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }, {}});
@@ -111,6 +111,37 @@ protected:
         window.show();
     }
     void TearDown() override { leave(window); }
+
+    // The settings of the station's running program.
+    static SettingsStore &store() { return MyServices::find()->store(); }
+    // What a start of the program registers, with the test's dialogs and clock.
+    void startProgram()
+    {
+        enterLanguage(&dialogs, &clock);
+        connectToLoopback(server);
+    }
+    // The administrator as the sign-in leaves them.
+    static void signIn()
+    {
+        store().setString("id", "12");
+        store().setString("userType", "admin");
+    }
+    static void stationSettings()
+    {
+        store().setString("mode", "online");
+        store().setString("selected_branch_id", "2");
+        store().setString("selected_branch_name", "Main branch");
+        for (const char *key : {"use_units", "use_barcode", "show_images"})
+            store().setBool(QString::fromLatin1(key), false);
+    }
+    // Closed and started again over the same settings file.
+    void restart()
+    {
+        Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        restartStation();
+        startProgram();
+    }
 
     int posts(const QString &path) const
     {
@@ -344,6 +375,123 @@ TEST_P(OnlineUnknownWrites, AStockQuantityIsNotChangedTwiceFromTheSameRow)
     expectHeldBackUntilTheListIsSeen({"stock quantity", QStringLiteral("/api/stock/stockedit.php"),
                                       QStringLiteral("/onlineStockView"),
                                       [this] { openByMenu(QStringLiteral("/onlineStockView")); }, change, true});
+}
+
+// A record of unknown outcome is held for the station, whatever the form draws for it (an
+// employee's code, an item's barcode): the same record typed again asks, after Back and the
+// menu, after a sign-out (whose question says a record may have been saved) and after a
+// restart, until the list that would hold it has been read.
+TEST_P(OnlineUnknownWrites, ARecordStaysHeldThroughANewFormASignOutAndARestart)
+{
+    struct Held {
+        const char *name;
+        QString path, listRoute, addRoute;
+        std::function<void()> send;   // the same record typed again, with what the form drew
+    };
+    const std::vector<Held> writes = {
+        {"expense", QStringLiteral("/api/expenses/addexpense.php"), QStringLiteral("/onlineExpensesView"),
+         QStringLiteral("/onlineExpensesAdd"),
+         [this] {
+             auto *form = current<LocalExpenseForm>();
+             ASSERT_TRUE(form);
+             ExpenseFormController *c = form->controller();
+             waitUntil([c] { return c->backend().saveBranch(std::nullopt, std::nullopt).refusal.isEmpty(); });
+             c->titleController->setText(QStringLiteral("Rent"));
+             c->descriptionController->setText(QStringLiteral("April"));
+             c->amountController->setText(QStringLiteral("1500"));
+             c->selectedCategory = QStringLiteral("إيجار");
+             c->selectedDate = QDate(2025, 4, 1);
+             form->saveButton()->click();
+         }},
+        {"item with its drawn barcode", QStringLiteral("/api/items/additems.php"), QStringLiteral("/onlineItemsView"),
+         QStringLiteral("/onlineItemsAdd"),
+         [this] {
+             auto *form = current<OnlineItemsAdd>();
+             ASSERT_TRUE(form);
+             OnlineItemsAddControllerImp *c = form->controller();
+             waitUntil([c] { return !c->categoriesList.empty(); });
+             ASSERT_TRUE(c->autoGenerateBarcode);
+             c->nameAr->setText(QStringLiteral("شاي"));
+             c->nameEn->setText(QStringLiteral("Tea"));
+             c->descriptionAr->setText(QStringLiteral("ساخن"));
+             c->descriptionEn->setText(QStringLiteral("Hot"));
+             c->categoryId = QStringLiteral("5");
+             form->form()->submitButton()->click();
+         }},
+        {"employee with its drawn code", QStringLiteral("/api/employee/employee_add.php"),
+         QStringLiteral("/onlineEmployeesView"), QStringLiteral("/onlineEmployeesAdd"),
+         [this] {
+             auto *form = current<OnlineEmployeesForm>();
+             ASSERT_TRUE(form);
+             LocalEmployeesFormController *c = form->controller();
+             ASSERT_TRUE(c->employeeCodeController->text().startsWith(QStringLiteral("EMP")));
+             c->nameArController->setText(QStringLiteral("ليلى حسن"));
+             c->nameEnController->setText(QStringLiteral("Layla Hassan"));
+             c->emailController->setText(QStringLiteral("layla@shop.test"));
+             c->phoneController->setText(QStringLiteral("0501234567"));
+             c->nationalIdController->setText(QStringLiteral("1098765432"));
+             c->basicSalaryController->setText(QStringLiteral("4000"));
+             c->experienceController->setText(QStringLiteral("3"));
+             c->bankAccountController->setText(QStringLiteral("123456789"));
+             c->emergencyPhoneController->setText(QStringLiteral("0509876543"));
+             Q_EMIT form->choice(QStringLiteral("805"))->activated(2);
+             Q_EMIT form->choice(QStringLiteral("806"))->activated(0);
+             c->hireDate = QDate(2024, 3, 5);
+             form->form()->submitButton()->click();
+         }},
+    };
+    // Onto the station's settings file, as the program runs.
+    restart();
+    signIn();
+    stationSettings();
+    for (const Held &w : writes) {
+        SCOPED_TRACE(w.name);
+        dialogs.askedAboutUnknown = 0;
+        dialogs.notSaved = false;
+        const int before = posts(w.path);
+        server.reply(w.path, {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"});
+        openByMenu(w.addRoute);
+        w.send();
+        waitUntil([&] { return posts(w.path) == before + 1 && !dialogs.snacks.empty(); });
+        ASSERT_EQ(posts(w.path), before + 1);
+        // The form opened anew through the menu, typed the same, asks; "no" sends nothing.
+        const auto typedAgain = [&](int asked) {
+            openByMenu(QStringLiteral("/onlineHome"));
+            openByMenu(w.addRoute);
+            w.send();
+            screen_test::settle(6);
+            EXPECT_EQ(posts(w.path), before + 1);
+            EXPECT_EQ(dialogs.askedAboutUnknown, asked);
+        };
+        typedAgain(1);
+
+        // Logout says a record may have been saved; the same user signs in again.
+        LogoutDialog *logout = LogoutDialog::open(&window);
+        ASSERT_TRUE(logout);
+        QStringList said;
+        for (QLabel *l : logout->findChildren<QLabel *>())
+            said << l->text();
+        EXPECT_TRUE(said.join('\n').contains(unknown_writes::heldNotice())) << said.join(" | ").toStdString();
+        logout->answerYes();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Router::instance().currentRoute(), QStringLiteral("/onlineLogin"));
+        signIn();
+        typedAgain(2);
+
+        restart();
+        typedAgain(3);
+
+        // The list read, the same record goes without a question.
+        openByMenu(w.listRoute);
+        openByMenu(w.addRoute);
+        server.reply(w.path, {.body = R"({"status":"success","message":"ok"})"});
+        w.send();
+        waitUntil([&] { return posts(w.path) == before + 2; });
+        EXPECT_EQ(posts(w.path), before + 2);
+        EXPECT_EQ(dialogs.askedAboutUnknown, 3);
+        waitUntil([&] { return Router::instance().currentRoute() == w.listRoute; });
+        screen_test::settle(6);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineUnknownWrites, ::testing::Values("en", "ar"));

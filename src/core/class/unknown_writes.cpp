@@ -1,22 +1,66 @@
 #include "core/class/unknown_writes.h"
 
 #include "core/functions/translate_database.h"
+#include "core/services/my_services.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 
 namespace {
 
-// One record per kind: the last one whose outcome was unknown.
+// Kept in the station's settings: a record perhaps stored stays held across a sign-out
+// and a restart. Only a digest is kept, never what was typed.
+const QString kKey = QStringLiteral("unknown_writes");
+
+// Without the settings service (start-up, a bare test) the records are held in memory.
 struct UnknownRecords {
-    QHash<QString, std::string> byKind;
+    QHash<QString, QString> byKind;
 };
 
-std::string fingerprint(const Json &record)
+QString fingerprint(const Json &record)
 {
-    return record.dump();
+    return QString::fromLatin1(
+        QCryptographicHash::hash(json::dump(record).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QHash<QString, QString> held()
+{
+    MyServices *services = MyServices::find();
+    if (!services) {
+        UnknownRecords *kept = Registry::instance().find<UnknownRecords>();
+        return kept ? kept->byKind : QHash<QString, QString>{};
+    }
+    QHash<QString, QString> out;
+    try {
+        const Json map = json::parse(services->store().string(kKey));
+        if (map.is_object())
+            for (auto it = map.begin(); it != map.end(); ++it)
+                if (it.value().is_string())
+                    out.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+    } catch (const std::exception &) {
+        // An unreadable entry holds nothing; the next write replaces it.
+    }
+    return out;
+}
+
+void keep(const QHash<QString, QString> &byKind)
+{
+    MyServices *services = MyServices::find();
+    if (!services) {
+        Registry::instance().putNew<UnknownRecords>()->byKind = byKind;
+        return;
+    }
+    if (byKind.isEmpty()) {
+        services->store().remove(kKey);
+        return;
+    }
+    Json map = Json::object();
+    for (auto it = byKind.begin(); it != byKind.end(); ++it)
+        map[it.key().toStdString()] = it.value().toStdString();
+    services->store().setString(kKey, json::dump(map));
 }
 
 } // namespace
@@ -25,26 +69,35 @@ namespace unknown_writes {
 
 void remember(const QString &kind, const Json &record)
 {
-    Registry::instance().putNew<UnknownRecords>()->byKind.insert(kind, fingerprint(record));
+    QHash<QString, QString> byKind = held();
+    byKind.insert(kind, fingerprint(record));
+    keep(byKind);
 }
 
 bool maySend(const QString &kind, const Json &record)
 {
-    UnknownRecords *held = Registry::instance().find<UnknownRecords>();
-    if (!held || held->byKind.value(kind) != fingerprint(record))
+    QHash<QString, QString> byKind = held();
+    if (byKind.value(kind) != fingerprint(record))
         return true;
     Dialogs *dialogs = Dialogs::current();
     // Without a way to ask, the record is not sent twice.
     if (!dialogs || !dialogs->confirm(questionTitle(), questionText(), trKey("16"), trKey("17")))
         return false;
-    held->byKind.remove(kind);
+    byKind.remove(kind);
+    keep(byKind);
     return true;
 }
 
 void listOpened(const QString &kind)
 {
-    if (UnknownRecords *held = Registry::instance().find<UnknownRecords>())
-        held->byKind.remove(kind);
+    QHash<QString, QString> byKind = held();
+    if (byKind.remove(kind))
+        keep(byKind);
+}
+
+bool anyHeld()
+{
+    return !held().isEmpty();
 }
 
 QString questionTitle()
@@ -59,6 +112,16 @@ QString questionText()
                        "هل أنت متأكد أنه لم يُحفظ، وتريد إرساله مرة أخرى؟"),
         QStringLiteral("This same record was sent before and no answer said whether it was saved, so it may be "
                        "saved already. Check the list first. Are you sure it was not saved, and send it again?"));
+}
+
+QString heldNotice()
+{
+    return trKey(kHeldNoticeKey);
+}
+
+QStringList textKeys()
+{
+    return {QString::fromLatin1(kHeldNoticeKey)};
 }
 
 } // namespace unknown_writes

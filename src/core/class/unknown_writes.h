@@ -3,10 +3,12 @@
 #include "platform/json.h"
 
 #include <QString>
+#include <QStringList>
 
 // Writes whose outcome was unknown, by kind ("expense", "salary payment"). The same record
 // is not sent again unchanged until the user has opened the list that would hold it, or has
-// answered a question that it was not saved. A record that differs goes as usual.
+// answered a question that it was not saved. A record that differs goes as usual. The
+// station keeps them in its settings, through a sign-out and a restart.
 namespace unknown_writes {
 
 // The kinds, each named after the list that would hold it.
@@ -19,6 +21,8 @@ inline constexpr const char *kStockQuantity = "stock quantity";
 inline constexpr const char *kSalesReturn = "sales return";
 inline constexpr const char *kPurchaseReturn = "purchase return";
 inline constexpr const char *kShiftClosing = "shift closing";
+inline constexpr const char *kSale = "sale";
+inline constexpr const char *kPurchase = "purchase";
 // A change of an invoice's lines; the invoice read again shows whether it was stored.
 inline constexpr const char *kSalesInvoiceLine = "sales invoice line";
 inline constexpr const char *kPurchaseInvoiceLine = "purchase invoice line";
@@ -31,9 +35,15 @@ bool maySend(const QString &kind, const Json &record);
 // The list that would hold a record of this kind was opened: the user can see there
 // whether it was stored.
 void listOpened(const QString &kind);
+// Whether any record is held: signing out or closing says it may have been saved.
+bool anyHeld();
 
 // The question asked, in the current language.
 QString questionTitle();
 QString questionText();
+// Said before a sign-out or a close while a record is held.
+inline constexpr const char *kHeldNoticeKey = "unknown_write_held";
+QString heldNotice();
+QStringList textKeys();
 
 } // namespace unknown_writes

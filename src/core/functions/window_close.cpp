@@ -1,5 +1,6 @@
 #include "core/functions/window_close.h"
 
+#include "core/class/unknown_writes.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
@@ -34,8 +35,11 @@ void clearSignedInUser(SettingsStore &store)
 void onWindowClose(Dialogs &dialogs, SettingsStore &store, WindowService &window,
                    std::function<void()> done, std::function<void()> backToSale)
 {
-    const bool yes = backToSale ? dialogs.confirm(trKey("14"), trKey(kSaleQuestion), trKey(kSaleLeave), trKey(kSaleBack))
-                                : dialogs.confirm(trKey("14"), trKey("18"), trKey("16"), trKey("17"));
+    // A record perhaps stored stays held past the close; the user hears of it here.
+    const QString held = unknown_writes::anyHeld() ? unknown_writes::heldNotice() + QLatin1Char('\n') : QString();
+    const bool yes = backToSale
+        ? dialogs.confirm(trKey("14"), held + trKey(kSaleQuestion), trKey(kSaleLeave), trKey(kSaleBack))
+        : dialogs.confirm(trKey("14"), held + trKey("18"), trKey("16"), trKey("17"));
     if (!yes) {
         if (backToSale)
             backToSale();

@@ -4,6 +4,7 @@
 #include "widget/general/elided_label.h"
 
 #include "controller/shared/branch_manager.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/bounded_text.h"
 #include "core/localization/locale_controller.h"
 #include "core/services/my_services.h"
@@ -171,7 +172,10 @@ LogoutDialog::LogoutDialog()
     auto *title = new QLabel(trKey("14"), this);
     title->setFont(kit_style::font(18, QFont::Bold));
     title->setAlignment(Qt::AlignCenter);
-    auto *message = new QLabel(trKey("15"), this);
+    // A record perhaps stored stays held past the sign-out; the user hears of it here.
+    const QString question = unknown_writes::anyHeld() ? unknown_writes::heldNotice() + QLatin1Char('\n') + trKey("15")
+                                                       : trKey("15");
+    auto *message = new QLabel(question, this);
     message->setFont(kit_style::font(16));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);

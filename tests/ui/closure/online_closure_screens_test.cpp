@@ -11,6 +11,7 @@
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
 #include "support/answering_dialogs.h"
 #include "support/online_screens.h"
+#include "support/station_restart.h"
 #include "widget/general/custom_table_view_screen.h"
 
 #include <QDialog>
@@ -199,4 +200,76 @@ TEST_F(OnlineClosureScreens, AClosingOfUnknownOutcomeIsNotSentTwiceUnchanged)
     closeShift({200, R"({"status":"success","closure_id":"31"})"}, 1);
     EXPECT_EQ(closings(), 3);
     EXPECT_EQ(answering.askedAboutUnknown, 2);
+}
+
+// A closing of unknown outcome stays held for the station through a restart, after a
+// redirect or a reply that dropped: the close-shift screen of the program started again
+// asks, and "no" sends nothing, until the closures history has been opened.
+TEST_F(OnlineClosureScreens, AClosingOfUnknownOutcomeStaysHeldThroughARestart)
+{
+    AnsweringDialogs answering;
+    Dialogs::install(&answering);
+    language(QStringLiteral("en"));
+    HangUpFront front(server);
+    const QString path = QStringLiteral("/api/cashier_closure/close_cashier_account.php");
+    front.hangUpOn(path);
+    const auto closings = [&] {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path;
+        return n + front.hungUpCount(path);
+    };
+    const auto restart = [&](bool hangUp) {
+        restartStation();
+        connectToLoopback(server);
+        AppLink::setServer(hangUp ? front.url(QStringLiteral("/api")) : server.url(QStringLiteral("/api")));
+        SettingsStore &store = MyServices::find()->store();
+        for (const auto &[key, value] : {std::pair{"id", "12"}, {"name", "Amina"}, {"userType", "admin"}, {"selected_branch_id", "2"}})
+            store.setString(QString::fromLatin1(key), QString::fromLatin1(value));
+    };
+    const auto closeShift = [&](const LoopbackServer::Reply &answer) {
+        server.reply(path, answer);
+        OnlineCashierClosure screen;
+        screen.resize(1000, 1500);
+        screen.show();
+        for (int i = 0; i < 60 && !screen.controller()->isSummaryLoaded; ++i)
+            settle(1);
+        EXPECT_TRUE(screen.controller()->isSummaryLoaded);
+        screen.actualField()->clear();
+        QTest::keyClicks(screen.actualField(), "335");
+        const int before = closings();
+        screen.closeButton()->click();
+        for (int i = 0; i < 60 && closings() == before; ++i)
+            settle(1);
+        settle(10);
+        Registry::instance().remove<OnlineCashierClosureControllerImp>();
+    };
+    struct Outcome {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+    };
+    const std::vector<Outcome> outcomes = {
+        {"redirect", {.status = 302, .body = ""}},
+        {"connection dropped after the request was read", {}, true},
+    };
+    for (const Outcome &outcome : outcomes) {
+        SCOPED_TRACE(outcome.name);
+        answering.askedAboutUnknown = 0;
+        restart(outcome.hangUp);
+        const int first = closings();
+        closeShift(outcome.reply);
+        ASSERT_EQ(closings(), first + 1);
+        restart(outcome.hangUp);
+        closeShift(outcome.reply);
+        EXPECT_EQ(closings(), first + 1);
+        EXPECT_EQ(answering.askedAboutUnknown, 1);
+        {
+            OnlineClosuresHistoryView history;
+            history.show();
+            settle(15);
+        }
+        Registry::instance().remove<OnlineClosuresHistoryControllerImp>();
+    }
+    AppLink::setServer(server.url(QStringLiteral("/api")));
 }

@@ -18,11 +18,14 @@
 #include "support/online_station_replies.h"
 #include "support/purchase_screen_kit.h"
 #include "support/settle.h"
+#include "support/station_restart.h"
 #include "support/temp_database.h"
 #include "support/zatca_support.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/placeholder_page.h"
+#include "widget/general/account_controls.h"
+#include "core/class/unknown_writes.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
@@ -211,6 +214,87 @@ TEST(OnlinePurchaseScreen, AFailedUnitsRequestOpensNoDialog)
         }
         EXPECT_TRUE(picker()->barcodeListenerActive());
     }
+}
+
+// A purchase of unknown outcome is held for the station: entered again after a sign-out
+// (whose question says a record may have been saved) or after a restart it asks, and "no"
+// sends nothing; the purchase invoices list read lets it go.
+TEST(OnlinePurchaseScreen, APurchaseOfUnknownOutcomeIsHeldThroughASignOutAndARestart)
+{
+    OnlinePurchaseStation s;
+    const QString kSave = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
+    MainWindow window;
+    Router &router = Router::instance();
+    router.clearPages();
+    router.setHost(window.pages());
+    router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
+    for (const char *path : {"/onlineHome", "/onlineLogin"})
+        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    window.resize(1280, 800);
+    window.show();
+    const auto station = [] {
+        SettingsStore &store = MyServices::find()->store();
+        for (const auto &[key, value] : {std::pair{"id", "7"}, {"userType", "user"}, {"selected_branch_id", "3"}, {"mode", "online"}})
+            store.setString(key, value);
+    };
+    const auto restart = [&] {
+        router.clearAllAndOpen("/onlineHome");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        restartStation();
+        connectToLoopback(s.server);
+    };
+    const auto asked = [&] {
+        int n = 0;
+        for (const auto &q : s.dialogs.questions)
+            n += q.message == unknown_writes::questionText();
+        return n;
+    };
+    const auto enterAndSave = [&] {
+        router.openFromMenu("/onlinePurchasesInvoiceAdd");
+        waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+        ASSERT_NE(cart(), nullptr);
+        cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 2, std::nullopt, 30);
+        coro::wait(cart()->saveInvoice());
+    };
+    restart();
+    station();
+    s.server.reply(kSave, {.status = 503, .body = "<html>down</html>", .contentType = "text/html"});
+    enterAndSave();
+    ASSERT_EQ(s.requestsTo(kSave).size(), 1u);
+    ASSERT_TRUE(cart()->outcomeUnknown());
+
+    s.dialogs.answer = false;
+    LogoutDialog *logout = LogoutDialog::open(&window);
+    ASSERT_NE(logout, nullptr);
+    QStringList said;
+    for (QLabel *l : logout->findChildren<QLabel *>())
+        said << l->text();
+    EXPECT_TRUE(said.join('\n').contains(unknown_writes::heldNotice())) << said.join(" | ").toStdString();
+    logout->answerYes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(router.currentRoute(), "/onlineLogin");
+    station();
+    enterAndSave();
+    EXPECT_EQ(s.requestsTo(kSave).size(), 1u);
+    EXPECT_EQ(asked(), 1);
+
+    restart();
+    enterAndSave();
+    EXPECT_EQ(s.requestsTo(kSave).size(), 1u);
+    EXPECT_EQ(asked(), 2);
+
+    // The user says it was not saved: it goes.
+    s.dialogs.answer = true;
+    s.server.reply(kSave, {.body = R"({"status":"success","invoice_id":"58"})"});
+    coro::wait(cart()->saveInvoice());
+    EXPECT_EQ(s.requestsTo(kSave).size(), 2u);
+    EXPECT_EQ(asked(), 3);
+    settle();
+    router.clearAllAndOpen("/onlineHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.clearPages();
+    window.hide();
+    QApplication::processEvents();
 }
 
 // The barcode cart in both modes. Up and Down typed into the scan field: Online they select

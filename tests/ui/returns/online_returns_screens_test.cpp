@@ -8,6 +8,7 @@
 #include "screen/online_screen/online_returns/online_returns_invoice_view.h"
 #include "support/answering_dialogs.h"
 #include "support/online_screens.h"
+#include "support/station_restart.h"
 #include "widget/general/custom_online_main_layout.h"
 
 #include <QCheckBox>
@@ -244,6 +245,113 @@ TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeIsNotSentTwiceUnchanged)
                 EXPECT_EQ(answering.askedAboutUnknown, 3);
                 screen_test::settle(10);
             }
+        }
+    }
+    AppLink::setServer(server.url(QStringLiteral("/api")));
+}
+
+// A return of unknown outcome stays held for the station through a restart, on both sides,
+// after a redirect or a reply that dropped: found and ticked again on the returns screen of
+// the program started again, it asks, and "no" sends nothing.
+TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeStaysHeldThroughARestart)
+{
+    connectServer();
+    HangUpFront front(server);
+    AnsweringDialogs answering;
+    Dialogs::install(&answering);
+    language(QStringLiteral("en"));
+    const QByteArray purchaseInvoice = R"({"status":"success","invoice":{"id":9,"supplier_name":"مؤسسة النور",
+ "created_at":"2026-03-01 09:00:00","selected_payment_method":"cash","total_amount":35.5,"tax_percent":15,
+ "discount_percent":0,"tax_amount":0,"discount_amount":0,"final_amount":35.5,"paid_amount":35.5,"remaining_amount":0},
+ "items":[{"id":90,"invoice_id":9,"product_name":"شاي","quantity":3,"unit_price":10.5,"total_price":31.5,"unit":"كرتون"},
+          {"id":91,"invoice_id":9,"product_name":"سكر","quantity":1,"unit_price":4,"total_price":4,"unit":"كيس"}]})";
+    struct Side {
+        const char *name;
+        QString path;
+        QByteArray invoice;
+        std::function<std::unique_ptr<LocalReturnsInvoiceAdd>()> add;
+    };
+    const std::vector<Side> sides = {
+        {"sales", QStringLiteral("/api/sales_invoice/returns_sales_invoice.php"), kInvoice,
+         [] { return std::make_unique<OnlineReturnsSalesInvoiceAdd>(); }},
+        {"purchases", QStringLiteral("/api/purchases_invoice/returns_purchases_invoice.php"), purchaseInvoice,
+         [] { return std::make_unique<OnlineReturnsPurchasesInvoiceAdd>(); }},
+    };
+    struct Outcome {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+    };
+    const std::vector<Outcome> outcomes = {
+        {"redirect", {.status = 302, .body = ""}},
+        {"connection dropped after the request was read", {}, true},
+    };
+    const auto restart = [&] {
+        restartStation();
+        connectToLoopback(server);
+        online_company::forget();
+        SettingsStore &store = MyServices::find()->store();
+        store.setString("id", "12");
+        store.setString("userType", "admin");
+    };
+    server.reply("/api/managers/viewmanagers.php",
+                 {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"admin","branch_id":2}]})"});
+    server.reply("/api/branches/viewbranches.php", {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
+    for (const Side &side : sides) {
+        for (const Outcome &outcome : outcomes) {
+            SCOPED_TRACE(std::string(side.name) + " answered " + outcome.name);
+            answering.askedAboutUnknown = 0;
+            const auto submits = [&] {
+                int n = 0;
+                for (const auto &r : server.requests())
+                    n += r.path == side.path && r.body.contains("original_invoice_id");
+                for (const auto &r : front.hungUp())
+                    n += r.path == side.path && r.body.contains("original_invoice_id");
+                return n;
+            };
+            // A returns screen of this run: finds the invoice, ticks its first line and
+            // presses Confirm Return.
+            const auto returnTheTea = [&] {
+                std::unique_ptr<LocalReturnsInvoiceAdd> screen = side.add();
+                screen->resize(1000, 900);
+                screen->show();
+                screen_test::settle();
+                AppLink::setServer(server.url(QStringLiteral("/api")));
+                server.reply(side.path, {200, side.invoice});
+                screen->invoiceNumberField()->setText(QStringLiteral("7"));
+                QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+                for (int i = 0; i < 100 && !screen->controller()->returnedInvoice(); ++i)
+                    screen_test::settle(1);
+                ASSERT_TRUE(screen->controller()->returnedInvoice());
+                auto picks = screen->linesArea()->findChildren<QCheckBox *>(QStringLiteral("pick"));
+                ASSERT_EQ(picks.size(), 2);
+                picks[0]->click();
+                screen_test::settle();
+                server.reply(side.path, outcome.reply);
+                if (outcome.hangUp) {
+                    front.hangUpOn(side.path);
+                    AppLink::setServer(front.url(QStringLiteral("/api")));
+                }
+                const int before = submits();
+                screen->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+                for (int i = 0; i < 100 && screen->controller()->isBusy(); ++i)
+                    screen_test::settle(1);
+                for (int i = 0; i < 20 && submits() == before; ++i)
+                    screen_test::settle(1);
+                screen_test::settle();
+                AppLink::setServer(server.url(QStringLiteral("/api")));
+            };
+            restart();
+            const int first = submits();
+            returnTheTea();
+            ASSERT_EQ(submits(), first + 1);
+            restart();
+            returnTheTea();
+            EXPECT_EQ(submits(), first + 1);
+            EXPECT_EQ(answering.askedAboutUnknown, 1);
+            // Let go for the next case, as the returns history would.
+            unknown_writes::listOpened(QString::fromLatin1(side.name == std::string("sales") ? unknown_writes::kSalesReturn
+                                                                                             : unknown_writes::kPurchaseReturn));
         }
     }
     AppLink::setServer(server.url(QStringLiteral("/api")));

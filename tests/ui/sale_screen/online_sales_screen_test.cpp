@@ -27,11 +27,14 @@
 #include "support/online_replies.h"
 #include "support/online_station_replies.h"
 #include "support/settle.h"
+#include "support/station_restart.h"
 #include "support/temp_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/general/placeholder_page.h"
+#include "widget/general/account_controls.h"
+#include "core/class/unknown_writes.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
@@ -64,10 +67,7 @@ protected:
     {
         Dialogs::install(&dialogs);
         MyTranslation::install();
-        db.store().setString("id", "7");
-        db.store().setString("userName", "cashier");
-        db.store().setString("name", "Cashier");
-        db.store().setString("userType", "user");
+        signIn();
         db.store().setString("selected_branch_id", "3");
         LocaleController::ensure().changLanguage("en");
         Clock::install(&clock);
@@ -88,7 +88,7 @@ protected:
         router.clearPages();
         router.setHost(window.pages());
         router.addPage({QStringLiteral("/onlineSalesInvoiceAdd"), &OnlineSalesInvoiceAdd::create, {}});
-        for (const char *path : {"/onlineSalesInvoiceView", "/onlineHome"})
+        for (const char *path : {"/onlineSalesInvoiceView", "/onlineHome", "/onlineLogin"})
             router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
         window.resize(1280, 800);
     }
@@ -118,6 +118,22 @@ protected:
         auto *screen = qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
         waitUntil([this] { return picker() && picker()->allItems().size() == 2; });
         return screen;
+    }
+    // The cashier as the sign-in leaves them.
+    static void signIn()
+    {
+        SettingsStore &store = MyServices::find()->store();
+        for (const auto &[key, value] : {std::pair{"id", "7"}, {"userName", "cashier"}, {"name", "Cashier"}, {"userType", "user"}})
+            store.setString(key, value);
+    }
+    // Closed and started again over the same settings file.
+    void restart()
+    {
+        Router::instance().clearAllAndOpen("/onlineHome");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        restartStation();
+        LocaleController::ensure().changLanguage("en");
+        connectToLoopback(server);
     }
     LocalSalesCartController *cart() { return Registry::instance().find<LocalSalesCartController>(); }
     LocalSalesInvoiceAddControllerImp *picker() { return Registry::instance().find<LocalSalesInvoiceAddControllerImp>(); }
@@ -394,6 +410,84 @@ TEST_F(OnlineSalesScreen, TheNextSaleIsSentAfterDeleteAllOrTheInvoicesList)
                 EXPECT_TRUE(cart()->cartItems().empty());
             }
         }
+    }
+}
+
+// A sale of unknown outcome is held for the station, whatever left it unknown: the same sale
+// rung up after a sign-out (whose question says a record may have been saved) or after a
+// restart asks, and "no" sends nothing; the cashier's answer that it was not saved lets it go.
+TEST_F(OnlineSalesScreen, ASaleOfUnknownOutcomeIsHeldThroughASignOutAndARestart)
+{
+    HangUpFront front(server);
+    front.hangUpOn(kSaveSale);
+    struct Outcome {
+        const char *name;
+        LoopbackServer::Reply reply;
+        bool hangUp = false;
+    };
+    const std::vector<Outcome> outcomes = {
+        {"connection dropped after the request was read", {}, true},
+        {"HTTP 503 with an error page", {.status = 503, .body = "<html>down</html>", .contentType = "text/html"}},
+        {"a reply without a status", {.body = R"({"message":"ok","invoice_id":"57"})"}},
+        {"redirect", {.status = 302, .body = ""}},
+    };
+    const auto saves = [&] { return int(requestsTo(kSaveSale).size()) + front.hungUpCount(kSaveSale); };
+    const auto asked = [&] {
+        int n = 0;
+        for (const auto &q : dialogs.questions)
+            n += q.message == unknown_writes::questionText();
+        return n;
+    };
+    // Onto the station's settings file, as the program runs.
+    restart();
+    signIn();
+    for (const auto &[key, value] : {std::pair{"mode", "online"}, {"selected_branch_id", "3"}})
+        MyServices::find()->store().setString(key, value);
+    for (const Outcome &outcome : outcomes) {
+        SCOPED_TRACE(outcome.name);
+        const int before = saves();
+        const int askedBefore = asked();
+        AppLink::setServer(outcome.hangUp ? front.url(QStringLiteral("/api")) : server.url(QStringLiteral("/api")));
+        server.reply(kSaveSale, outcome.reply);
+        const auto ringUpAndSave = [&] {
+            ASSERT_NE(open(), nullptr);
+            ASSERT_NE(cart(), nullptr);
+            cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+            coro::wait(cart()->saveInvoice());
+        };
+        ringUpAndSave();
+        ASSERT_EQ(saves(), before + 1);
+        ASSERT_TRUE(cart()->outcomeUnknown());
+
+        dialogs.answer = false;
+        LogoutDialog *logout = LogoutDialog::open(&window);
+        ASSERT_NE(logout, nullptr);
+        QStringList said;
+        for (QLabel *l : logout->findChildren<QLabel *>())
+            said << l->text();
+        EXPECT_TRUE(said.join('\n').contains(unknown_writes::heldNotice())) << said.join(" | ").toStdString();
+        logout->answerYes();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(Router::instance().currentRoute(), "/onlineLogin");
+        signIn();
+        ringUpAndSave();
+        EXPECT_EQ(saves(), before + 1);
+        EXPECT_EQ(asked(), askedBefore + 1);
+
+        restart();
+        AppLink::setServer(outcome.hangUp ? front.url(QStringLiteral("/api")) : server.url(QStringLiteral("/api")));
+        ringUpAndSave();
+        EXPECT_EQ(saves(), before + 1);
+        EXPECT_EQ(asked(), askedBefore + 2);
+
+        // The cashier says it was not saved: it goes.
+        dialogs.answer = true;
+        AppLink::setServer(server.url(QStringLiteral("/api")));
+        server.reply(kSaveSale, {.body = R"({"status":"success","invoice_id":"58"})"});
+        coro::wait(cart()->saveInvoice());
+        EXPECT_EQ(saves(), before + 2);
+        EXPECT_EQ(asked(), askedBefore + 3);
+        EXPECT_TRUE(cart()->cartItems().empty());
     }
 }
 

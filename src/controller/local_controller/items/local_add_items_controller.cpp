@@ -124,15 +124,18 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     if (!m_form->connected())
         co_return;
 
-    const Json record{{"name_ar", nameAr->text().toStdString()},
-                      {"name_en", nameEn->text().toStdString()},
-                      {"description_ar", descriptionAr->text().toStdString()},
-                      {"description_en", descriptionEn->text().toStdString()},
-                      {"barcode", barcode.value_or(QString()).toStdString()},
-                      {"category", categoryId->toStdString()},
-                      {"units", unitRows},
-                      {"addons", addonRows},
-                      {"picture", selectedImage.value_or(QString()).toStdString()}};
+    Json record{{"name_ar", nameAr->text().toStdString()},
+                {"name_en", nameEn->text().toStdString()},
+                {"description_ar", descriptionAr->text().toStdString()},
+                {"description_en", descriptionEn->text().toStdString()},
+                {"barcode", barcode.value_or(QString()).toStdString()},
+                {"category", categoryId->toStdString()},
+                {"units", unitRows},
+                {"addons", addonRows},
+                {"picture", selectedImage.value_or(QString()).toStdString()}};
+    // A barcode the form drew is drawn anew on every visit: the item held is the one typed.
+    if (autoGenerateBarcode)
+        record.erase("barcode");
     if (!unknown_writes::maySend(unknown_writes::kItem, record))
         co_return;
     const std::shared_ptr<ItemFormBackend> store = m_form;

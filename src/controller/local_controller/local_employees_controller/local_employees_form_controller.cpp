@@ -89,6 +89,12 @@ QString LocalEmployeesFormController::generateEmployeeCode()
     return code;
 }
 
+void LocalEmployeesFormController::drawEmployeeCode()
+{
+    m_drawnCode = generateEmployeeCode();
+    employeeCodeController->setText(m_drawnCode);
+}
+
 void LocalEmployeesFormController::prepareForm()
 {
     departmentsList = StaticEmployeeData::getDepartmentsList();
@@ -324,6 +330,9 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
     Json record = map;
     record["allowance_rows"] = allowanceList();
     record["photo"] = imageFile.value_or(QString()).toStdString();
+    // A code the form drew is drawn anew on every visit: the employee held is the one typed.
+    if (add && !m_drawnCode.isEmpty() && employeeCodeController->text() == m_drawnCode)
+        record.erase("employee_code");
     if (!unknown_writes::maySend(unknown_writes::kEmployee, record))
         co_return;
     statusRequest = StatusRequest::loading;
@@ -346,7 +355,7 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
         } else if (answer.reply.is_object() && answer.reply.value("status", Json()) == "duplicate_error") {
             // A code the server holds already: a new one is drawn, ready to send again.
             if (add)
-                employeeCodeController->setText(generateEmployeeCode());
+                drawEmployeeCode();
             CustomDefaultDialogs::error(trKey("721"), answer.serverMessage);
         } else {
             console::line(QStringLiteral("❌ ") + payrollFailureText(answer, "716"));
@@ -384,7 +393,7 @@ void LocalEmployeesAddControllerImp::onInit()
 {
     backend().addOpening();
     prepareForm();
-    employeeCodeController->setText(generateEmployeeCode());
+    drawEmployeeCode();
     initializeFocusNodes();
     requestInitialFocus(focusNode(backend().openingField()));
 }

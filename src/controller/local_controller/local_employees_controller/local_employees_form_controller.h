@@ -101,9 +101,12 @@ protected:
     QCoro::Task<> save(bool add, Json map, const char *successKey);
     // A mode whose backend reads the controller's own state hands it over once built.
     void setBackend(std::shared_ptr<PayrollBackend> backend) { m_backend = std::move(backend); }
+    // Puts a freshly drawn code in the code field, remembered as the form's own.
+    void drawEmployeeCode();
 
 private:
     std::shared_ptr<PayrollBackend> m_backend;
+    QString m_drawnCode;   // the code the form drew, not one the user typed
 };
 
 class LocalEmployeesAddController : public LocalEmployeesFormController {

@@ -101,9 +101,11 @@ template <class Invoice>
 void InvoicesBrowserOf<Invoice>::onInit()
 {
     m_invoiceSearchText.clear();
-    // The invoices are read again here: the user sees whether a line change of unknown
-    // outcome was stored.
+    // The invoices are read again here: the user sees whether a line change, a sale or a
+    // purchase of unknown outcome was stored.
     unknown_writes::listOpened(lineKind<Invoice>());
+    unknown_writes::listOpened(QString::fromLatin1(std::is_same_v<Invoice, SalesInvoiceModel> ? unknown_writes::kSale
+                                                                                               : unknown_writes::kPurchase));
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     store().whenReady([alive] {
         if (!alive)

@@ -1,5 +1,7 @@
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 
+#include "controller/shared/held_cart_lines.h"
+#include "core/class/unknown_writes.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/class/operation_error.h"
@@ -299,6 +301,18 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         co_return;
     }
 
+    // The same purchase entered again after one of unknown outcome (a sign-out, a restart,
+    // the screen opened anew) asks first.
+    const Json held{{"lines", heldCartLines(saved.lines)},
+                    {"supplier", saved.supplier ? saved.supplier->id.value_or(QString()).toStdString() : std::string()},
+                    {"payment_method", saved.paymentMethod.toStdString()},
+                    {"tax", saved.taxEnabled},
+                    {"tax_percent", saved.taxPercentText.toStdString()},
+                    {"discount_percent", saved.discountPercentText.toStdString()},
+                    {"round_down", saved.roundDown}};
+    if (!unknown_writes::maySend(QString::fromLatin1(unknown_writes::kPurchase), held))
+        co_return;
+
     setSaving(true);
     QPointer<LocalPurchasesCartController> self(this);
     InvoiceStoreAnswer answer;
@@ -315,6 +329,7 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
     if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
         // The cart stays as it is, locked against a second send.
         m_outcomeUnknown = true;
+        unknown_writes::remember(QString::fromLatin1(unknown_writes::kPurchase), held);
         console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
         CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
         setSaving(false);

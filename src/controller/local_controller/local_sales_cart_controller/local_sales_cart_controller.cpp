@@ -3,6 +3,8 @@
 #include "controller/local_controller/local_sales_cart_controller/line_quantity.h"
 #include "platform/number_text.h"
 
+#include "controller/shared/held_cart_lines.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
@@ -705,6 +707,12 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         co_return;
     }
 
+    // The same sale rung up again after one of unknown outcome (a sign-out, a restart, the
+    // screen opened anew) asks first.
+    const Json held = heldRecord();
+    if (!unknown_writes::maySend(QString::fromLatin1(unknown_writes::kSale), held))
+        co_return;
+
     // The save, the authority and the printer take their time: the success dialog, whose
     // buttons act on this sale, comes only while the sales screen is still on show.
     const ActionScreen screen;
@@ -813,6 +821,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         } else if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
             // The cart stays as it is, locked against a second send.
             m_outcomeUnknown = true;
+            unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held);
             console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
             CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
         } else {
@@ -827,6 +836,22 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         CustomDefaultDialogs::error(trKey("105"), sale_messages::failureReason(QString::fromUtf8(e.what())));
     }
     setSaving(false);
+}
+
+Json LocalSalesCartController::heldRecord() const
+{
+    // What the cashier rang up; who is signed in and what was handed over are not the sale.
+    const auto id = m_selectedCustomer ? m_selectedCustomer->id.value_or(QString()) : QString();
+    return {{"lines", heldCartLines(m_cartItems)},
+            {"customer", id.toStdString()},
+            {"delivery_number", m_deliveryNumber->text().toStdString()},
+            {"payment_method", m_paymentMethod.toStdString()},
+            {"payment_choice", m_paymentChoice.toStdString()},
+            {"discount_percent", m_discountPercent->text().toStdString()},
+            {"tax_percent", m_taxPercent->text().toStdString()},
+            {"tax", m_taxEnabled},
+            {"round_down", m_roundDown},
+            {"exchange_invoice", m_exchangeInvoiceId->text().trimmed().toStdString()}};
 }
 
 QString LocalSalesCartController::unknownOutcomeText()

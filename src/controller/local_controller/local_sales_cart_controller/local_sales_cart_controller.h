@@ -331,6 +331,8 @@ private:
     std::shared_ptr<ZatcaInvoiceService> m_zatcaInvoiceService = std::make_shared<ZatcaInvoiceService>();
     // Sales saved in this session, newest last, for printing them again.
     std::deque<std::pair<QString, SaleSnapshot>> m_savedSales;
+    // The sale as rung up, by which one of unknown outcome is known again.
+    Json heldRecord() const;
     // A sale whose store gave no answer: it is not sent again until the cart is cleared.
     bool m_outcomeUnknown = false;
     // The QR of each kept sale's signed e-invoice, by invoice number.
