@@ -273,7 +273,8 @@ TEST_F(OnlineStock, ATransferAnsweredWithAServerErrorIsJudgedByItsBody)
         const int reads = posts(kView);
         EXPECT_EQ(coro::wait(c->transferStock(north, "1", "1", "")), k.done);
         EXPECT_EQ(lastSnack(), k.told);
-        EXPECT_EQ(dialogs.snacks.back().title, k.done ? trKey("24") : trKey("105"));
+        // An unknown outcome under the one title every screen gives it.
+        EXPECT_EQ(dialogs.snacks.back().title, k.done ? trKey("24") : trKey("483"));
         EXPECT_EQ(posts(kView), reads + 1);
     }
 }

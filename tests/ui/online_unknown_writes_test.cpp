@@ -31,6 +31,7 @@
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_table_view_screen.h"
+#include "widget/general/custom_text_form.h"
 #include "widget/general/custom_online_form_screen.h"
 #include "widget/general/form_screen_base.h"
 #include "widget/general/placeholder_page.h"
@@ -68,6 +69,43 @@ struct Write {
     // The write is made from its list (a row's button): opening the screen shows the list.
     bool madeOnTheList = false;
 };
+
+// The same item each time, as typed into its form.
+void fillItem(OnlineItemsAdd &form)
+{
+    OnlineItemsAddControllerImp *c = form.controller();
+    waitUntil([c] { return !c->categoriesList.empty(); });
+    c->nameAr->setText(QStringLiteral("شاي"));
+    c->nameEn->setText(QStringLiteral("Tea"));
+    c->descriptionAr->setText(QStringLiteral("ساخن"));
+    c->descriptionEn->setText(QStringLiteral("Hot"));
+    c->categoryId = QStringLiteral("5");
+    c->toggleAutoGenerate(false);
+    c->barcodeController->setText(QStringLiteral("6281000000011"));
+}
+
+// The same employee each time, as typed into the form.
+void fillEmployee(OnlineEmployeesForm &form)
+{
+    LocalEmployeesFormController *c = form.controller();
+    c->employeeCodeController->setText(QStringLiteral("EMP100009"));
+    c->nameArController->setText(QStringLiteral("ليلى حسن"));
+    c->nameEnController->setText(QStringLiteral("Layla Hassan"));
+    c->emailController->setText(QStringLiteral("layla@shop.test"));
+    c->phoneController->setText(QStringLiteral("0501234567"));
+    c->nationalIdController->setText(QStringLiteral("1098765432"));
+    c->basicSalaryController->setText(QStringLiteral("4000"));
+    c->experienceController->setText(QStringLiteral("3"));
+    c->bankAccountController->setText(QStringLiteral("123456789"));
+    c->emergencyPhoneController->setText(QStringLiteral("0509876543"));
+    QComboBox *department = form.choice(QStringLiteral("805"));
+    ASSERT_TRUE(department);
+    Q_EMIT department->activated(2);
+    QComboBox *position = form.choice(QStringLiteral("806"));
+    ASSERT_TRUE(position);
+    Q_EMIT position->activated(0);
+    c->hireDate = QDate(2024, 3, 5);
+}
 
 class OnlineUnknownWrites : public RoutedScreensTest {
 protected:
@@ -173,6 +211,8 @@ protected:
         ASSERT_FALSE(dialogs.snacks.empty());
         // Told as an answer that did not say, not as one that never came.
         EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+        // Under one title on every screen: a warning, not an error.
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
         EXPECT_FALSE(dialogs.snacks.back().message.contains(QStringLiteral("did not answer")));
 
         // The same button again: the user is asked, and "no" sends nothing.
@@ -258,15 +298,7 @@ TEST_P(OnlineUnknownWrites, AnItemIsNotSentTwiceUnchanged)
                                       [this] {
                                           auto *form = current<OnlineItemsAdd>();
                                           ASSERT_TRUE(form);
-                                          OnlineItemsAddControllerImp *c = form->controller();
-                                          waitUntil([c] { return !c->categoriesList.empty(); });
-                                          c->nameAr->setText(QStringLiteral("شاي"));
-                                          c->nameEn->setText(QStringLiteral("Tea"));
-                                          c->descriptionAr->setText(QStringLiteral("ساخن"));
-                                          c->descriptionEn->setText(QStringLiteral("Hot"));
-                                          c->categoryId = QStringLiteral("5");
-                                          c->toggleAutoGenerate(false);
-                                          c->barcodeController->setText(QStringLiteral("6281000000011"));
+                                          fillItem(*form);
                                           form->form()->submitButton()->click();
                                       }});
 }
@@ -282,26 +314,59 @@ TEST_P(OnlineUnknownWrites, AnEmployeeIsNotSentTwiceUnchanged)
          [this] {
              auto *form = current<OnlineEmployeesForm>();
              ASSERT_TRUE(form);
-             LocalEmployeesFormController *c = form->controller();
-             c->employeeCodeController->setText(QStringLiteral("EMP100009"));
-             c->nameArController->setText(QStringLiteral("ليلى حسن"));
-             c->nameEnController->setText(QStringLiteral("Layla Hassan"));
-             c->emailController->setText(QStringLiteral("layla@shop.test"));
-             c->phoneController->setText(QStringLiteral("0501234567"));
-             c->nationalIdController->setText(QStringLiteral("1098765432"));
-             c->basicSalaryController->setText(QStringLiteral("4000"));
-             c->experienceController->setText(QStringLiteral("3"));
-             c->bankAccountController->setText(QStringLiteral("123456789"));
-             c->emergencyPhoneController->setText(QStringLiteral("0509876543"));
-             QComboBox *department = form->choice(QStringLiteral("805"));
-             ASSERT_TRUE(department);
-             Q_EMIT department->activated(2);
-             QComboBox *position = form->choice(QStringLiteral("806"));
-             ASSERT_TRUE(position);
-             Q_EMIT position->activated(0);
-             c->hireDate = QDate(2024, 3, 5);
+             fillEmployee(*form);
              form->form()->submitButton()->click();
          }});
+}
+
+// While a form's save is on its way its button rests: neither a second press nor Enter in
+// the last field sends the same record again, and once the answer is told the form can be
+// sent again.
+TEST_P(OnlineUnknownWrites, AFormsButtonRestsWhileItsSaveIsOnItsWay)
+{
+    struct Form {
+        const char *name;
+        QString route, path;
+        std::function<FormScreenBase *()> fill;
+    };
+    const std::vector<Form> forms = {
+        {"employee", QStringLiteral("/onlineEmployeesAdd"), QStringLiteral("/api/employee/employee_add.php"),
+         [this]() -> FormScreenBase * {
+             auto *form = current<OnlineEmployeesForm>();
+             if (form)
+                 fillEmployee(*form);
+             return form ? form->form() : nullptr;
+         }},
+        {"item", QStringLiteral("/onlineItemsAdd"), QStringLiteral("/api/items/additems.php"),
+         [this]() -> FormScreenBase * {
+             auto *form = current<OnlineItemsAdd>();
+             if (form)
+                 fillItem(*form);
+             return form ? form->form() : nullptr;
+         }},
+    };
+    for (const Form &f : forms) {
+        SCOPED_TRACE(f.name);
+        // Refused, so nothing is held back for the next form; slow, so the presses below
+        // come while it is on its way.
+        server.reply(f.path, {.body = R"({"status":"error","message":"refused"})", .delay = 1500ms});
+        Router::instance().push(f.route);
+        QApplication::processEvents();
+        FormScreenBase *form = f.fill();
+        ASSERT_TRUE(form);
+        dialogs.snacks.clear();
+        form->submitButton()->click();
+        waitUntil([&] { return posts(f.path) == 1; });
+        ASSERT_EQ(posts(f.path), 1);
+        EXPECT_FALSE(form->submitButton()->isEnabled());
+        form->submitButton()->click();
+        QTest::keyClick(form->textFields().last()->editor(), Qt::Key_Return);
+        waitUntil([&] { return !dialogs.snacks.empty(); });
+        screen_test::settle(4);
+        EXPECT_EQ(posts(f.path), 1);
+        EXPECT_TRUE(form->submitButton()->isEnabled());
+        openByMenu(QStringLiteral("/onlineHome"));
+    }
 }
 
 TEST_P(OnlineUnknownWrites, ASalaryPaymentIsNotPaidTwiceFromTheSameRow)

@@ -209,6 +209,8 @@ void FormScreenBase::setStatusRequest(StatusRequest status)
 {
     m_status = status;
     m_overlay->setStatusRequest(status);
+    // A save on its way is not sent again, by a press or by Enter.
+    m_button->setEnabled(status != StatusRequest::loading);
 }
 
 void FormScreenBase::setReadAgain(std::function<void()> readAgain)
@@ -223,7 +225,7 @@ QWidget *FormScreenBase::statusCover() const
 
 void FormScreenBase::submit()
 {
-    if (!m_formKey || !m_formKey->hasState())
+    if (!m_button->isEnabledTo(this) || !m_formKey || !m_formKey->hasState())
         return;
     if (!m_formKey->validate()) {
         revealFirstRefusedField();

@@ -335,6 +335,15 @@ TEST_F(OnlinePurchaseInvoices, ARefusedOrLostLineChangeLeavesTheInvoiceAsShown)
     settle(1600ms);
     EXPECT_EQ(to(kUpdate).size(), 2u);   // the refused one and this one, never a third
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
+    EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
+
+    // An added line lost the same way is told the same way, with no failure before it.
+    server.reply(kAdd, reply(R"({"status":"success"})", 1500ms));
+    coro::wait(c->addLineFromDialog(Json{{"items_id", "7"}, {"items_name", "Tea"}, {"quantity", "1"}, {"unit_price", "3"}}));
+    settle(1600ms);
+    EXPECT_EQ(to(kAdd).size(), 1u);
+    EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
+    EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
 }
 
 // An added line goes to the invoice's own branch (4), not the station's (2).

@@ -97,7 +97,8 @@ protected:
     QString lastError() const
     {
         for (auto it = dialogs.snacks.rbegin(); it != dialogs.snacks.rend(); ++it)
-            if (it->title == trKey("105"))
+            // An unknown outcome is told as a warning, under its own title.
+            if (it->title == trKey("105") || it->title == trKey("483"))
                 return it->message;
         return {};
     }

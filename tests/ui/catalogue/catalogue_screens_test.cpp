@@ -126,6 +126,8 @@ TEST_F(CatalogueScreens, AddScreenSavesThroughItsForm)
     db.store().setBool("use_units", true);
     LocalItemsAdd screen;
     LocalAddItemsControllerImp *c = screen.controller();
+    // Add rests while the form's categories are read, as a user sees.
+    ASSERT_TRUE(first_read::wait(*c));
     // The form refuses empty fields.
     screen.form()->submit();
     EXPECT_EQ(db.count("items"), 2);

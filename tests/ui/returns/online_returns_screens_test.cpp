@@ -205,6 +205,7 @@ TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeIsNotSentTwiceUnchanged)
                 EXPECT_FALSE(screen->controller()->returnedInvoice());
                 ASSERT_FALSE(answering.snacks.empty());
                 EXPECT_EQ(answering.snacks.back().message, online_texts::outcomeUnknown());
+                EXPECT_EQ(answering.snacks.back().title, trKey("483"));
                 // The same return again on the same screen: asked, and "no" sends nothing.
                 returnTheTea(*screen, outcome);
                 EXPECT_EQ(submits(), first + 1);

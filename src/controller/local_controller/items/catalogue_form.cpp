@@ -5,6 +5,7 @@
 #include "platform/catalogue_window.h"
 #include "core/functions/settings_options.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/upload_files.h"
 #include "core/services/sqlite_service.h"
 #include "platform/console.h"
@@ -47,7 +48,7 @@ bool tellWrite(Controller &form, StatusRequest &status, StatusRequest after, con
     if (!result.done() && !told.isEmpty()) {
         console::line(QStringLiteral("❌ ") + told);
         if (result.verdict == WriteVerdict::unknown)
-            CustomDefaultDialogs::warning(trKey("483"), told);
+            outcome_unknown::tell();
         else
             CustomDefaultDialogs::error(trKey("105"), told);
     }

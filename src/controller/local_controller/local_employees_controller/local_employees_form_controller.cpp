@@ -7,6 +7,7 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/upload_files.h"
 #include "data/model/static_employee_data.h"
 #include "platform/clock.h"
@@ -349,7 +350,7 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
             // Perhaps stored: the form keeps what was typed, and the user looks at the list
             // before sending it again.
             unknown_writes::remember(unknown_writes::kEmployee, record);
-            CustomDefaultDialogs::warning(trKey("483"), answer.userText());
+            outcome_unknown::tell();
         } else if (answer.verdict == WriteVerdict::notDone) {
             CustomDefaultDialogs::error(trKey("105"), answer.userText());
         } else if (answer.reply.is_object() && answer.reply.value("status", Json()) == "duplicate_error") {

@@ -7,6 +7,7 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/money.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/services/my_services.h"
 #include "platform/clock.h"
 #include "platform/console.h"
@@ -523,7 +524,10 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
     } else {
         // Never sent again on its own: after a lost answer the payment may stand already,
         // and the reloaded rows show whether it does.
-        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, "736"));
+        if (result.verdict == WriteVerdict::unknown)
+            outcome_unknown::tell();
+        else
+            CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, "736"));
         if (result.verdict == WriteVerdict::unknown) {
             unknown_writes::remember(unknown_writes::kSalaryPayment, sent);
             auto reloading = getSalariesList();

@@ -8,6 +8,7 @@
 #include "core/functions/built_in_text.h"
 #include "core/functions/money.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/upload_files.h"
 #include "core/functions/valid_input.h"
 #include "core/services/image_service.h"
@@ -567,8 +568,10 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
     if (!done.done()) {
         // The row stays: it is still there.
         const QString told = done.userText();
-        const QString title = done.verdict == WriteVerdict::unknown ? trKey("483") : trKey("105");
-        CustomDefaultDialogs::error(title, told.isEmpty() ? trKey("8") : told);
+        if (done.verdict == WriteVerdict::unknown)
+            outcome_unknown::tell();
+        else
+            CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? trKey("8") : told);
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
@@ -816,8 +819,10 @@ QCoro::Task<bool> ExpenseFormController::save()
         // An answer that never came is no failure: it may have been saved.
         if (done.verdict == WriteVerdict::unknown)
             unknown_writes::remember(unknown_writes::kExpense, record);
-        const QString title = done.verdict == WriteVerdict::unknown ? trKey("483") : trKey("8");
-        CustomDefaultDialogs::error(title, told.isEmpty() ? trKey("8") : told);
+        if (done.verdict == WriteVerdict::unknown)
+            outcome_unknown::tell();
+        else
+            CustomDefaultDialogs::error(trKey("8"), told.isEmpty() ? trKey("8") : told);
         update();
         co_return false;
     }

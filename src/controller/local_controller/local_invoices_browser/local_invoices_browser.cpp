@@ -3,6 +3,7 @@
 #include "core/class/local_write.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -805,7 +806,10 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> i
         co_return true;
     // A refusal leaves the invoice as shown.
     const bool bare = written.verdict == WriteVerdict::refused && written.serverMessage.isEmpty();
-    CustomDefaultDialogs::error(trKey("105"), bare && !unexplained.isEmpty() ? unexplained : written.userText());
+    if (written.verdict == WriteVerdict::unknown)
+        outcome_unknown::tell();
+    else
+        CustomDefaultDialogs::error(trKey("105"), bare && !unexplained.isEmpty() ? unexplained : written.userText());
     // The store may have made the change: show the invoice as it has it now.
     if (written.verdict == WriteVerdict::unknown) {
         unknown_writes::remember(lineKind<Invoice>(), record);

@@ -3,6 +3,7 @@
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/money.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_party_data.h"
@@ -148,7 +149,7 @@ QCoro::Task<bool> PartyPaymentController::confirm()
         amountError = answer.serverMessage;
     else if (answer.verdict == WriteVerdict::unknown)
         // Not sent again on its own: the server may have recorded it.
-        CustomDefaultDialogs::error(trKey("105"), online_texts::outcomeUnknown());
+        outcome_unknown::tell();
     else
         CustomDefaultDialogs::error(trKey("105"), trKey("304"));
     Q_EMIT changed();

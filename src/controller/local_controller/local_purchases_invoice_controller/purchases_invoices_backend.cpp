@@ -119,7 +119,8 @@ QCoro::Task<> LocalPurchasesInvoicesBackend::printList(LocalInvoicesBrowser *scr
 
 WriteResult toldAsAddition(WriteResult result)
 {
-    if (!result.done())
+    // An unknown outcome is no failure to add: it is told as on every other screen.
+    if (!result.done() && result.verdict != WriteVerdict::unknown)
         result.told = trKey("238") + QStringLiteral("\n") + result.userText();
     return result;
 }

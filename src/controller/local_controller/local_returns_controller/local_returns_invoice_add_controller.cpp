@@ -7,6 +7,7 @@
 #include "core/services/database_fault.h"
 #include "data/data_source/remote/return_form.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
 #include "core/functions/return_totals.h"
@@ -509,7 +510,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         // The server may hold the return: the form is cleared so that it is not sent twice;
         // a new search tells whether the invoice has its return.
         unknown_writes::remember(QString::fromLatin1(kind), record);
-        CustomDefaultDialogs::error(trKey("105"), online_texts::outcomeUnknown());
+        outcome_unknown::tell();
         _resetReturnForm();
         co_return false;
     case WriteVerdict::notDone:

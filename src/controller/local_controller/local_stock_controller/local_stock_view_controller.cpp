@@ -5,6 +5,7 @@
 #include "controller/local_controller/local_stock_controller/stock_view_rules.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/number_text.h"
@@ -44,7 +45,7 @@ void tell(const WriteResult &written, const QString &title, const char *doneKey,
         break;
     case WriteVerdict::unknown:
         // It may have been stored: the list is read again rather than the change sent twice.
-        CustomDefaultDialogs::error(title, online_texts::outcomeUnknown());
+        outcome_unknown::tell();
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_warehouse_controller/warehouse_prints.h"
 #include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
@@ -338,7 +339,10 @@ QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(WriteResult written, 
         co_await reload;
     } else {
         const QString told = written.userText();
-        CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? fallback : told);
+        if (written.verdict == WriteVerdict::unknown)
+            outcome_unknown::tell();
+        else
+            CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? fallback : told);
         if (written.verdict == WriteVerdict::unknown && self) {
             // It may have been stored: what is there is read again rather than sent twice.
             QCoro::Task<void> reload = refreshData();

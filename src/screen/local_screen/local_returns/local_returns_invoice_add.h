@@ -55,9 +55,11 @@ struct ReturnsControllerSlot {
     {
         Registry::instance().remove<C>();
         C *made = Registry::instance().put(std::make_unique<C>());
-        return {made, [](QObject *screen, LocalReturnsInvoiceAddController *mine) {
-                    // The registry may have gone first (the window closing): then so has the controller.
-                    if (auto *c = Registry::instance().find<C>(); c && c == mine) {
+        // Followed, not known by its address: by the time this screen goes, its controller
+        // may have been replaced by the next screen's, made at the same address. The
+        // registry may also have gone first (the window closing), and the controller with it.
+        return {made, [mine = QPointer<C>(made)](QObject *screen, LocalReturnsInvoiceAddController *) {
+                    if (auto *c = Registry::instance().find<C>(); c && mine && c == mine.data()) {
                         QObject::disconnect(c, nullptr, screen, nullptr);
                         c->alreadyReturnedDialog = nullptr;
                         Registry::instance().remove<C>();
