@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QtDialogs::QtDialogs(QWidget *window, SnackbarHost *snackbars) : m_window(window), m_snackbars(snackbars) {}
 
 namespace {
@@ -49,6 +51,42 @@ int runAndRetire(QDialog *dialog)
     return result;
 }
 
+// A window without a window manager keeps the size it is shown at, and a top-level
+// window is shown at its size hint, which does not follow the height its wrapped texts
+// need at the width they get: the first and last lines of a long question were cut. The
+// question takes the height its texts need at its width, again when a line appears.
+void fitToTexts(QWidget *question)
+{
+    QLayout *layout = question->layout();
+    if (!layout)
+        return;
+    layout->invalidate();
+    layout->activate();
+    const int width = std::max(question->minimumWidth(), question->width() > 0 && question->testAttribute(Qt::WA_Resized)
+                                                             ? question->width()
+                                                             : question->sizeHint().width());
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    question->setMinimumHeight(height);
+    question->resize(width, std::max(height, question->testAttribute(Qt::WA_Resized) ? question->height() : 0));
+}
+
+// Fits the question again when a line of it is shown or hidden.
+class RefitOnShow : public QObject {
+public:
+    RefitOnShow(QWidget *question, QWidget *line) : QObject(line), m_question(question) { line->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && m_question)
+            fitToTexts(m_question);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_question;
+};
+
 // The line where a question says that a scan cannot answer it; hidden until one tries.
 QLabel *scanRefusalLine(QWidget *question)
 {
@@ -60,6 +98,7 @@ QLabel *scanRefusalLine(QWidget *question)
     line->setStyleSheet(QStringLiteral("color: #C62828;"));
     line->hide();
     new QuestionScanGuard(question, line);
+    new RefitOnShow(question, line);
     return line;
 }
 } // namespace
@@ -105,6 +144,7 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     no->setDefault(true);
     no->setFocus();
     dialog->setMinimumWidth(320);
+    fitToTexts(dialog);
     return runAndRetire(dialog) == QDialog::Accepted;
 }
 
@@ -137,6 +177,7 @@ void QtDialogs::notice(const QColor &background, const QString &title, const QSt
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     ok->setFocus();
     dialog->setMinimumWidth(360);
+    fitToTexts(dialog);
     runAndRetire(dialog);
 }
 
