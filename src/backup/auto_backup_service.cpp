@@ -98,7 +98,7 @@ void AutoBackupService::toggleAutoBackup()
     // Whether the shop's backups are made (and the oldest automatic ones deleted) is an
     // administrator's; a refused switch shows the setting as it stays.
     whenAdministrator(
-        this,
+        this, "admin_refused_auto_backup",
         [this] {
             if (m_enabled)
                 stopAutoBackup();

@@ -36,17 +36,17 @@ void errorSnack(const QString &message)
 // Replacing every record of the shop and deleting backups are an administrator's, in
 // both modes: the signed-in user's own record decides, as for the administration
 // screens, and anyone else is told why.
-QCoro::Task<bool> administratorAllows()
+QCoro::Task<bool> administratorAllows(const char *refusedKey)
 {
     AdminRouteAccess *access = Registry::instance().find<AdminRouteAccess>();
     if (!access) {
-        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
+        CustomDefaultDialogs::warning(trKey("8"), trKey(refusedKey));
         co_return false;
     }
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> answer = promise->future();
     promise->start();
-    access->checkAdministrator([promise](bool allowed) {
+    access->checkAdministrator(refusedKey, [promise](bool allowed) {
         promise->addResult(allowed);
         promise->finish();
     });
@@ -182,7 +182,7 @@ QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
     if (!BackupDialogs::current())
         co_return;
     QPointer<BackupController> self(this);
-    const bool allowed = co_await administratorAllows();
+    const bool allowed = co_await administratorAllows("admin_refused_restore");
     // The screen's dialogs go with it while the record is asked for.
     BackupDialogs *dialogs = BackupDialogs::current();
     if (!allowed || !self || !dialogs)
@@ -209,7 +209,7 @@ QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
 QCoro::Task<void> BackupController::importBackup()
 {
     QPointer<BackupController> self(this);
-    const bool allowed = co_await administratorAllows();
+    const bool allowed = co_await administratorAllows("admin_refused_restore");
     if (!allowed || !self)
         co_return;
     const Result result = co_await m_export.importBackup();
@@ -238,7 +238,7 @@ void BackupController::exportBackup(const BackupInfo &info)
 
 void BackupController::deleteBackup(const BackupInfo &info)
 {
-    whenAdministrator(this, [this, info] {
+    whenAdministrator(this, "admin_refused_delete", [this, info] {
         BackupDialogs *dialogs = BackupDialogs::current();
         if (!dialogs
             || !dialogs->confirm(trKey("1719"), trKey("1720").replace(QStringLiteral("{fileName}"), info.fileName), trKey("1721"), true))
@@ -255,7 +255,7 @@ void BackupController::deleteBackup(const BackupInfo &info)
 
 void BackupController::applySmartRetention()
 {
-    whenAdministrator(this, [this] {
+    whenAdministrator(this, "admin_refused_smart_policy", [this] {
         BackupDialogs *dialogs = BackupDialogs::current();
         if (!dialogs || !dialogs->confirm(trKey("1786"), trKey("1799"), trKey("597"), false))
             return;
@@ -281,7 +281,7 @@ void BackupController::openBackupsFolder()
 // set must never keep the shop from its backups.
 void BackupController::setupPassword()
 {
-    whenAdministrator(this, [this] {
+    whenAdministrator(this, "admin_refused_set_password", [this] {
         BackupDialogs *dialogs = BackupDialogs::current();
         if (!dialogs)
             return;
@@ -300,7 +300,7 @@ void BackupController::setupPassword()
 
 void BackupController::changePassword()
 {
-    whenAdministrator(this, [this] {
+    whenAdministrator(this, "admin_refused_change_password", [this] {
         BackupDialogs *dialogs = BackupDialogs::current();
         if (!dialogs)
             return;
@@ -316,7 +316,7 @@ void BackupController::changePassword()
 
 void BackupController::removePassword()
 {
-    whenAdministrator(this, [this] {
+    whenAdministrator(this, "admin_refused_remove_password", [this] {
         BackupSecurityService::instance().removePasswordProtection();
         isPasswordProtected = false;
         update();

@@ -168,7 +168,12 @@ TEST(LocalDbStockList, UnitPriceFallbackAndBranchShape)
     EXPECT_EQ(keys, (std::vector<std::string>{"id", "branch_id", "items_id", "unit_name", "quantity", "last_updated",
                                               "last_purchase_price", "branch_name_ar", "branch_name_en", "item_name_ar",
                                               "item_name_en", "barcode", "items_categories_id", "categories_id",
-                                              "categories_name_ar", "categories_name_en", "unit_price"}));
+                                              "categories_name_ar", "categories_name_en", "unit_price", "unit_name_ar",
+                                              "unit_name_en"}));
+    // The unit's names in both languages, for a row of a unit the item has.
+    EXPECT_EQ(rows[0]["unit_name_en"], "Carton");
+    EXPECT_EQ(rows[1]["unit_name_ar"], "Piece");
+    EXPECT_FALSE(rows[2].contains("unit_name_en"));
     EXPECT_EQ(rows[0]["branch_id"], 0);
     EXPECT_TRUE(rows[0]["branch_name_ar"].is_null());
     EXPECT_EQ(rows[0]["barcode"], "111");

@@ -163,8 +163,9 @@ TEST_F(FinancialReportsPrint, UpdateReportLoadsEveryReportForItsPeriodAndPrintsI
         {"top_selling",
          {"Best Selling Products", "Best Selling Product Report", "Number of Unique Products", "600.00", "Cake", "400.00",
           "Tea", "200.00", "100.00"}},
-        // Stock 200 + 500 = 700 over two units: 350 each on average.
-        {"inventory", {"Inventory Report", "700.00", "350.00", "500.00", "200.00", "كعك", "شاي"}},
+        // Stock 200 + 500 = 700 over two units: 350 each on average; the items by their
+        // English names.
+        {"inventory", {"Inventory Report", "700.00", "350.00", "500.00", "200.00", "Cake", "Tea", "Drinks"}},
         // Sales are kept by cashier account, which no employee is linked to: the report says so
         // instead of crediting them to whichever employee shares the account's number.
         {"employee_performance",
@@ -237,6 +238,30 @@ TEST_F(FinancialReportsPrint, FiguresArePrintedOnlyUnderThePeriodTheyWereLoadedF
     EXPECT_EQ(printer.jobs.size(), 1u);
     EXPECT_EQ(dialogs.snacks.back().message, "An Error Occurred While Printing the Report");
     EXPECT_FALSE(c.isPrinting);
+}
+
+// With Auto Print on, every report opens the print dialog, as the employees and salaries
+// reports do, whatever "printer_configured" says: a shop without a system printer prints
+// to a file from it rather than being told the print failed.
+TEST_F(FinancialReportsPrint, WithAutoPrintEveryReportOpensThePrintDialog)
+{
+    seedFebruary();
+    addCompany();
+    t.store().setBool("auto_print", true);
+    t.store().setBool("printer_configured", true);
+    printer.installed.clear();
+    LocalFinancialReportsControllerImp c;
+    c.setPeriod(QStringLiteral("month"));
+    for (const QString &key : financial_report_print::reportKeys()) {
+        SCOPED_TRACE(key.toStdString());
+        const size_t before = printer.jobs.size();
+        dialogs.snacks.clear();
+        coro::wait(c.printFinancialReport(key));
+        ASSERT_EQ(printer.jobs.size(), before + 1);
+        EXPECT_EQ(printer.jobs.back().kind, RecordingPrintService::Job::Dialog);
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().message, "Report Printed Successfully");
+    }
 }
 
 TEST_F(FinancialReportsPrint, UnknownReportPrintsItsNotice)

@@ -374,6 +374,84 @@ TEST(PayrollReportArabic, TheSalariesReportReadsInArabicWithTheMonthAndNames)
     EXPECT_TRUE(doctools::pdfText(rendered.bytes).contains(QString::fromUtf8("موظف رقم 45")));
 }
 
+// An English salaries report reads from the left: each row's number, the employee, the
+// month, then the figures and the status; each total's caption before its amount.
+TEST(PayrollReportEnglish, TheSalariesReportReadsLeftToRight)
+{
+    TempDatabase db;
+    db.env().services().setLang("en");
+    ZatcaScopedTexts texts{QStringLiteral("en")};
+    employee_reports::SalariesReportInput input;
+    input.arabicNames = false;
+    for (int i = 0; i < 3; ++i) {
+        EmployeeSalaryModel s;
+        s.nameAr = QStringLiteral("موظف رقم %1").arg(i + 1);
+        s.nameEn = QStringLiteral("Employee %1").arg(i + 1);
+        s.basicSalary = QStringLiteral("2499.5");
+        s.netSalary = QStringLiteral("2499.5");
+        s.paidAmount = QStringLiteral("0.0");
+        s.remainingBalance = QStringLiteral("2499.5");
+        s.salaryMonth = QStringLiteral("3");
+        s.salaryYear = QStringLiteral("2025");
+        s.paymentStatus = QStringLiteral("pending");
+        input.salaries.push_back(s);
+    }
+    const employee_reports::Company company{QStringLiteral("Nada Shop"), QStringLiteral("Riyadh"), QStringLiteral("0110000000"),
+                                            QStringLiteral("a@shop.test"), QImage()};
+    const pdf::Rendered rendered = pdf::render(employee_reports::salariesReport(input, company, "15-3-2025 10:0", QImage()));
+    ASSERT_TRUE(rendered.error.isEmpty()) << rendered.error.toStdString();
+    doctools::keepPdf(rendered.bytes, "salaries_report_en", true);
+    const QStringList lines = doctools::pdfText(rendered.bytes, 1, true).split(QLatin1Char('\n'));
+    const auto lineWith = [&](const QString &part) {
+        for (const QString &line : lines)
+            if (line.contains(part))
+                return line;
+        return QString();
+    };
+    const QString row = lineWith(QStringLiteral("Employee 2"));
+    ASSERT_FALSE(row.isEmpty());
+    const QStringList inOrder{QStringLiteral("2 "), QStringLiteral("Employee 2"), QStringLiteral("3/2025"), QStringLiteral("2499.50"),
+                              trKey("781")};
+    qsizetype at = -1;
+    for (const QString &part : inOrder) {
+        const qsizetype next = row.indexOf(part, at + 1);
+        EXPECT_GT(next, at) << part.toStdString() << " in: " << row.toStdString();
+        at = std::max(at, next);
+    }
+    const QString total = lineWith(trKey("1340"));
+    ASSERT_FALSE(total.isEmpty());
+    EXPECT_LT(total.indexOf(trKey("1340")), total.indexOf(QStringLiteral("7498.50"))) << total.toStdString();
+}
+
+// The English employees report prints its column titles and the built-in departments
+// and positions in whole words.
+TEST(PayrollReportEnglish, TheEmployeesReportPrintsWholeWords)
+{
+    TempDatabase db;
+    db.env().services().setLang("en");
+    ZatcaScopedTexts texts{QStringLiteral("en")};
+    employee_reports::EmployeesReportInput input;
+    EmployeeModel e;
+    e.employeeCode = QStringLiteral("EMP000101");
+    e.nameAr = QStringLiteral("أحمد");
+    e.nameEn = QStringLiteral("Ahmad");
+    e.departmentName = QStringLiteral("المبيعات والتسويق");
+    e.positionName = QStringLiteral("مندوب مبيعات");
+    e.basicSalary = QStringLiteral("3000");
+    e.employeeStatus = QStringLiteral("active");
+    input.employees.push_back(e);
+    e.nameEn = QStringLiteral("Omar");
+    e.employeeStatus = QStringLiteral("terminated");
+    input.employees.push_back(e);
+    const employee_reports::Company company{QStringLiteral("Nada Shop"), {}, {}, {}, QImage()};
+    const pdf::Rendered rendered = pdf::render(employee_reports::employeesReport(input, company, "15-3-2025 10:0", QImage()));
+    ASSERT_TRUE(rendered.error.isEmpty()) << rendered.error.toStdString();
+    doctools::keepPdf(rendered.bytes, "employees_report_en", true);
+    const QStringList words = doctools::pdfText(rendered.bytes).simplified().split(QLatin1Char(' '));
+    for (const char *whole : {"Department", "Position", "Allowances", "Status", "Sales", "Representative", "Marketing", "Terminated"})
+        EXPECT_TRUE(words.contains(QString::fromLatin1(whole))) << whole << " in: " << words.join(" ").toStdString();
+}
+
 TEST_F(PayrollScreens, ANewEmployeeGetsAFreeCodeAndADuplicateAddressKeepsTheForm)
 {
     RecordingCatalogueWindow window;
@@ -415,7 +493,8 @@ TEST_F(PayrollScreens, ANewEmployeeGetsAFreeCodeAndADuplicateAddressKeepsTheForm
 // A run that was to send the salary e-mails tells what became of them as it is, and why,
 // and that the salaries were recorded: with no mail account nothing went, with a refused
 // login or a certificate that cannot be verified each mail failed; never a word that
-// reads as if they were sent.
+// reads as if they were sent. The employees whose notices did not go are named, in the
+// screen's language, and the notice stays until it is closed.
 TEST_F(PayrollScreens, ARunTellsWhatBecameOfItsMails)
 {
     struct UnverifiedCertificate : MailService {
@@ -424,39 +503,64 @@ TEST_F(PayrollScreens, ARunTellsWhatBecameOfItsMails)
             throw MailError("SSL peer certificate or SSH remote key was not OK", MailFault::Certificate);
         }
     };
+    // Sara's address is refused; everyone else's mail goes.
+    struct RefusesSara : MailService {
+        std::shared_ptr<MailService> loopback = loopbackMail();
+        QString send(const MailMessage &m) override
+        {
+            if (m.recipient == QLatin1String("sara@shop.test"))
+                throw MailError("550 mailbox unavailable", MailFault::Refused);
+            return loopback->send(m);
+        }
+    };
+    const auto rightPassword = [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "app-password-1"); };
     struct Case {
         const char *name;
+        const char *language;
         std::function<void(SettingsStore &)> account;
         std::shared_ptr<MailService> mail;
         QString said;
+        size_t delivered;   // Ahmad's two notices and the two company reports, or none
     };
-    const QString recorded = QStringLiteral("\n") + trKey("salary_mail_recorded");
     const std::vector<Case> cases = {
-        {"no mail account", [](SettingsStore &s) { s.remove(SmtpAccount::kPasswordKey); }, loopbackMail(),
-         trKey("salary_mail_no_account") + recorded},
-        {"login refused", [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "wrong"); }, loopbackMail(),
-         trKey("salary_mail_failed").replace("{count}", "6") + ": " + trKey("salary_mail_reason_login") + recorded},
-        {"certificate not verified", [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "app-password-1"); },
-         std::make_shared<UnverifiedCertificate>(),
-         trKey("salary_mail_failed").replace("{count}", "6") + ": " + trKey("salary_mail_reason_certificate") + recorded},
+        {"no mail account", "en", [](SettingsStore &s) { s.remove(SmtpAccount::kPasswordKey); }, loopbackMail(),
+         "No e-mail was sent: no mail account is set up\nThe salaries themselves were recorded.", 0},
+        {"login refused", "en", [](SettingsStore &s) { s.setString(SmtpAccount::kPasswordKey, "wrong"); }, loopbackMail(),
+         "The salary e-mails to Ahmad, Sara could not be sent: the mail server refused the user name or password\n"
+         "The company's salary report could not be sent\nThe salaries themselves were recorded.", 0},
+        {"certificate not verified", "ar", rightPassword, std::make_shared<UnverifiedCertificate>(),
+         "تعذر إرسال رسائل الرواتب إلى أحمد، سارة: تعذر التحقق من شهادة خادم البريد\n"
+         "تعذر إرسال تقرير رواتب الشركة\nأما الرواتب نفسها فقد سُجّلت.", 0},
+        {"one address refused", "en", rightPassword, std::make_shared<RefusesSara>(),
+         "The salary e-mails to Sara could not be sent: the mail server refused the message\n"
+         "The salaries themselves were recorded.", 4},
+        {"one address refused", "ar", rightPassword, std::make_shared<RefusesSara>(),
+         "تعذر إرسال رسائل الرواتب إلى سارة: رفض خادم البريد الرسالة\nأما الرواتب نفسها فقد سُجّلت.", 4},
     };
     for (const Case &run : cases) {
-        SCOPED_TRACE(run.name);
+        SCOPED_TRACE(std::string(run.name) + ", " + run.language);
+        const ZatcaScopedTexts screen{QString::fromLatin1(run.language)};
+        f.db.env().services().setLang(QString::fromLatin1(run.language));
         f.db.db().execute("DELETE FROM employee_salaries");
         run.account(f.db.store());
         dialogs.snacks.clear();
+        dialogs.questions.clear();
+        const size_t before = server.mails().size();
         LocalSalaryControllerImp c(run.mail);
         c.onInit();
         coro::wait(c.getSalariesList());
         coro::wait(c.downloadSalaries(3, 2025, true));
         EXPECT_EQ(c.filteredSalaries.size(), 3u);   // the run stands
-        EXPECT_TRUE(server.mails().empty());
-        ASSERT_FALSE(dialogs.snacks.empty());
-        EXPECT_EQ(dialogs.snacks.back().title, trKey("123"));
-        EXPECT_EQ(dialogs.snacks.back().message, run.said);
-        for (const auto &snack : dialogs.snacks)
+        EXPECT_EQ(server.mails().size() - before, run.delivered);
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].title, trKey("123"));
+        EXPECT_EQ(dialogs.questions[0].message, run.said);
+        for (const auto &snack : dialogs.snacks) {
             EXPECT_NE(snack.title, trKey("1542"));
+            EXPECT_NE(snack.title, trKey("123"));
+        }
     }
+    f.db.env().services().setLang("en");
 }
 
 // The employees report's first summary row adds up: one active employee of five, the

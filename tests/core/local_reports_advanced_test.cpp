@@ -522,12 +522,13 @@ TEST(LocalReportsAdvanced, InventoryValuation)
         "total_items_count":3,"total_addons_count":1})");
     ASSERT_EQ(d["inventory_details"].size(), 3u);
     expectRow(d["inventory_details"][0], (R"({"id":)" + std::to_string(cake) + R"(,"product_name":"كعك","barcode":"333",
-        "category_name":"حلويات","unit_name_ar":"صندوق","current_quantity":50,"unit_cost":100.0,"total_value":5000.0})").c_str());
+        "category_name":"حلويات","unit_name_ar":"صندوق","current_quantity":50,"unit_cost":100.0,"total_value":5000.0,
+        "product_name_en":"Cake","category_name_en":"Sweets"})").c_str());
     expectRow(d["addons_details"], (R"([{"id":)" + std::to_string(milk) + R"(,"product_name":"شاي","addon_name":"حليب",
         "current_quantity":11,"unit_cost":2.0,"total_value":22.0}])").c_str());
     // Sweets: two stocked units (51 + 50 = 101, 6020); drinks: one (10, 500).
-    expectRow(d["category_breakdown"], R"([{"category_name":"حلويات","items_count":2,"total_quantity":101,"category_value":6020.0},
-        {"category_name":"مشروبات","items_count":1,"total_quantity":10,"category_value":500.0}])");
+    expectRow(d["category_breakdown"], R"([{"category_name":"حلويات","category_name_en":"Sweets","items_count":2,"total_quantity":101,
+        "category_value":6020.0},{"category_name":"مشروبات","category_name_en":"Drinks","items_count":1,"total_quantity":10,"category_value":500.0}])");
     expectRow(d["branch_breakdown"], R"([{"items_count":3,"total_quantity":111,"branch_value":6520.0}])");
     // Medium 5000; high 1020; low 10 × 50 + (−3) × 5 = 485 over two units; out 0.
     expectRow(d["stock_analysis"], R"([{"stock_level":"مخزون متوسط","items_count":1,"level_value":5000.0},
@@ -535,7 +536,8 @@ TEST(LocalReportsAdvanced, InventoryValuation)
         {"stock_level":"مخزون منخفض","items_count":2,"level_value":485.0},
         {"stock_level":"نفاد المخزون","items_count":1,"level_value":0.0}])");
     ASSERT_EQ(d["top_valuable_items"].size(), 3u);
-    expectRow(d["top_valuable_items"][2], R"({"product_name":"شاي","quantity":10,"unit_price":50.0,"total_value":500.0})");
+    expectRow(d["top_valuable_items"][2], R"({"product_name":"شاي","product_name_en":"Tea","category_name":"مشروبات",
+        "category_name_en":"Drinks","quantity":10,"unit_price":50.0,"total_value":500.0})");
 }
 
 TEST(LocalReportsAdvanced, InventoryValuationOfAnEmptyCatalogue)

@@ -199,6 +199,29 @@ TEST_F(OnlineBranchesScreens, ADefaultTheServerNoLongerListsIsWarnedAbout)
     EXPECT_EQ(buttonsWithTip(&view, trKey("1404")).size(), 3);   // every branch may become the default
 }
 
+// The delete question names the branch in the screen's language and ends in that
+// language's question mark.
+TEST_F(OnlineBranchesScreens, TheDeleteQuestionIsAskedInTheScreensLanguage)
+{
+    for (const auto &[code, asked] : {std::pair<const char *, const char *>{"en", "Do you want to delete branch \"Jeddah Branch\"?"},
+                                      std::pair<const char *, const char *>{"ar", "هل تريد حذف الفرع \"فرع جدة\"؟"}}) {
+        SCOPED_TRACE(code);
+        language(QString::fromLatin1(code));
+        OnlineBranchesView view;
+        view.resize(1300, 700);
+        view.show();
+        settle();
+        ASSERT_EQ(view.controller()->allBranches.size(), 3u);
+        view.showDeleteDialog(view.controller()->allBranches[2]);
+        QStringList texts;
+        for (QLabel *label : view.window()->findChildren<QLabel *>())
+            if (label->isVisible())
+                texts << label->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(asked))) << texts.join(" | ").toStdString();
+        named(view.window(), "questionNo")->click();
+    }
+}
+
 // The branch screens in both languages, as pictures for a person to look at
 // (MORVITH_SHOTS names the folder).
 TEST_F(OnlineBranchesScreens, Pictures)

@@ -212,7 +212,10 @@ QCoro::Task<> FinancialReportsControllerBase::printFinancialReport(QString repor
                                                              loadDynamicCurrencyImage().image);
         printing::Output options{.shareFileName = trKey("899") + '_' + reportType + '_'
                                      + QString::number(Clock::current().now().toMSecsSinceEpoch()) + QStringLiteral(".pdf"),
-                                 .jobName = financial_report_print::title(reportType)};
+                                 .jobName = financial_report_print::title(reportType),
+                                 // As the employees and salaries reports: a shop without a
+                                 // system printer still prints to a file from the dialog.
+                                 .routing = printing::Routing::dialogWhenAutoPrint};
         printing::Outcome outcome = co_await printing::output(services->store(), std::move(doc), std::move(options));
         if (!self)
             co_return;

@@ -256,18 +256,18 @@ void AdminRouteAccess::refuse(const QString &route, Verdict verdict)
         m_refused(route);
 }
 
-bool AdminRouteAccess::decideAction(const Verdict &verdict)
+bool AdminRouteAccess::decideAction(const Verdict &verdict, const char *refusedKey)
 {
     if (!verdict.unreadable && verdict.userType == QStringLiteral("admin"))
         return true;
     console::line(QStringLiteral("⚠️ Administrator's action refused"));
-    tellRefusal(verdict, "admin_action_unreadable", "admin_action_refused");
+    tellRefusal(verdict, "admin_action_unreadable", refusedKey);
     return false;
 }
 
-void AdminRouteAccess::checkAdministrator(std::function<void(bool)> done)
+void AdminRouteAccess::checkAdministrator(const char *refusedKey, std::function<void(bool)> done)
 {
-    readVerdict([done](const Verdict *verdict) { done(verdict && decideAction(*verdict)); });
+    readVerdict([done, refusedKey](const Verdict *verdict) { done(verdict && decideAction(*verdict, refusedKey)); });
 }
 
 void AdminRouteAccess::isAdministrator(std::function<void(bool)> done)
@@ -363,17 +363,17 @@ void AdminRouteAccess::lookUp(const QString &mode, const QString &id)
     *inCall = false;
 }
 
-void whenAdministrator(QObject *owner, std::function<void()> action, std::function<void()> refused)
+void whenAdministrator(QObject *owner, const char *refusedKey, std::function<void()> action, std::function<void()> refused)
 {
     AdminRouteAccess *access = Registry::instance().find<AdminRouteAccess>();
     if (!access) {
-        CustomDefaultDialogs::warning(trKey("8"), trKey("admin_action_refused"));
+        CustomDefaultDialogs::warning(trKey("8"), trKey(refusedKey));
         if (refused)
             refused();
         return;
     }
     QPointer<QObject> alive(owner);
-    access->checkAdministrator([alive, action = std::move(action), refused = std::move(refused)](bool allowed) {
+    access->checkAdministrator(refusedKey, [alive, action = std::move(action), refused = std::move(refused)](bool allowed) {
         if (!alive)
             return;
         if (allowed)

@@ -81,8 +81,9 @@ public:
     // For an action only an administrator may take on a screen every user opens (restoring
     // a backup over the shop's data, deleting backups): done(true) when the signed-in
     // user's own record says "admin", read now when not known yet; otherwise the user is
-    // told why and done(false). done may run before the call returns.
-    void checkAdministrator(std::function<void(bool)> done);
+    // told why (refusedKey, the text naming the action) and done(false). done may run
+    // before the call returns.
+    void checkAdministrator(const char *refusedKey, std::function<void(bool)> done);
     // The same question asked quietly, for an action every user may take whose part
     // only an administrator may (a backup's deleting of old ones): nobody is told.
     void isAdministrator(std::function<void(bool)> done);
@@ -102,7 +103,7 @@ private:
     static bool permits(const std::optional<QString> &userType, const QString &route);
     void lookUp(const QString &mode, const QString &id);
     void refuse(const QString &route, Verdict verdict);
-    static bool decideAction(const Verdict &verdict);
+    static bool decideAction(const Verdict &verdict, const char *refusedKey);
     // done(verdict) with the signed-in user's record, read now when not known yet;
     // done(nullptr) when the user signed out or switched mode meanwhile.
     void readVerdict(std::function<void(const Verdict *)> done);
@@ -120,5 +121,6 @@ private:
 };
 
 // Runs an administrator's action that does not wait once the signed-in user's record
-// allows it, while its owner lives; anyone else is told why, and refused() runs then.
-void whenAdministrator(QObject *owner, std::function<void()> action, std::function<void()> refused = {});
+// allows it, while its owner lives; anyone else is told why with refusedKey, the text
+// naming the action, and refused() runs then.
+void whenAdministrator(QObject *owner, const char *refusedKey, std::function<void()> action, std::function<void()> refused = {});

@@ -59,7 +59,10 @@ QStringList textKeys()
             QStringLiteral("request_failure_http_not_found"),    QStringLiteral("request_failure_http_server_error"),
             QStringLiteral("request_failure_http_other"),        QStringLiteral("admin_access_unreadable"),
             QStringLiteral("admin_access_refused"),              QStringLiteral("admin_action_unreadable"),
-            QStringLiteral("admin_action_refused")};
+            QStringLiteral("admin_refused_restore"),             QStringLiteral("admin_refused_delete"),
+            QStringLiteral("admin_refused_smart_policy"),        QStringLiteral("admin_refused_auto_backup"),
+            QStringLiteral("admin_refused_set_password"),        QStringLiteral("admin_refused_change_password"),
+            QStringLiteral("admin_refused_remove_password")};
 }
 
 } // namespace request_failure

@@ -9,6 +9,8 @@ StockModel StockModel::fromJson(const Json &map)
     m.branchId = field::wholeRequired(map, "branch_id");
     m.itemsId = field::wholeRequired(map, "items_id");
     m.unitName = field::textOrEmpty(map, "unit_name");
+    m.unitNameAr = field::textOrNull(map, "unit_name_ar");
+    m.unitNameEn = field::textOrNull(map, "unit_name_en");
     m.quantity = field::realOrZero(map, "quantity");
     m.lastUpdated = field::dateLenient(map, "last_updated").value_or(Clock::current().now());
     m.branchNameAr = field::textOrNull(map, "branch_name_ar");

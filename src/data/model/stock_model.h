@@ -8,6 +8,9 @@ struct StockModel {
     qint64 branchId = 0;
     qint64 itemsId = 0;
     QString unitName;
+    // The item's unit of that name in both languages, when the source knows it.
+    OptText unitNameAr;
+    OptText unitNameEn;
     double quantity = 0;
     QDateTime lastUpdated;  // the time of reading when the row has none
     OptText branchNameAr;

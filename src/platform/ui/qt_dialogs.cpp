@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QtDialogs::QtDialogs(QWidget *window, SnackbarHost *snackbars) : m_window(window), m_snackbars(snackbars) {}
 
 namespace {
@@ -50,6 +52,41 @@ int runAndRetire(QDialog *dialog)
     return result;
 }
 
+// A window without a window manager keeps the size it is shown at, and a top-level
+// window is shown at its size hint, which does not follow the height its wrapped texts
+// need at the width they get: the first and last lines of a long question were cut. The
+// question takes the height its texts need at its width, again when a line appears.
+void fitToTexts(QWidget *question)
+{
+    QLayout *layout = question->layout();
+    if (!layout)
+        return;
+    layout->invalidate();
+    layout->activate();
+    const int width = std::max(question->minimumWidth(), question->width() > 0 && question->testAttribute(Qt::WA_Resized)
+                                                             ? question->width()
+                                                             : question->sizeHint().width());
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    question->setMinimumHeight(height);
+    question->resize(width, std::max(height, question->testAttribute(Qt::WA_Resized) ? question->height() : 0));
+}
+
+// Fits the question again when a line of it is shown or hidden.
+class RefitOnShow : public QObject {
+public:
+    RefitOnShow(QWidget *question, QWidget *line) : QObject(line), m_question(question) { line->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if ((event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) && m_question)
+            fitToTexts(m_question);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_question;
+};
 } // namespace
 
 bool QtDialogs::confirm(const QString &title, const QString &message, const QString &yesText,
@@ -73,7 +110,9 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     messageLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
-    layout->addWidget(DialogScanGuard::guardQuestion(dialog));
+    QLabel *scanRefused = DialogScanGuard::guardQuestion(dialog);
+    new RefitOnShow(dialog, scanRefused);
+    layout->addWidget(scanRefused);
     auto *row = new QHBoxLayout;
     row->addStretch();
     auto *yes = new QPushButton(yesText, dialog);
@@ -94,6 +133,7 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
     no->setFocus();
     dialog->setMinimumWidth(320);
     question_language::followTheScreen(dialog);
+    fitToTexts(dialog);
     return runAndRetire(dialog) == QDialog::Accepted;
 }
 
@@ -121,12 +161,15 @@ void QtDialogs::notice(const QColor &background, const QString &title, const QSt
     ok->setDefault(true);
     layout->addWidget(titleLabel);
     layout->addWidget(messageLabel);
-    layout->addWidget(DialogScanGuard::guardQuestion(dialog));
+    QLabel *scanRefused = DialogScanGuard::guardQuestion(dialog);
+    new RefitOnShow(dialog, scanRefused);
+    layout->addWidget(scanRefused);
     layout->addWidget(ok, 0, Qt::AlignCenter);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     ok->setFocus();
     dialog->setMinimumWidth(360);
     question_language::followTheScreen(dialog);
+    fitToTexts(dialog);
     runAndRetire(dialog);
 }
 

@@ -1,5 +1,6 @@
 // Group 1 of the financial reports: cash, stock and the best sellers.
 #include "controller/local_controller/local_financial_reports_controller/financial_report_print.h"
+#include "core/localization/report_texts.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/translator.h"
 #include "widget/financial_reports/report_kit.h"
@@ -82,8 +83,10 @@ QWidget *cashFlowReport(const FinancialReportsSource &source)
     QWidget *inflows = card(inIn);
     inIn->addWidget(titleRow(QStringLiteral("arrow_down"), trKey("950"), colour::darkGreen));
     const Json &inRows = list(m, "cash_inflows");
+    // The application's own data names a flow in Arabic; the row says it in the screen's
+    // language, as the printed report does.
     addEntries(entriesPlace(inIn, !inRows.empty()), rowsOf(inRows), [](const Json &e) {
-        const QString d = text(e, "description");
+        const QString d = report_texts::typedLabel(text(e, "flow_type"), text(e, "description"));
         return flowRow(d.isEmpty() ? trKey("1067") : d, money(e, "amount"), colour::green);
     });
     if (number(m, "cash_returns") > 0)
@@ -95,7 +98,7 @@ QWidget *cashFlowReport(const FinancialReportsSource &source)
     outIn->addWidget(titleRow(QStringLiteral("arrow_up"), trKey("951"), colour::darkRed));
     const Json &outRows = list(m, "cash_outflows");
     addEntries(entriesPlace(outIn, !outRows.empty()), rowsOf(outRows), [](const Json &e) {
-        const QString d = text(e, "description");
+        const QString d = report_texts::typedLabel(text(e, "flow_type"), text(e, "description"));
         return flowRow(d.isEmpty() ? trKey("1069") : d, money(e, "amount"), colour::red);
     });
     outIn->addWidget(summaryLine(trKey("1070"), number(m, "total_outflows"), colour::darkRed, true, true));
@@ -171,7 +174,7 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
         addEntries(c, rowsOf(categories, 5), [stockValue](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::green);
-            const QString name = text(e, "category_name");
+            const QString name = financial_report_print::reading::name(e, "category_name");
             b->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 10, true), amount(money(e, "category_value"), 11, colour::green)));
             b->addWidget(spread({labelled(trKey("1079"), count(e, "items_count")), labelled(trKey("1082"), count(e, "total_quantity")),
                                  labelled(trKey("1080"), ltr(financial_report_print::shareOf(e, "category_value", stockValue)))}));
@@ -186,10 +189,10 @@ QWidget *inventoryReport(const FinancialReportsSource &source)
         addEntries(c, rowsOf(top, 5), [](const Json &e) {
             QVBoxLayout *b = nullptr;
             QWidget *entry = entryBox(b, colour::amber);
-            const QString name = text(e, "product_name");
+            const QString name = financial_report_print::reading::name(e, "product_name");
             b->addWidget(ends(label(name.isEmpty() ? trKey("457") : name, 10, true), amount(money(e, "total_value"), 11, colour::darkAmber)));
             b->addWidget(spread({labelled(trKey("1082"), count(e, "quantity")), labelled(trKey("1084"), money(e, "unit_price")),
-                                 text(e, "category_name")}));
+                                 financial_report_print::reading::name(e, "category_name")}));
             return entry;
         });
         parts.push_back(box);

@@ -10,12 +10,14 @@
 
 #include <functional>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 // Restoring over the shop's data, importing a backup file and deleting backups (one, or
 // by the retention policy) are an administrator's, in both modes: a cashier's own record
 // refuses each before anything is asked or touched, and says why in the screen's
-// language. The settings' own word does not make a cashier an administrator.
+// language, naming the action refused. The settings' own word does not make a cashier an
+// administrator.
 TEST_F(BackupTest, ACashierMayNotRestoreOrDeleteBackupsAndIsToldWhy)
 {
     const Result made = backup(false, {});
@@ -31,24 +33,24 @@ TEST_F(BackupTest, ACashierMayNotRestoreOrDeleteBackupsAndIsToldWhy)
     db.store().setString(QStringLiteral("userType"), QStringLiteral("admin"));
     dialogs.confirmAnswer = true;
     dialogs.openAnswer = path;
-    const std::pair<const char *, std::function<void()>> actions[] = {
-        {"restore", [&] { coro::wait(controller.restoreEnhancedBackup(info)); }},
-        {"import", [&] { coro::wait(controller.importBackup()); }},
-        {"delete", [&] { controller.deleteBackup(info); }},
-        {"smart retention", [&] { controller.applySmartRetention(); }},
+    const std::tuple<const char *, const char *, std::function<void()>> actions[] = {
+        {"restore", "admin_refused_restore", [&] { coro::wait(controller.restoreEnhancedBackup(info)); }},
+        {"import", "admin_refused_restore", [&] { coro::wait(controller.importBackup()); }},
+        {"delete", "admin_refused_delete", [&] { controller.deleteBackup(info); }},
+        {"smart retention", "admin_refused_smart_policy", [&] { controller.applySmartRetention(); }},
     };
     for (const char *mode : {"local", "online"}) {
         for (const char *language : {"en", "ar"}) {
             db.store().setString(QStringLiteral("mode"), QString::fromLatin1(mode));
             const ZatcaScopedTexts screen{QString::fromLatin1(language)};
-            for (const auto &[name, act] : actions) {
+            for (const auto &[name, why, act] : actions) {
                 SCOPED_TRACE(std::string(mode) + ", " + language + ", " + name);
                 snacks.snacks.clear();
                 dialogs.confirms = 0;
                 BackupManager::instance().lastRestoreTime.reset();
                 act();
                 ASSERT_EQ(snacks.snacks.size(), 1u);
-                EXPECT_EQ(snacks.snacks[0].message, trKey("admin_action_refused"));
+                EXPECT_EQ(snacks.snacks[0].message, trKey(why));
                 EXPECT_EQ(dialogs.confirms, 0);
                 EXPECT_EQ(tables(), before);
                 EXPECT_TRUE(QFile::exists(path));
@@ -94,17 +96,17 @@ TEST_F(BackupTest, ACashierMaySetNothingThatGuardsTheBackupsAndDeletesNoneByBack
     controller.onInit();
     {
         SignedInUserType cashier(db.store(), QStringLiteral("cashier"));
-        const std::pair<const char *, std::function<void()>> actions[] = {
-            {"set the password", [&] { controller.setupPassword(); }},
-            {"switch automatic backups on", [&] { automatic.toggleAutoBackup(); }},
+        const std::tuple<const char *, const char *, std::function<void()>> actions[] = {
+            {"set the password", "admin_refused_set_password", [&] { controller.setupPassword(); }},
+            {"switch automatic backups on", "admin_refused_auto_backup", [&] { automatic.toggleAutoBackup(); }},
         };
-        for (const auto &[name, act] : actions) {
+        for (const auto &[name, why, act] : actions) {
             SCOPED_TRACE(name);
             snacks.snacks.clear();
             dialogs.passwords = {QStringLiteral("cashier-pass")};
             act();
             ASSERT_EQ(snacks.snacks.size(), 1u);
-            EXPECT_EQ(snacks.snacks[0].message, trKey("admin_action_refused"));
+            EXPECT_EQ(snacks.snacks[0].message, trKey(why));
         }
         EXPECT_FALSE(security.isPasswordProtected());
         EXPECT_FALSE(controller.isPasswordProtected);
@@ -129,16 +131,16 @@ TEST_F(BackupTest, ACashierMaySetNothingThatGuardsTheBackupsAndDeletesNoneByBack
     automatic.startAutoBackup(false);
     {
         SignedInUserType cashier(db.store(), QStringLiteral("cashier"));
-        for (const auto &[name, act] : std::initializer_list<std::pair<const char *, std::function<void()>>>{
-                 {"change the password", [&] { controller.changePassword(); }},
-                 {"remove the password", [&] { controller.removePassword(); }},
-                 {"switch automatic backups off", [&] { automatic.toggleAutoBackup(); }}}) {
+        for (const auto &[name, why, act] : std::initializer_list<std::tuple<const char *, const char *, std::function<void()>>>{
+                 {"change the password", "admin_refused_change_password", [&] { controller.changePassword(); }},
+                 {"remove the password", "admin_refused_remove_password", [&] { controller.removePassword(); }},
+                 {"switch automatic backups off", "admin_refused_auto_backup", [&] { automatic.toggleAutoBackup(); }}}) {
             SCOPED_TRACE(name);
             snacks.snacks.clear();
             dialogs.passwords = {QStringLiteral("someone-elses"), QStringLiteral("cashier-pass")};
             act();
             ASSERT_EQ(snacks.snacks.size(), 1u);
-            EXPECT_EQ(snacks.snacks[0].message, trKey("admin_action_refused"));
+            EXPECT_EQ(snacks.snacks[0].message, trKey(why));
             EXPECT_TRUE(security.verifyPassword(QStringLiteral("someone-elses")));
         }
         EXPECT_TRUE(automatic.isAutoBackupEnabled());

@@ -133,7 +133,8 @@ TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
              "Flour", "Nile", "60.00", "مصروف", "2025-02-01", "(28 "}},
         // January's 999 brought forward; cash in 460, out 300 + 60 + 120 salary = 480, net -20;
         // stock 700 over two units; best sellers by revenue.
-        {1, {"999.00", "460.00", "480.00", "-20.00", "979.00", "700.00", "350.00", "500.00", "كعك", "شاي", "Cake", "400.00", "Tea", "200.00", "600.00"}},
+        {1, {"999.00", "460.00", "480.00", "-20.00", "979.00", "700.00", "350.00", "500.00", tr("Cake", "كعك"), tr("Tea", "شاي"), "Cake",
+             "400.00", "Tea", "200.00", "600.00"}},
         {2, {"Ali", "460.00", "Nile", "300.00", "2025-02-01"}},
         // Output 90, input 40, returned tax 20 and 10: owed (90 − 20) − (40 − 10) = 40.
         {3, {"100.00", "50.00", "90.00", "40.00", "-20.00", "10.00", "120.00"}},
@@ -157,6 +158,28 @@ TEST_P(FinancialReportsScreen, EveryViewShowsTheMonthsFigures)
     EXPECT_TRUE(group(3).contains(tr("Amount Due to the Government", "مبلغ مستحق للدولة")));
     // No cashier account is linked to an employee: the view says so rather than crediting sales.
     EXPECT_TRUE(group(3).contains(tr("cannot be credited to employees", "لا يمكن نسب المبيعات")));
+}
+
+// The cash flow's rows and the stock's categories and items are named in the screen's
+// language, as the best sellers and the printed reports are; the application's own data
+// keeps them in Arabic.
+TEST_P(FinancialReportsScreen, CashFlowAndStockRowsAreInTheScreensLanguage)
+{
+    reports_fixture::seedFebruary(shop.t);
+    open();
+    updateAll();
+    const QString shown = group(1);
+    const std::vector<std::pair<const char *, const char *>> names{
+        {"Cash from Sales", "النقد من المبيعات"}, {"Customer Payments", "مدفوعات العملاء"},
+        {"Cash for Purchases", "النقد للمشتريات"}, {"Supplier Payments", "مدفوعات الموردين"},
+        {"Drinks", "مشروبات"}};
+    for (const auto &[english, arabic] : names) {
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(tr(english, arabic)))) << english << "\n" << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(ar() ? english : arabic))) << english;
+    }
+    // The stock's items: the most valuable in the screen's language.
+    EXPECT_EQ(shown.contains(QStringLiteral("كعك")), ar());
+    EXPECT_EQ(shown.contains(QStringLiteral("شاي")), ar());
 }
 
 TEST_P(FinancialReportsScreen, AFailedOrOtherPeriodsReportSaysSoOnItsOwnView)
@@ -287,6 +310,37 @@ TEST_P(FinancialReportsScreen, PrintMenuPrintsTheChosenReport)
     // The report printed was loaded for the period first; the screen now shows it too.
     EXPECT_TRUE(c()->isCurrent(QStringLiteral("tax")));
     EXPECT_FALSE(body()->printingNotice()->isVisible());
+}
+
+// With Auto Print on, every report opens the print dialog, as the employees and salaries
+// reports do: a shop without a system printer prints to a file from it, even once a print
+// from the dialog has marked a printer as configured.
+TEST_P(FinancialReportsScreen, WithAutoPrintEveryReportOpensThePrintDialog)
+{
+    reports_fixture::seedFebruary(shop.t);
+    shop.t.store().setBool("auto_print", true);
+    shop.t.store().setBool("printer_configured", true);
+    printer.installed.clear();
+    open();
+    body()->buildPrintMenu();
+    QStringList keys;
+    for (QAction *a : body()->printMenu()->actions())
+        if (a->data().isValid())
+            keys << a->data().toString();
+    ASSERT_EQ(keys.size(), 12);
+    for (const QString &key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        const size_t before = printer.jobs.size();
+        shop.dialogs.snacks.clear();
+        for (QAction *a : body()->printMenu()->actions())
+            if (a->data().toString() == key)
+                a->trigger();
+        waitUntil([&] { return !c()->isPrinting && (printer.jobs.size() > before || !shop.dialogs.snacks.empty()); });
+        ASSERT_EQ(printer.jobs.size(), before + 1);
+        EXPECT_EQ(printer.jobs.back().kind, RecordingPrintService::Job::Dialog);
+        for (const auto &snack : shop.dialogs.snacks)
+            EXPECT_NE(snack.message, trKey("1012"));
+    }
 }
 
 TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheClosedScreen)

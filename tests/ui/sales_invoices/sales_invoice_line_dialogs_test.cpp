@@ -6,6 +6,7 @@
 #include "support/invoice_lines.h"
 #include "support/key_stream.h"
 #include "support/sales_invoices_fixture.h"
+#include "support/zatca_support.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/local_add_invoice_line_dialog.h"
 #include "widget/sales_invoice/local/local_invoice_details_section.h"
@@ -115,13 +116,19 @@ TEST(SalesInvoiceLineDialogs, TheEditDialogOffersAWholeQuantityAndSavesTheLine)
 TEST(SalesInvoiceLineDialogs, DeletingALineAsksFirst)
 {
     LinesOnScreen s;
-    ASSERT_TRUE(invoice_lines_test::click(s.section, 1, "34"));
-    auto *card = s.openCard<InvoiceDialogCard>();
-    ASSERT_TRUE(card);
-    EXPECT_EQ(card->findChild<QLabel *>("message")->text(), trKey("246") + "\"قهوة\"؟");
-    card->findChild<QPushButton *>("cancel")->click();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(s.t.count("sales_invoice_details"), 2);
+    // The question in the screen's language, its own question mark included.
+    for (const auto &[language, asked] : {std::pair<const char *, const char *>{"ar", "هل أنت متأكد من حذف \"قهوة\"؟"},
+                                          std::pair<const char *, const char *>{"en", "Are you sure you want to delete \"قهوة\"?"}}) {
+        SCOPED_TRACE(language);
+        const ZatcaScopedTexts screen{QString::fromLatin1(language)};
+        ASSERT_TRUE(invoice_lines_test::click(s.section, 1, "34"));
+        auto *card = s.openCard<InvoiceDialogCard>();
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->findChild<QLabel *>("message")->text(), QString::fromUtf8(asked));
+        card->findChild<QPushButton *>("cancel")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.t.count("sales_invoice_details"), 2);
+    }
 
     ASSERT_TRUE(invoice_lines_test::click(s.section, 1, "34"));
     s.openCard<InvoiceDialogCard>()->findChild<QPushButton *>("delete")->click();

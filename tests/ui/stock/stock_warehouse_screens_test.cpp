@@ -77,6 +77,15 @@ TEST(StockScreens, StockListAndUpdateDialog)
         for (int row = 0; row < 5; ++row)
             if (c->displayedStock[size_t(row)].itemsId == salt)
                 EXPECT_EQ(view.tableScreen()->table()->cellText(row, 3), s.ar() ? QStringLiteral("افتراضي") : QStringLiteral("Default"));
+        // A unit the item names in both languages is shown in the screen's; one it does not
+        // know stays as kept.
+        for (int row = 0; row < 5; ++row) {
+            const StockModel &entry = c->displayedStock[size_t(row)];
+            if (entry.itemsId == tea)
+                EXPECT_EQ(view.tableScreen()->table()->cellText(row, 3), s.ar() ? QStringLiteral("كرتون") : QStringLiteral("Box"));
+            if (entry.unitName == QStringLiteral("لتر"))
+                EXPECT_EQ(view.tableScreen()->table()->cellText(row, 3), QStringLiteral("لتر"));
+        }
         EXPECT_EQ(view.figureLabel(0)->text(), "5");
         EXPECT_EQ(view.figureLabel(2)->text(), "1");
         EXPECT_EQ(view.figureLabel(3)->text(), "1");

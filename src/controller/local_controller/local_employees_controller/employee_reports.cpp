@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace employee_reports {
@@ -102,7 +103,7 @@ pdf::Block summaryCard(pdf::Block first, pdf::Block second, double radius)
 
 pdf::Block totalsLine(const QString &caption, const pdf::TextStyle &captionStyle, pdf::Block value)
 {
-    return pdf::row({captionLine(caption, captionStyle, pdf::Align::Right), pdf::expanded(pdf::spacer(0)), std::move(value)},
+    return pdf::row({captionLine(caption, captionStyle, pdf::Align::Start), pdf::expanded(pdf::spacer(0)), std::move(value)},
                     pdf::FlexOptions{pdf::MainAxis::Start, pdf::CrossAxis::Center, 8});
 }
 
@@ -133,8 +134,8 @@ pdf::Block pageHeader(const Company &company, const QString &printDate, const QS
     pdf::TextOptions right{pdf::Align::Start, 0, {}};
     pdf::Block companyBlock = pdf::column(
         {pdf::text(company.name, style(14), right), pdf::text(company.address, style(10, {}, false), right),
-         captionLine(t("1097") + QStringLiteral(" : ") + company.phone, style(10, {}, false), pdf::Align::Right),
-         captionLine(t("72") + QStringLiteral(" : ") + company.email, style(10, {}, false), pdf::Align::Right)},
+         captionLine(t("1097") + QStringLiteral(" : ") + company.phone, style(10, {}, false), pdf::Align::Start),
+         captionLine(t("72") + QStringLiteral(" : ") + company.email, style(10, {}, false), pdf::Align::Start)},
         pdf::FlexOptions{pdf::MainAxis::Start, pdf::CrossAxis::Stretch, 2});
     pdf::Block logo = pdf::sized(80, 80, company.logo.isNull() ? pdf::Block() : pdf::image(company.logo, 80, 80));
     std::vector<pdf::Block> titleLines{centred(title, style(20)),
@@ -164,14 +165,14 @@ pdf::Block pageHeader(const Company &company, const QString &printDate, const QS
                     frame);
 }
 
-pdf::Document document(std::vector<pdf::Block> body, pdf::Block header)
+pdf::Document document(std::vector<pdf::Block> body, pdf::Block header, Qt::LayoutDirection direction = Qt::RightToLeft)
 {
     pdf::Section section;
     section.format = pdf::PageFormat::a4(15);
     // Every text of these reports is set in the bold Arabic face.
     section.theme.face = pdf::FontFace::BoldOnly;
     section.theme.fontSize = 10;
-    section.theme.direction = Qt::RightToLeft;
+    section.theme.direction = direction;
     section.header = [header](const pdf::PageContext &) { return header; };
     section.body = std::move(body);
     pdf::Document doc;
@@ -350,11 +351,14 @@ pdf::Document employeesReport(const EmployeesReportInput &input, const Company &
         0));
     body.push_back(pdf::spacer(10));
 
-    const std::vector<pdf::ColumnWidth> widths{pdf::ColumnWidth::points(25), pdf::ColumnWidth::points(55),
-                                               pdf::ColumnWidth::flex(2),    pdf::ColumnWidth::flex(1.8),
-                                               pdf::ColumnWidth::flex(1.4),  pdf::ColumnWidth::flex(1.4),
-                                               pdf::ColumnWidth::points(60), pdf::ColumnWidth::points(55),
-                                               pdf::ColumnWidth::points(60), pdf::ColumnWidth::points(45)};
+    // The department and position columns hold their longest built-in words whole
+    // ("Department" over them, "Representative", "Administration"), the status column a
+    // "Terminated" badge; the names share what is left.
+    const std::vector<pdf::ColumnWidth> widths{pdf::ColumnWidth::points(18), pdf::ColumnWidth::points(51),
+                                               pdf::ColumnWidth::flex(1),    pdf::ColumnWidth::flex(1),
+                                               pdf::ColumnWidth::points(60), pdf::ColumnWidth::points(60),
+                                               pdf::ColumnWidth::points(50), pdf::ColumnWidth::points(53),
+                                               pdf::ColumnWidth::points(56), pdf::ColumnWidth::points(56)};
     body.push_back(columnTitles(widths, {QStringLiteral("#"), t("782"), t("65"), t("66"), t("805"), t("806"), t("807"),
                                          t("822"), t("189"), t("868")},
                                 9));
@@ -426,13 +430,20 @@ pdf::Document salariesReport(const SalariesReportInput &input, const Company &co
         8));
     body.push_back(pdf::spacer(10));
 
-    const std::vector<pdf::ColumnWidth> widths{pdf::ColumnWidth::points(60), pdf::ColumnWidth::points(50),
-                                               pdf::ColumnWidth::points(65), pdf::ColumnWidth::points(50),
-                                               pdf::ColumnWidth::points(50), pdf::ColumnWidth::points(65),
-                                               pdf::ColumnWidth::points(55), pdf::ColumnWidth::flex(1),
-                                               pdf::ColumnWidth::points(25)};
-    body.push_back(columnTitles(widths, {t("868"), t("866"), t("874"), t("865"), t("822"), t("864"), t("863"), t("872"),
-                                         QStringLiteral("#")},
+    // The columns are given from the right, as an Arabic page reads them; an English page
+    // reads them from the left, as the table is drawn.
+    const Qt::LayoutDirection direction = readingDirection();
+    const auto readingOrder = [direction](auto columns) {
+        if (direction == Qt::LeftToRight)
+            std::reverse(columns.begin(), columns.end());
+        return columns;
+    };
+    const std::vector<pdf::ColumnWidth> widths = readingOrder(std::vector<pdf::ColumnWidth>{
+        pdf::ColumnWidth::points(60), pdf::ColumnWidth::points(50), pdf::ColumnWidth::points(65), pdf::ColumnWidth::points(50),
+        pdf::ColumnWidth::points(50), pdf::ColumnWidth::points(65), pdf::ColumnWidth::points(55), pdf::ColumnWidth::flex(1),
+        pdf::ColumnWidth::points(25)});
+    body.push_back(columnTitles(widths, readingOrder(QStringList{t("868"), t("866"), t("874"), t("865"), t("822"), t("864"),
+                                                                 t("863"), t("872"), QStringLiteral("#")}),
                                 8));
     std::vector<pdf::TableRow> rows;
     for (size_t i = 0; i < input.salaries.size(); ++i) {
@@ -457,7 +468,7 @@ pdf::Document salariesReport(const SalariesReportInput &input, const Company &co
         netBox.fillWidth = true;
         pdf::TableRow row;
         row.background = alternate(i);
-        row.cells = {badge(statusText, statusColour, Qt::white, 7),
+        row.cells = readingOrder(std::vector<pdf::Block>{badge(statusText, statusColour, Qt::white, 7),
                      amount(amountOf(s.paidAmount), currency, 8, style(7, QColor(0x38, 0x8E, 0x3C))),
                      pdf::box(amount(amountOf(s.netSalary), currency, 8, style(7, kBlueHeader)), netBox),
                      amount(amountOf(s.deductions), currency, 8, style(7, QColor(0xD3, 0x2F, 0x2F), false)),
@@ -465,8 +476,8 @@ pdf::Document salariesReport(const SalariesReportInput &input, const Company &co
                      amount(amountOf(s.basicSalary), currency, 8, style(7)),
                      centred(text(s.salaryMonth) + QStringLiteral("/") + text(s.salaryYear), style(7, {}, false)),
                      pdf::text(input.arabicNames ? text(s.nameAr) : text(s.nameEn), style(7),
-                               pdf::TextOptions{pdf::Align::Right, 2, {}}),
-                     centred(QString::number(i + 1), style(7))};
+                               pdf::TextOptions{pdf::Align::Start, 2, {}}),
+                     centred(QString::number(i + 1), style(7))});
         rows.push_back(std::move(row));
     }
     if (!rows.empty())
@@ -478,7 +489,7 @@ pdf::Document salariesReport(const SalariesReportInput &input, const Company &co
                               totalsLine(t("1340") + QStringLiteral(" : "), style(12, QColor(0xC6, 0x28, 0x28)),
                                          amount(totals.remaining, currency, 18, style(14, QColor(0xD3, 0x2F, 0x2F))))},
                              8));
-    return document(std::move(body), pageHeader(company, printDate, t("1334"), filters, 8));
+    return document(std::move(body), pageHeader(company, printDate, t("1334"), filters, 8), direction);
 }
 
 QCoro::Task<bool> print(Controller *owner, bool *busy, Builder build, QString fileNameKey, CompanySource source)

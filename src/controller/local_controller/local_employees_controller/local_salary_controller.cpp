@@ -8,7 +8,9 @@
 #include "core/functions/money.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/outcome_unknown.h"
+#include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "platform/dialogs.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/mail_service.h"
@@ -346,7 +348,8 @@ QString LocalSalaryControllerImp::downloadedText(int month, int year, const Json
 QStringList LocalSalaryControllerImp::textKeys()
 {
     QStringList keys{QStringLiteral("salary_mail_no_account"), QStringLiteral("salary_mail_failed"),
-                     QStringLiteral("salary_mail_recorded")};
+                     QStringLiteral("salary_mail_recorded"),   QStringLiteral("salary_mail_failed_to"),
+                     QStringLiteral("salary_mail_report_failed"), QStringLiteral("salary_mail_name_separator")};
     for (const char *reason : {"account", "address", "connection", "certificate", "secure", "login", "refused", "other"})
         keys << QStringLiteral("salary_mail_reason_") + QLatin1String(reason);
     return keys;
@@ -368,20 +371,44 @@ void LocalSalaryControllerImp::tellMailOutcome(const Json &answer)
         if (!account && sent == 0) {
             text = trKey("salary_mail_no_account");
         } else {
-            text = trKey("salary_mail_failed").replace(QStringLiteral("{count}"), QString::number(failed));
-            // The reason the first one failed, as the console has it, in the screen's words.
-            const Json reason = answer.value("emails_reason", Json());
-            if (reason.is_string()) {
-                const QString key = QStringLiteral("salary_mail_reason_") + QString::fromStdString(reason.get<std::string>());
-                text += QStringLiteral(": ") + (textKeys().contains(key) ? trKey(key) : trKey("salary_mail_reason_other"));
-            }
+            text = failedMailsText(answer, failed);
         }
     } else {
         text = messageOf(answer);
     }
-    // The run stands whatever became of its mails, and the user is told so.
+    // The run stands whatever became of its mails, and the user is told so. The notice
+    // stays until it is closed: a whole month's mails are not told in a passing snackbar.
     text += QLatin1Char('\n') + trKey("salary_mail_recorded");
-    CustomDefaultDialogs::warning(trKey("123"), text);
+    if (Dialogs *dialogs = Dialogs::current())
+        dialogs->notice(CustomDefaultDialogs::kWarning, trKey("123"), text, trKey("1762"));
+}
+
+QString LocalSalaryControllerImp::failedMailsText(const Json &answer, qint64 failed)
+{
+    QStringList names;
+    const Json missed = answer.value("emails_failed_to", Json::array());
+    if (missed.is_array())
+        for (const Json &name : missed) {
+            const auto part = [&](const char *key) {
+                const Json v = name.value(key, Json());
+                return v.is_string() ? QString::fromStdString(v.get<std::string>()) : QString();
+            };
+            names << translateDatabase(part("name_ar"), part("name_en"));
+        }
+    QStringList lines;
+    if (!names.isEmpty())
+        lines << trKey("salary_mail_failed_to").replace(QStringLiteral("{names}"), names.join(trKey("salary_mail_name_separator")));
+    if (answer.value("company_email_failed", false))
+        lines << trKey("salary_mail_report_failed");
+    if (lines.isEmpty())
+        lines << trKey("salary_mail_failed").replace(QStringLiteral("{count}"), QString::number(failed));
+    // The reason the first one failed, as the console has it, in the screen's words.
+    const Json reason = answer.value("emails_reason", Json());
+    if (reason.is_string()) {
+        const QString key = QStringLiteral("salary_mail_reason_") + QString::fromStdString(reason.get<std::string>());
+        lines.first() += QStringLiteral(": ") + (textKeys().contains(key) ? trKey(key) : trKey("salary_mail_reason_other"));
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bool sendEmails)

@@ -145,6 +145,8 @@ private:
     QCoro::Task<> pay(Json request, bool full);
     // After a run that was to send the e-mails: a warning when any could not go.
     void tellMailOutcome(const Json &answer);
+    // Whose mails did not go and why, from a local run's answer.
+    static QString failedMailsText(const Json &answer, qint64 failed);
     QCoro::Task<> changeDeduction(Json request, const char *successKey, const char *fallbackKey);
     std::shared_ptr<PayrollBackend> m_backend;
     int m_generation = 0;

@@ -2,6 +2,7 @@
 
 #include "core/functions/built_in_text.h"
 #include "core/functions/money.h"
+#include "core/functions/translate_database.h"
 #include "platform/console.h"
 #include "platform/translator.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include <cmath>
 
@@ -98,6 +100,13 @@ QString text(const Json &map, const char *key)
     if (v.is_string())
         return QString::fromStdString(v.get<std::string>());
     return plain(v);
+}
+
+QString name(const Json &map, const char *key)
+{
+    const QString arabic = text(map, key);
+    const QString english = text(map, (std::string(key) + "_en").c_str());
+    return translateDatabase(arabic, english.isEmpty() ? arabic : english);
 }
 
 const Json &list(const Json &map, const char *key)

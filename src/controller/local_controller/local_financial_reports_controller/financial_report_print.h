@@ -24,6 +24,9 @@ qint64 whole(const Json &map, const char *key);
 // ("12.0", "abc") and a missing value are 0. A number sent as 12.0 is 12.
 qint64 wholeCount(const Json &map, const char *key);
 QString text(const Json &map, const char *key);
+// A catalogue name in the interface's language: the key's own (Arabic) text, or the one
+// under key + "_en" when the interface is English and it is not empty.
+QString name(const Json &map, const char *key);
 // The list under the key; an empty list when it is missing or not a list.
 const Json &list(const Json &map, const char *key);
 const Json &object(const Json &map, const char *key);

@@ -214,7 +214,7 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
             rows.push_back(line({cell(shareText(e, "category_value", stockValue)),
                                  amount(fixed(e, "category_value"), currency, 9, true, kGreen),
                                  cell(count(e, "total_quantity")), cell(count(e, "items_count")),
-                                 cell(reading::text(e, "category_name"))}));
+                                 cell(reading::name(e, "category_name"))}));
         out.push_back(heading(trKey("1081")));
         out.push_back(grid({trKey("1153"), trKey("1186"), trKey("59"), trKey("1044"), trKey("94")}, std::move(rows)));
         out.push_back(spacer(10));
@@ -222,10 +222,10 @@ std::vector<Block> inventoryBody(const Json &m, const QImage &currency)
     if (const Json &top = list(m, "top_valuable_items"); !top.empty()) {
         std::vector<TableRow> rows;
         for (const Json &e : top)
-            rows.push_back(line({cell(reading::text(e, "branch_name")), cell(reading::text(e, "category_name")),
+            rows.push_back(line({cell(reading::text(e, "branch_name")), cell(reading::name(e, "category_name")),
                                  amount(fixed(e, "total_value"), currency, 9, true, kGreen),
                                  amount(fixed(e, "unit_price"), currency), cell(count(e, "quantity")),
-                                 cell(reading::text(e, "product_name"))}));
+                                 cell(reading::name(e, "product_name"))}));
         out.push_back(heading(trKey("1188")));
         out.push_back(grid({trKey("95"), trKey("94"), trKey("1186"), trKey("58"), trKey("59"), trKey("961")}, std::move(rows)));
         out.push_back(spacer(10));

@@ -57,12 +57,17 @@ QPushButton *controlButton(const QString &icon, const QColor &colour)
 }
 
 // A stock row's unit as shown: the program's own "default" (goods moved without a unit)
-// in the screen's language; a unit the shop named as stored.
-QString unitShown(const QString &stored)
+// in the screen's language; an item's unit in the screen's language, its Arabic name when
+// it has no English one; any other as stored.
+QString unitShown(const StockModel &entry)
 {
-    if (stored == QLatin1String("default"))
+    if (entry.unitName == QLatin1String("default"))
         return builtInText("افتراضي", "Default");
-    return stored;
+    const QString arabic = entry.unitNameAr.value_or(QString());
+    const QString english = entry.unitNameEn.value_or(QString());
+    if (arabic.isEmpty() && english.isEmpty())
+        return entry.unitName;
+    return translateDatabase(arabic.isEmpty() ? english : arabic, english.isEmpty() ? arabic : english);
 }
 
 // The quantity in a pill of its stock level's colours.
@@ -289,7 +294,7 @@ void LocalStockView::rebuild()
             table_cells::text(QString::number(row + 1)),
             table_cells::text(translateDatabase(entry.branchNameAr.value_or(QString()), entry.branchNameEn.value_or(QString()))),
             table_cells::text(translateDatabase(entry.itemNameAr.value_or(QString()), entry.itemNameEn.value_or(QString()))),
-            table_cells::text(unitShown(entry.unitName)),
+            table_cells::text(unitShown(entry)),
             quantityBadge(entry.quantity, c->lowThreshold),
             table_cells::text(stock_rules::money(price)),
             table_cells::text(stock_rules::money(price * entry.quantity)),

@@ -271,8 +271,7 @@ void OnlineBranchesView::rebuild()
 
 QWidget *OnlineBranchesView::showDeleteDialog(const BranchesModel &branch)
 {
-    auto *question = new QLabel(trKey("1413") + QStringLiteral(" \"")
-                                + translateDatabase(text(branch.nameAr), text(branch.nameEn)) + QStringLiteral("\"؟"));
+    auto *question = new QLabel(trKey("1413").replace(QStringLiteral("{name}"), translateDatabase(text(branch.nameAr), text(branch.nameEn))));
     auto *warning = new QLabel(trKey("1414"));
     warning->setStyleSheet(kit_style::textColorSheet(kit_style::kRed));
     const QString id = text(branch.id);

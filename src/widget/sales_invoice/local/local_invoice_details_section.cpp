@@ -108,8 +108,7 @@ void showLineDeleteConfirmation(QWidget *context, const QString &productName, st
     auto *card = new InvoiceDialogCard(360);
     card->setObjectName(QStringLiteral("deleteConfirmation"));
     card->body()->addWidget(card->titleRow(QStringLiteral("delete"), trKey("125"), kit_style::kRed, false));
-    // The question mark is the Arabic one in both languages.
-    auto *message = new QLabel(trKey("246") + QLatin1Char('"') + productName + QLatin1Char('"') + QStringLiteral("؟"), card);
+    auto *message = new QLabel(trKey("246").replace(QStringLiteral("{name}"), productName), card);
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
     card->body()->addWidget(message);

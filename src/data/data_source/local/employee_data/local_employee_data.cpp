@@ -739,17 +739,26 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
 
     const QString sender = companyEmail.is_null() ? QString() : QString::fromStdString(companyEmail.get<std::string>());
     std::vector<bool> emailed(static_cast<size_t>(processed), false);
+    std::vector<bool> missed(static_cast<size_t>(processed), false);
     int mailsFailed = 0;
     m_firstMailFault.clear();
     for (const Notice &notice : notices) {
-        if (sendEmail(sender, notice.html, notice.subject, notice.recipient))
+        if (sendEmail(sender, notice.html, notice.subject, notice.recipient)) {
             emailed[static_cast<size_t>(notice.employee)] = true;
-        else
+        } else {
             ++mailsFailed;
+            missed[static_cast<size_t>(notice.employee)] = true;
+        }
     }
     const int emailsSent = static_cast<int>(std::count(emailed.begin(), emailed.end(), true));
+    // Whose notices did not go, so that the screen can name them.
+    Json missedNames = Json::array();
+    for (size_t i = 0; i < missed.size() && i < details.size(); ++i)
+        if (missed[i])
+            missedNames.push_back(Json{{"name_ar", details[i]["employee_name"]}, {"name_en", details[i]["employee_name_en"]}});
 
     bool companySent = false;
+    bool companyFailed = false;
     if (sendEmails && !sender.isEmpty()) {
         const QString monthYear = QStringLiteral("%1/%2").arg(month).arg(year);
         try {
@@ -758,9 +767,11 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
             const QString english = createCompanySalaryReportTemplate(QStringLiteral("en"), month, details, summary, year);
             const bool e = sendEmail(sender, english, QStringLiteral("Employee Salary Report - ") + monthYear, sender);
             companySent = a && e;
+            companyFailed = !companySent;
             mailsFailed += int(!a) + int(!e);
         } catch (const std::exception &e) {
             console::line(QStringLiteral("⚠️ فشل إرسال التقرير للشركة: ") + QString::fromUtf8(e.what()));
+            companyFailed = true;
             mailsFailed += 2;
         }
     }
@@ -776,6 +787,8 @@ Json LocalEmployeeData::downloadSalaries(int month, int year, bool sendEmails)
         result["emails_message"] = QStringLiteral("تعذر إرسال %1 من رسائل الرواتب").arg(mailsFailed).toStdString();
         // Why, in a word the screen says in its language.
         result["emails_reason"] = (m_firstMailFault.isEmpty() ? QStringLiteral("other") : m_firstMailFault).toStdString();
+        result["emails_failed_to"] = missedNames;
+        result["company_email_failed"] = companyFailed;
     }
     return result;
 }

@@ -76,7 +76,9 @@ public:
     // Writes one salary row per active employee for the month in one transaction (a month
     // not yet begun is refused). The e-mails are built inside it and sent only after the
     // commit: the notices, then the company report. Mails that fail leave the run a
-    // success and are counted in "emails_failed" (with "emails_message").
+    // success and are counted in "emails_failed" (with "emails_message"); the employees
+    // whose notices failed are in "emails_failed_to" ("name_ar", "name_en"), and
+    // "company_email_failed" says whether the company report did not go.
     Json downloadSalaries(int month, int year, bool sendEmails);
     // request: "action" ("pay_salary_full" / "pay_salary_partial"), "salary_id",
     // "payment_amount", "payment_method", "transaction_reference", "notes".

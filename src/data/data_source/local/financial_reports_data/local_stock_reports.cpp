@@ -161,11 +161,11 @@ UnitStock readUnitStock(Database &db)
         SqlSum value;
     };
     std::map<std::string, Level> levels;   // by label, as GROUP BY orders text
-    std::map<qint64, Json> categoryNames;
+    std::map<qint64, Json> categoryNames, categoryNamesEn;
     {
         LineReader rows(db,
             "SELECT iu.id, i.id, i.name_ar, i.barcode, c.name_ar, iu.unit_name_ar, iu.quantity, iu.unit_price, "
-            "iu.quantity * iu.unit_price, c.id FROM items_units iu JOIN items i ON i.id = iu.items_id "
+            "iu.quantity * iu.unit_price, c.id, i.name_en, c.name_en FROM items_units iu JOIN items i ON i.id = iu.items_id "
             "LEFT JOIN categories c ON c.id = i.categories_id WHERE iu.quantity IS NOT NULL ORDER BY iu.id");
         while (rows.next()) {
             sqlite3_stmt *row = rows.row();
@@ -187,8 +187,10 @@ UnitStock readUnitStock(Database &db)
             unit.item = sqlite3_column_int64(row, 1);
             if (sqlite3_column_type(row, 9) != SQLITE_NULL) {
                 unit.category = sqlite3_column_int64(row, 9);
-                if (!categoryNames.count(*unit.category))
+                if (!categoryNames.count(*unit.category)) {
                     categoryNames.emplace(*unit.category, columnJson(row, 4));
+                    categoryNamesEn.emplace(*unit.category, columnJson(row, 11));
+                }
             }
             unit.quantity = quantity;
             unit.value = value;
@@ -196,10 +198,13 @@ UnitStock readUnitStock(Database &db)
             // twenty thousand rows.
             static const char *const keys[] = {"id", "product_name", "barcode", "category_name", "unit_name_ar",
                                                "current_quantity", "unit_cost", "total_value"};
-            unit.row = reportMap(8);
+            unit.row = reportMap(10);
             auto &members = unit.row.get_ref<Json::object_t &>();
             for (int k = 0; k < 8; ++k)
                 members.emplace_back(keys[k], columnJson(row, k + 1));
+            // The English names beside, for a screen in English.
+            members.emplace_back("product_name_en", columnJson(row, 10));
+            members.emplace_back("category_name_en", columnJson(row, 11));
             allQuantity.add(quantity);
             allValue.add(value);
             inStock.push_back(std::move(unit));
@@ -234,8 +239,9 @@ UnitStock readUnitStock(Database &db)
         return number(x) > number(y);
     });
     for (const Category &c : categories) {
-        Json row = reportMap(4);
+        Json row = reportMap(5);
         row["category_name"] = categoryNames[c.id];
+        row["category_name_en"] = categoryNamesEn[c.id];
         row["items_count"] = c.count;
         row["total_quantity"] = orZero(c.quantity);
         row["category_value"] = orZero(c.value);
@@ -267,8 +273,11 @@ UnitStock readUnitStock(Database &db)
     out.units.get_ref<Json::array_t &>().reserve(inStock.size());
     for (Unit &unit : inStock) {
         if (out.mostValuable.size() < 10) {
-            Json row = reportMap(4);
+            Json row = reportMap(6);
             row["product_name"] = unit.row["product_name"];
+            row["product_name_en"] = unit.row["product_name_en"];
+            row["category_name"] = unit.row["category_name"];
+            row["category_name_en"] = unit.row["category_name_en"];
             row["quantity"] = unit.row["current_quantity"];
             row["unit_price"] = unit.row["unit_cost"];
             row["total_value"] = unit.row["total_value"];

@@ -57,14 +57,22 @@ void priceRows(SqlRows &rows)
         ids.push_back(sqlvalue::integer(r["items_id"], 0));
     const QString list = itemList(ids);
     QHash<QString, double> byArabic, byEnglish, bought;
+    // The unit's names in both languages, for a row kept under either.
+    QHash<QString, std::pair<Json, Json>> names;
     // The ids are numbers read from the database, so they are spelled into the statement.
-    for (const SqlRow &u : SqliteService::db().query(
-             ("SELECT items_id, unit_name_ar, unit_name_en, unit_price FROM items_units WHERE items_id IN (" + list
-              + ") ORDER BY id DESC").toStdString())) {
+    const SqlRows units = SqliteService::db().query(
+        ("SELECT items_id, unit_name_ar, unit_name_en, unit_price FROM items_units WHERE items_id IN (" + list
+         + ") ORDER BY id DESC").toStdString());
+    for (const SqlRow &u : units) {
         const QString item = sqlvalue::text(u["items_id"]) + QLatin1Char('\x1f');
         byArabic.insert(item + sqlvalue::text(u["unit_name_ar"]), sqlvalue::number(u["unit_price"]));
         byEnglish.insert(item + sqlvalue::text(u["unit_name_en"]), sqlvalue::number(u["unit_price"]));
+        names.insert(item + sqlvalue::text(u["unit_name_en"]), {u["unit_name_ar"], u["unit_name_en"]});
     }
+    // A row's Arabic name finds its unit before another unit's English one.
+    for (const SqlRow &u : units)
+        names.insert(sqlvalue::text(u["items_id"]) + QLatin1Char('\x1f') + sqlvalue::text(u["unit_name_ar"]),
+                     {u["unit_name_ar"], u["unit_name_en"]});
     std::vector<qint64> unpriced;
     for (const SqlRow &r : rows) {
         const QString key = sqlvalue::text(r["items_id"]) + QLatin1Char('\x1f') + sqlvalue::text(r["unit_name"]);
@@ -87,6 +95,10 @@ void priceRows(SqlRows &rows)
             r["unit_price"] = bought.value(key);
         else
             r["unit_price"] = 0;
+        if (const auto unit = names.constFind(key); unit != names.constEnd()) {
+            r["unit_name_ar"] = unit->first;
+            r["unit_name_en"] = unit->second;
+        }
     }
 }
 

@@ -30,7 +30,8 @@ public:
     // unit_name, quantity, last_updated, last_purchase_price, branch_name_ar/en (null),
     // item_name_ar, item_name_en, barcode, items_categories_id, categories_id,
     // categories_name_ar, categories_name_en, unit_price (the item's unit of that name in
-    // either language, else the newest purchase line of the item and unit, else 0).
+    // either language, else the newest purchase line of the item and unit, else 0), and
+    // that unit's unit_name_ar and unit_name_en when the item has one of that name.
     // Latest update first, then by the item's Arabic name.
     SqlRows getData();
     // The rows of getData() that match the query, in the same order, one page.
