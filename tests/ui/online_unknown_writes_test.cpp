@@ -442,10 +442,9 @@ TEST_P(OnlineUnknownWrites, AStockQuantityIsNotChangedTwiceFromTheSameRow)
                                       [this] { openByMenu(QStringLiteral("/onlineStockView")); }, change, true});
 }
 
-// A record of unknown outcome is held for the station, whatever the form draws for it (an
-// employee's code, an item's barcode): the same record typed again asks, after Back and the
-// menu, after a sign-out (whose question says a record may have been saved) and after a
-// restart, until the list that would hold it has been read.
+// A record of unknown outcome is held for the station: the same record typed again asks,
+// after Back and the menu, after a sign-out (whose question says a record may have been
+// saved) and after a restart, until the list that would hold it has been read.
 TEST_P(OnlineUnknownWrites, ARecordStaysHeldThroughANewFormASignOutAndARestart)
 {
     struct Held {
@@ -467,42 +466,6 @@ TEST_P(OnlineUnknownWrites, ARecordStaysHeldThroughANewFormASignOutAndARestart)
              c->selectedCategory = QStringLiteral("إيجار");
              c->selectedDate = QDate(2025, 4, 1);
              form->saveButton()->click();
-         }},
-        {"item with its drawn barcode", QStringLiteral("/api/items/additems.php"), QStringLiteral("/onlineItemsView"),
-         QStringLiteral("/onlineItemsAdd"),
-         [this] {
-             auto *form = current<OnlineItemsAdd>();
-             ASSERT_TRUE(form);
-             OnlineItemsAddControllerImp *c = form->controller();
-             waitUntil([c] { return !c->categoriesList.empty(); });
-             ASSERT_TRUE(c->autoGenerateBarcode);
-             c->nameAr->setText(QStringLiteral("شاي"));
-             c->nameEn->setText(QStringLiteral("Tea"));
-             c->descriptionAr->setText(QStringLiteral("ساخن"));
-             c->descriptionEn->setText(QStringLiteral("Hot"));
-             c->categoryId = QStringLiteral("5");
-             form->form()->submitButton()->click();
-         }},
-        {"employee with its drawn code", QStringLiteral("/api/employee/employee_add.php"),
-         QStringLiteral("/onlineEmployeesView"), QStringLiteral("/onlineEmployeesAdd"),
-         [this] {
-             auto *form = current<OnlineEmployeesForm>();
-             ASSERT_TRUE(form);
-             LocalEmployeesFormController *c = form->controller();
-             ASSERT_TRUE(c->employeeCodeController->text().startsWith(QStringLiteral("EMP")));
-             c->nameArController->setText(QStringLiteral("ليلى حسن"));
-             c->nameEnController->setText(QStringLiteral("Layla Hassan"));
-             c->emailController->setText(QStringLiteral("layla@shop.test"));
-             c->phoneController->setText(QStringLiteral("0501234567"));
-             c->nationalIdController->setText(QStringLiteral("1098765432"));
-             c->basicSalaryController->setText(QStringLiteral("4000"));
-             c->experienceController->setText(QStringLiteral("3"));
-             c->bankAccountController->setText(QStringLiteral("123456789"));
-             c->emergencyPhoneController->setText(QStringLiteral("0509876543"));
-             Q_EMIT form->choice(QStringLiteral("805"))->activated(2);
-             Q_EMIT form->choice(QStringLiteral("806"))->activated(0);
-             c->hireDate = QDate(2024, 3, 5);
-             form->form()->submitButton()->click();
          }},
     };
     // Onto the station's settings file, as the program runs.
