@@ -60,6 +60,17 @@ struct OnlineShop : OnlineCartShop<SaleSuccessPresenter, LocalSalesCartControlle
     }
 };
 
+// E-invoicing switched on at the station, reporting to the gateway; saved by the caller.
+ZatcaSettings activeReportingTo(OnlineShop &s, const ZatcaFakeGateway &gateway)
+{
+    s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    return settings;
+}
+
 } // namespace
 
 // The posted form, field by field and in order, with the lines as JSON text: the merged
@@ -310,12 +321,7 @@ TEST(OnlineSaleCart, ASaleWithoutAReadableNumberIsNotSignedAndSaysWhy)
             OnlineShop s;
             ZatcaFakeGateway gateway;
             gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
-            s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-            ZatcaSettings settings = zatcaSellerSettings();
-            settings.csid =
-                QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
-            settings.secret = QStringLiteral("S");
-            settings.isActive = true;
+            ZatcaSettings settings = activeReportingTo(s, gateway);
             ZatcaDatabase().saveSettings(settings);
             const auto documentsSent = [&gateway] {
                 std::vector<QString> out;
@@ -436,12 +442,7 @@ TEST(OnlineSaleCart, ASaleStoredWithoutItsEInvoiceIsToldAtTheNextStart)
         OnlineShop s;
         ZatcaFakeGateway gateway;
         gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
-        s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-        ZatcaSettings settings = zatcaSellerSettings();
-        settings.csid =
-            QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
-        settings.secret = QStringLiteral("S");
-        settings.isActive = true;
+        ZatcaSettings settings = activeReportingTo(s, gateway);
         settings.lastSync = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
         ZatcaDatabase().saveSettings(settings);
 

@@ -85,6 +85,17 @@ protected:
         Clock::install(nullptr);
     }
 
+    // E-invoicing switched on at this station, reporting to the gateway; saved by the caller.
+    ZatcaSettings activeReportingTo(const ZatcaFakeGateway &gateway)
+    {
+        db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        ZatcaSettings settings = zatcaSellerSettings();
+        settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+        settings.secret = QStringLiteral("S");
+        settings.isActive = true;
+        return settings;
+    }
+
     std::vector<LoopbackServer::Request> submissions(const QString &path) const
     {
         std::vector<LoopbackServer::Request> out;
@@ -378,11 +389,7 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
     setLanguage(QStringLiteral("en"));
     ZatcaFakeGateway gateway;
     gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
-    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-    ZatcaSettings settings = zatcaSellerSettings();
-    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
-    settings.secret = QStringLiteral("S");
-    settings.isActive = true;
+    ZatcaSettings settings = activeReportingTo(gateway);
     const struct {
         const char *name;
         QDateTime switchedOn;
@@ -469,11 +476,7 @@ TEST_F(OnlineReturnsAdd, AReturnMadeWhileTheStationsFileIsHeldLeavesItToTheDatab
     setLanguage(QStringLiteral("en"));
     ZatcaFakeGateway gateway;
     gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
-    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-    ZatcaSettings settings = zatcaSellerSettings();
-    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
-    settings.secret = QStringLiteral("S");
-    settings.isActive = true;
+    ZatcaSettings settings = activeReportingTo(gateway);
     ZatcaDatabase().saveSettings(settings);
     server.reply(QStringLiteral("/api/customers/viewcustomers.php"),
                  reply(R"({"status":"success","data":[{"id":"9","name":"محمد أحمد","tax_number":"310000000000003",)"
@@ -515,11 +518,7 @@ TEST_F(OnlineReturnsAdd, AReturnNumberGivenAsANumberIsReportedAnUnreadableOneIsL
     setLanguage(QStringLiteral("en"));
     ZatcaFakeGateway gateway;
     gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
-    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-    ZatcaSettings settings = zatcaSellerSettings();
-    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
-    settings.secret = QStringLiteral("S");
-    settings.isActive = true;
+    ZatcaSettings settings = activeReportingTo(gateway);
     ZatcaDatabase().saveSettings(settings);
     const auto notesSent = [&gateway] {
         std::vector<ZatcaFakeGateway::Request> notes;
@@ -614,11 +613,7 @@ TEST_F(OnlineReturnsAdd, AReturnStoredWithoutItsCreditNoteIsToldAtTheNextStart)
     setLanguage(QStringLiteral("en"));
     ZatcaFakeGateway gateway;
     gateway.setDefaultReply({200, R"({"clearanceStatus":"CLEARED","reportingStatus":"REPORTED"})"});
-    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-    ZatcaSettings settings = zatcaSellerSettings();
-    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
-    settings.secret = QStringLiteral("S");
-    settings.isActive = true;
+    ZatcaSettings settings = activeReportingTo(gateway);
     settings.lastSync = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
     ZatcaDatabase().saveSettings(settings);
     const QByteArray stored = R"({"status":"success","message":"تم","return_invoice_id":"31","created_at":"2026-03-05 14:30:00"})";
