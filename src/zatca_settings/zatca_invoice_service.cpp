@@ -508,6 +508,22 @@ void ZatcaInvoiceService::dropAwaiting(qint64 noteId)
     SqliteService::db().execute("DELETE FROM zatca_awaiting WHERE id = ?", {noteId});
 }
 
+QCoro::Task<std::optional<qint64>> ZatcaInvoiceService::noteAwaitingOnWorker(Kind kind, double totalAmount)
+{
+    auto noting = SqliteService::runOrNothing([kind, totalAmount] { return noteAwaiting(kind, totalAmount); });
+    const std::optional<std::optional<qint64>> note = co_await noting;
+    co_return note ? *note : std::nullopt;
+}
+
+QCoro::Task<> ZatcaInvoiceService::dropAwaitingOnWorker(qint64 noteId)
+{
+    auto dropping = SqliteService::runOrNothing([noteId] {
+        dropAwaiting(noteId);
+        return true;
+    });
+    co_await dropping;
+}
+
 void ZatcaInvoiceService::tellAwaited(std::chrono::seconds settling)
 {
     Database &db = SqliteService::db();

@@ -151,6 +151,10 @@ public:
     static std::optional<qint64> noteAwaiting(Kind kind, double totalAmount);
     // The write was refused, or is told already: no e-invoice follows it.
     static void dropAwaiting(qint64 noteId);
+    // The two on the database worker, for the Online backends; a note that cannot be
+    // written or dropped is told on the console and answered as none.
+    static QCoro::Task<std::optional<qint64>> noteAwaitingOnWorker(Kind kind, double totalAmount);
+    static QCoro::Task<> dropAwaitingOnWorker(qint64 noteId);
     // How long a just-saved sale is left to its own e-invoice job.
     std::chrono::seconds settlingTime() const { return inFlightLimit(); }
 

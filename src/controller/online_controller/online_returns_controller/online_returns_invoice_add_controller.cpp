@@ -5,10 +5,7 @@
 #include "core/services/my_services.h"
 #include "platform/settings_store.h"
 #include "platform/number_text.h"
-#include "core/services/sqlite_service.h"
 #include "zatca_settings/zatca_invoice_service.h"
-
-#include <QCoroFuture>
 #include "data/functions/online_company_info.h"
 #include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
 #include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
@@ -67,11 +64,10 @@ QCoro::Task<WriteResult> OnlineReturnsAddBackend::process(ReturnForm form, QStri
     // never follow (the program stopped, the answer was lost), the next start tells it.
     // Nothing of this backend past the first wait: the screen, and the backend with it, may go.
     const bool purchase = m_purchase;
-    std::optional<std::optional<qint64>> note;
+    std::optional<qint64> note;
     if (!purchase) {
-        const double total = number_text::parseNumber(form.finalReturnAmount).value_or(0);
-        auto noting = SqliteService::runOrNothing(
-            [total] { return ZatcaInvoiceService::noteAwaiting(ZatcaInvoiceService::Kind::CreditNote, total); });
+        auto noting = ZatcaInvoiceService::noteAwaitingOnWorker(
+            ZatcaInvoiceService::Kind::CreditNote, number_text::parseNumber(form.finalReturnAmount).value_or(0));
         note = co_await noting;
     }
     QCoro::Task<RequestOutcome> sending = purchase ? submitPurchases(std::move(form), std::move(userId))
@@ -84,11 +80,8 @@ QCoro::Task<WriteResult> OnlineReturnsAddBackend::process(ReturnForm form, QStri
     const bool numbered = (number.is_string() || number.is_number_integer()) && !json::formValue(number).trimmed().isEmpty();
     const bool noCreditNoteFollows = written.verdict == WriteVerdict::refused || written.verdict == WriteVerdict::notDone
         || (written.verdict == WriteVerdict::done && !numbered);
-    if (note && *note && noCreditNoteFollows) {
-        auto dropping = SqliteService::runOrNothing([id = **note] {
-            ZatcaInvoiceService::dropAwaiting(id);
-            return true;
-        });
+    if (note && noCreditNoteFollows) {
+        auto dropping = ZatcaInvoiceService::dropAwaitingOnWorker(*note);
         co_await dropping;
     }
     co_return written;

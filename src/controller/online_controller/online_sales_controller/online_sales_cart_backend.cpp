@@ -124,20 +124,16 @@ QCoro::Task<InvoiceStoreAnswer> OnlineSalesCartBackend::store(SaleSnapshot sale,
     OnlineSalesInvoiceData data(online_cart::serverOf(m_crud));
     // Noted in the station's file before it goes: should its e-invoice never follow (the
     // program stopped, the answer was lost), the next start tells it.
-    auto noting = SqliteService::runOrNothing(
-        [total = sale.finalAmount()] { return ZatcaInvoiceService::noteAwaiting(ZatcaInvoiceService::Kind::Invoice, total); });
-    const std::optional<std::optional<qint64>> note = co_await noting;
+    auto noting = ZatcaInvoiceService::noteAwaitingOnWorker(ZatcaInvoiceService::Kind::Invoice, sale.finalAmount());
+    const std::optional<qint64> note = co_await noting;
     auto posting = data.addSalesInvoice(std::move(form));
     const RequestOutcome outcome = co_await posting;
     InvoiceStoreAnswer answer = online_cart::answerOf(judgeByBody(outcome), "sale");
     // Not kept, or kept without a readable number (its e-invoice job tells that itself).
     const bool noEInvoiceFollows = answer.kind == InvoiceStoreAnswer::Kind::refused
         || (answer.kind == InvoiceStoreAnswer::Kind::stored && answer.invoiceNumber.trimmed().isEmpty());
-    if (note && *note && noEInvoiceFollows) {
-        auto dropping = SqliteService::runOrNothing([id = **note] {
-            ZatcaInvoiceService::dropAwaiting(id);
-            return true;
-        });
+    if (note && noEInvoiceFollows) {
+        auto dropping = ZatcaInvoiceService::dropAwaitingOnWorker(*note);
         co_await dropping;
     }
     co_return answer;
