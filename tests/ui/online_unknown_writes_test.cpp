@@ -29,6 +29,7 @@
 #include "support/settle.h"
 #include "support/station_restart.h"
 #include "support/test_env.h"
+#include "support/unknown_writes_screens.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/custom_text_form.h"
@@ -54,7 +55,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using online_test::ok;
 using screen_test::waitUntil;
 
 // One write: where it goes, the list that would hold it, and how its screen sends it.
@@ -107,96 +107,9 @@ void fillEmployee(OnlineEmployeesForm &form)
     c->hireDate = QDate(2024, 3, 5);
 }
 
-class OnlineUnknownWrites : public RoutedScreensTest {
+class OnlineUnknownWrites : public UnknownWritesScreens {
 protected:
-    OnlineUnknownWrites() : RoutedScreensTest(QStringLiteral("online_unknown_")) {}
-
-    void SetUp() override
-    {
-        startProgram();
-        signIn();
-        stationSettings();
-        server.reply("/api/managers/viewmanagers.php", ok(R"([{"id":12,"name":"Amina","user_type":"admin","branch_id":2}])"));
-        server.reply("/api/branches/viewbranches.php",
-                     ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"},{"id":3,"name_ar":"فرع الشمال","name_en":"North branch"}])"));
-        server.reply("/api/expenses/viewexpenses.php", ok("[]"));
-        server.reply("/api/items/viewitems.php", ok("[]"));
-        server.reply("/api/categories/viewcategories.php", ok(R"([{"id":5,"name_ar":"مشروبات","name_en":"Drinks"}])"));
-        server.reply("/api/employee/employee_view.php", ok("[]"));
-        server.reply("/api/employee/employee_salaries_view.php", ok(R"([
- {"id":"41","employee_id":"1","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_code":"EMP100001","salary_month":"4","salary_year":"2025",
-  "basic_salary":"3000","allowances":"500","deductions":"0","net_salary":"3500","paid_amount":"0","remaining_balance":"3500","payment_status":"pending"}])"));
-        server.reply("/api/employee/salary_manual_processor.php", {200, R"({"status":"success","can_download":true})"});
-        server.reply("/api/stock/viewstock.php", ok(R"([
- {"id":21,"branch_id":2,"items_id":7,"unit_name":"Box","quantity":"30","last_updated":"2025-04-01 09:00:00",
-  "branch_name_ar":"الفرع الرئيسي","branch_name_en":"Main branch","item_name_ar":"شاي","item_name_en":"Tea","unit_price":"45.5"}])"));
-        Router &router = Router::instance();
-        router.clearPages();
-        router.setAccessCheck({});
-        router.setHost(window.pages());
-        router.addPage({QStringLiteral("/onlineHome"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("10")); }, {}});
-        router.addPage({QStringLiteral("/onlineLogin"), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("7")); }, {}});
-        router.addPage({QStringLiteral("/onlineExpensesView"), &LocalExpensesView::createOnline, {}});
-        router.addPage({QStringLiteral("/onlineExpensesAdd"), &LocalExpenseForm::createOnlineAdd, {}});
-        router.addPage({QStringLiteral("/onlineItemsView"), [](const QVariantMap &) { return new OnlineItemsView; }, {}});
-        router.addPage({QStringLiteral("/onlineItemsAdd"), [](const QVariantMap &) { return new OnlineItemsAdd; }, {}});
-        router.addPage({QStringLiteral("/onlineEmployeesView"), [](const QVariantMap &) { return new OnlineEmployeesView; }, {}});
-        router.addPage({QStringLiteral("/onlineEmployeesAdd"), &OnlineEmployeesForm::createAdd, {}});
-        router.addPage({QStringLiteral("/onlineSalaryManagementView"),
-                        [](const QVariantMap &) { return new OnlineSalaryManagementView; }, {}});
-        router.addPage({QStringLiteral("/onlineStockView"), [](const QVariantMap &) { return new OnlineStockView; }, {}});
-        window.resize(1280, 860);
-        window.show();
-    }
-    void TearDown() override { leave(window); }
-
-    // The settings of the station's running program.
-    static SettingsStore &store() { return MyServices::find()->store(); }
-    // What a start of the program registers, with the test's dialogs and clock.
-    void startProgram()
-    {
-        enterLanguage(&dialogs, &clock);
-        connectToLoopback(server);
-    }
-    // The administrator as the sign-in leaves them.
-    static void signIn()
-    {
-        store().setString("id", "12");
-        store().setString("userType", "admin");
-    }
-    static void stationSettings()
-    {
-        store().setString("mode", "online");
-        store().setString("selected_branch_id", "2");
-        store().setString("selected_branch_name", "Main branch");
-        for (const char *key : {"use_units", "use_barcode", "show_images"})
-            store().setBool(QString::fromLatin1(key), false);
-    }
-    // Closed and started again over the same settings file.
-    void restart()
-    {
-        Router::instance().clearAllAndOpen(QStringLiteral("/onlineHome"));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        restartStation();
-        startProgram();
-    }
-
-    int posts(const QString &path) const
-    {
-        int n = 0;
-        for (const auto &r : server.requests())
-            n += r.path == path;
-        return n;
-    }
-    template <class T>
-    T *current() const { return qobject_cast<T *>(Router::instance().currentPage()); }
-    void openByMenu(const QString &route)
-    {
-        Router::instance().openFromMenu(route);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-        screen_test::settle(6);
-    }
+    OnlineUnknownWrites() : UnknownWritesScreens(QStringLiteral("online_unknown_")) {}
 
     // Sent once with an answer that does not say, the record goes again only when the user
     // says it was not saved, or after the list that would hold it was opened.
@@ -255,12 +168,6 @@ protected:
         QTest::qWait(1300);
         screen_test::settle(10);
     }
-
-    TestEnv env;
-    LoopbackServer server;
-    FixedClock clock{QDateTime(QDate(2025, 4, 20), QTime(10, 0))};
-    AnsweringDialogs dialogs;
-    MainWindow window;
 };
 
 } // namespace
