@@ -8,6 +8,7 @@
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_invoice_add_controller.h"
 #include "core/class/crud.h"
+#include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
@@ -488,6 +489,69 @@ TEST_F(OnlineSalesScreen, ASaleOfUnknownOutcomeIsHeldThroughASignOutAndARestart)
         EXPECT_EQ(saves(), before + 2);
         EXPECT_EQ(asked(), askedBefore + 3);
         EXPECT_TRUE(cart()->cartItems().empty());
+    }
+}
+
+// The cashier presses Save and leaves the sales screen (Escape) while the sale is on its
+// way. An answer that does not say whether it was stored is still told, under the one
+// warning title, and the same sale rung up again asks before it goes.
+TEST_F(OnlineSalesScreen, ASaleLeftWhileOnItsWayIsToldAndHeldWhenItsOutcomeIsUnknown)
+{
+    restart();
+    signIn();
+    for (const auto &[key, value] : {std::pair{"mode", "online"}, {"selected_branch_id", "3"}})
+        MyServices::find()->store().setString(key, value);
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        LocaleController::ensure().changLanguage(lang);
+        server.reply(kSaveSale, {.status = 503, .body = "<html>down</html>", .contentType = "text/html",
+                                 .delay = std::chrono::milliseconds(600)});
+        const std::size_t before = requestsTo(kSaveSale).size();
+        const std::size_t snacksBefore = dialogs.snacks.size();
+        const std::size_t questionsBefore = dialogs.questions.size();
+        LocalSalesInvoiceAdd *screen = open();
+        ASSERT_NE(screen, nullptr);
+        cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+        LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart(), screen);
+        ASSERT_NE(payment, nullptr);
+        // Escape until the sales screen is gone, which discards its cart.
+        const auto leave = [this] {
+            for (int i = 0; i < 5 && Router::instance().currentRoute() == QLatin1String("/onlineSalesInvoiceAdd"); ++i) {
+                QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+                QTest::keyClick(target, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        payment->saveButton()->click();
+        leave();
+        ASSERT_NE(Router::instance().currentRoute(), QLatin1String("/onlineSalesInvoiceAdd"));
+        waitUntil([&] { return dialogs.snacks.size() > snacksBefore; });
+        ASSERT_EQ(requestsTo(kSaveSale).size(), before + 1);
+        ASSERT_GT(dialogs.snacks.size(), snacksBefore);
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
+        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+
+        // The same sale again: asked, and "no" sends nothing.
+        dialogs.answer = false;
+        screen = open();
+        ASSERT_NE(screen, nullptr);
+        cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+        payment = LocalSalesPaymentDialog::open(cart(), screen);
+        ASSERT_NE(payment, nullptr);
+
+        payment->saveButton()->click();
+
+        waitUntil([&] { return dialogs.questions.size() > questionsBefore; });
+        EXPECT_EQ(requestsTo(kSaveSale).size(), before + 1);
+        ASSERT_GT(dialogs.questions.size(), questionsBefore);
+        EXPECT_EQ(dialogs.questions.back().message, unknown_writes::questionText());
+        leave();
+        dialogs.answer = true;
+        // As the invoices list does once read.
+        unknown_writes::listOpened(QString::fromLatin1(unknown_writes::kSale));
+        Router::instance().clearAllAndOpen("/onlineSalesInvoiceView");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

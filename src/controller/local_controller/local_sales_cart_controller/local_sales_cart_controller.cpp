@@ -5,6 +5,7 @@
 
 #include "controller/shared/held_cart_lines.h"
 #include "core/class/unknown_writes.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/invoice_totals.h"
@@ -731,6 +732,11 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             if (answer.kind == InvoiceStoreAnswer::Kind::stored) {
                 auto reporting = reportLeftSale(zatca, answer.invoiceNumber, saved, std::nullopt);
                 co_await reporting;
+            } else if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
+                // Perhaps stored: the cashier hears it wherever they are, and the same sale
+                // rung up again asks first.
+                unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held);
+                outcome_unknown::tell();
             }
             co_return;
         }
