@@ -407,7 +407,7 @@ TEST_P(OnlineUnknownWrites, AStockTransferIsNotMadeTwiceAndItsDialogClosesAtOnce
         QPointer<StockTransferDialog> shown(dialog);
         dialog->transferButton()->click();
         // Sent, it closes without waiting for the answer; held back, it stays.
-        const bool sent = screen->controller()->isTransferring;
+        const bool sent = screen->controller()->isTransferring();
         EXPECT_EQ(shown && shown->isVisible(), !sent);
         if (shown && shown->isVisible())
             shown->reject();
@@ -456,7 +456,7 @@ TEST_P(OnlineUnknownWrites, AStockTransferOnItsWayIsAwaitedAndItsDropIsTold)
         const char *name;
         bool screenOpenedAgain;  // the Stock screen left and opened again while it is on its way
     };
-    for (const Road road : {Road{"the same screen", false}, Road{"the screen opened again", true}}) {
+    for (const Road &road : {Road{"the same screen", false}, Road{"the screen opened again", true}}) {
         SCOPED_TRACE(road.name);
         // Read whole, held a while, then hung up on: no answer says whether it was stored.
         HangUpFront front(server);
