@@ -283,10 +283,10 @@ QString HangUpFront::url(const QString &path) const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port) + path;
 }
 
-void HangUpFront::hangUpOn(const QString &path)
+void HangUpFront::hangUpOn(const QString &path, std::chrono::milliseconds after)
 {
     std::lock_guard lock(m_mutex);
-    m_paths.push_back(path);
+    m_paths.emplace_back(path, after);
 }
 
 std::vector<LoopbackServer::Request> HangUpFront::hungUp() const
@@ -315,15 +315,29 @@ void HangUpFront::serve(int client)
     seen.path = seen.target.section(QLatin1Char('?'), 0, 0);
     seen.body = request.mid(request.indexOf("\r\n\r\n") + 4);
     bool hangUp = false;
+    std::chrono::milliseconds after{0};
     {
         std::lock_guard lock(m_mutex);
-        hangUp = std::find_if(m_paths.begin(), m_paths.end(), [&](const QString &path) {
-                     return path == seen.path || path == QLatin1String("*");
-                 }) != m_paths.end();
-        if (hangUp)
+        const auto found = std::find_if(m_paths.begin(), m_paths.end(), [&](const auto &path) {
+            return path.first == seen.path || path.first == QLatin1String("*");
+        });
+        hangUp = found != m_paths.end();
+        if (hangUp) {
+            after = found->second;
             m_hungUp.push_back(seen);
+        }
     }
     if (hangUp) {
+        // Held first, unless the front stops meanwhile.
+        const auto until = std::chrono::steady_clock::now() + after;
+        while (std::chrono::steady_clock::now() < until) {
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_stopping)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         ::shutdown(client, SHUT_RDWR);
         ::close(client);
         return;

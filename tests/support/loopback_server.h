@@ -97,8 +97,10 @@ public:
     HangUpFront &operator=(const HangUpFront &) = delete;
 
     QString url(const QString &path = {}) const;
-    void hangUpOn(const QString &path);   // "*": every path
-    // The requests hung up on, as they came (method, path and raw body).
+    // "*": every path. `after`: the request is held that long first (a slow server that
+    // then fell over).
+    void hangUpOn(const QString &path, std::chrono::milliseconds after = {});
+    // The requests hung up on, as they came (method, path and raw body), counted once read.
     std::vector<LoopbackServer::Request> hungUp() const;
     int hungUpCount(const QString &path) const;
 
@@ -111,7 +113,7 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     std::vector<std::thread> m_connections;
-    std::vector<QString> m_paths;
+    std::vector<std::pair<QString, std::chrono::milliseconds>> m_paths;
     std::vector<LoopbackServer::Request> m_hungUp;
     bool m_stopping = false;
 };

@@ -314,7 +314,7 @@ TEST_P(OnlineUnknownWrites, AStockTransferIsNotMadeTwiceAndItsDialogClosesAtOnce
         QPointer<StockTransferDialog> shown(dialog);
         dialog->transferButton()->click();
         // Sent, it closes without waiting for the answer; held back, it stays.
-        const bool sent = screen->controller()->isTransferring;
+        const bool sent = screen->controller()->isTransferring();
         EXPECT_EQ(shown && shown->isVisible(), !sent);
         if (shown && shown->isVisible())
             shown->reject();
@@ -323,6 +323,104 @@ TEST_P(OnlineUnknownWrites, AStockTransferIsNotMadeTwiceAndItsDialogClosesAtOnce
     expectHeldBackUntilTheListIsSeen({"stock transfer", QStringLiteral("/api/stock/stockedit.php"),
                                       QStringLiteral("/onlineStockView"),
                                       [this] { openByMenu(QStringLiteral("/onlineStockView")); }, transfer, true});
+}
+
+// A transfer on its way awaits its answer: the row's Transfer opened again meanwhile, on
+// the same screen or on the screen left and opened again, neither sends nor asks. The
+// answer that never came is told once, where the user is, the dialog opened meanwhile
+// closes with the list read again, and the same transfer typed again asks.
+TEST_P(OnlineUnknownWrites, AStockTransferOnItsWayIsAwaitedAndItsDropIsTold)
+{
+    const QString path = QStringLiteral("/api/stock/stockedit.php");
+    // The row's Transfer pressed, the same record typed into the dialog it opens.
+    const auto typeTransfer = [this]() -> QPointer<StockTransferDialog> {
+        auto *screen = current<OnlineStockView>();
+        if (!screen)
+            return nullptr;
+        CustomDataTable *table = screen->tableScreen()->table();
+        waitUntil([table] { return table->rowCount() == 1 && !table->cellActions(0, 8).isEmpty(); });
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!table->pressAction(0, 8, trKey("1383")))
+            return nullptr;
+        StockTransferDialog *dialog = nullptr;
+        for (StockTransferDialog *d : window.findChildren<StockTransferDialog *>())
+            if (d->isVisible())
+                dialog = d;
+        if (!dialog)
+            return nullptr;
+        waitUntil([dialog] { return dialog->destinationChooser()->count() == 2; });
+        dialog->destinationChooser()->setCurrentIndex(1);
+        dialog->quantityField()->setText(QStringLiteral("2"));
+        return dialog;
+    };
+    const auto warnings = [this] {
+        int n = 0;
+        for (const auto &s : dialogs.snacks)
+            n += s.title == trKey("483") && s.message == online_texts::outcomeUnknown();
+        return n;
+    };
+    struct Road {
+        const char *name;
+        bool screenOpenedAgain;  // the Stock screen left and opened again while it is on its way
+    };
+    for (const Road &road : {Road{"the same screen", false}, Road{"the screen opened again", true}}) {
+        SCOPED_TRACE(road.name);
+        // Read whole, held a while, then hung up on: no answer says whether it was stored.
+        HangUpFront front(server);
+        front.hangUpOn(path, 1500ms);
+        AppLink::setServer(front.url(QStringLiteral("/api")));
+        openByMenu(QStringLiteral("/onlineStockView"));
+        dialogs.snacks.clear();
+        dialogs.askedAboutUnknown = 0;
+        dialogs.notSaved = false;
+
+        QPointer<StockTransferDialog> first = typeTransfer();
+        ASSERT_TRUE(first);
+        first->transferButton()->click();
+        waitUntil([&] { return front.hungUpCount(path) == 1; });
+        ASSERT_EQ(front.hungUpCount(path), 1);
+        if (road.screenOpenedAgain) {
+            openByMenu(QStringLiteral("/onlineHome"));
+            openByMenu(QStringLiteral("/onlineStockView"));
+        }
+        // Opened again meanwhile: its Transfer rests, and neither a press nor Enter sends or asks.
+        QPointer<StockTransferDialog> again = typeTransfer();
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->transferButton()->isEnabled());
+        again->transferButton()->click();
+        QTest::keyClick(again->quantityField(), Qt::Key_Return);
+        if (again)
+            QTest::keyClick(again->quantityField(), Qt::Key_Enter);
+        screen_test::settle(6);
+        EXPECT_EQ(dialogs.askedAboutUnknown, 0);
+        EXPECT_EQ(warnings(), 0);
+
+        // The drop: told once, and nothing offers the transfer as if nothing had happened.
+        waitUntil([&] { return warnings() > 0; }, 8000);
+        screen_test::settle(10);
+        QTest::qWait(300);
+        EXPECT_EQ(warnings(), 1);
+        EXPECT_EQ(dialogs.askedAboutUnknown, 0);
+        EXPECT_FALSE(again && again->isVisible());
+        const int sent = front.hungUpCount(path);
+        EXPECT_EQ(sent, 1);
+
+        // Typed again, the same transfer asks, and "no" sends nothing.
+        QPointer<StockTransferDialog> later = typeTransfer();
+        ASSERT_TRUE(later);
+        EXPECT_TRUE(later->transferButton()->isEnabled());
+        later->transferButton()->click();
+        screen_test::settle(6);
+        EXPECT_EQ(dialogs.askedAboutUnknown, 1);
+        EXPECT_EQ(front.hungUpCount(path), sent);
+        if (later)
+            later->reject();
+        // The Stock list opened again shows whether it was stored: nothing held for the next road.
+        openByMenu(QStringLiteral("/onlineHome"));
+        AppLink::setServer(server.url(QStringLiteral("/api")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    openByMenu(QStringLiteral("/onlineStockView"));
 }
 
 TEST_P(OnlineUnknownWrites, AStockQuantityIsNotChangedTwiceFromTheSameRow)

@@ -9,6 +9,7 @@
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/number_text.h"
+#include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 
@@ -274,7 +275,7 @@ QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QStr
         CustomDefaultDialogs::error(store->errorTitle(), trKey("1370"));
         co_return false;
     }
-    if (isTransferring || toBranchId.isEmpty() || toBranchId == QString::number(entry.branchId))
+    if (isTransferring() || toBranchId.isEmpty() || toBranchId == QString::number(entry.branchId))
         co_return false;
     const std::optional<double> quantity = stock_rules::readCount(quantityText);
     if (!quantity || *quantity <= 0 || *quantity > entry.quantity) {
@@ -287,7 +288,9 @@ QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QStr
                       {"quantity", quantityText.trimmed().toStdString()}, {"notes", notes.toStdString()}};
     if (!unknown_writes::maySend(unknown_writes::kStockTransfer, record))
         co_return false;
-    isTransferring = true;
+    QPointer<StockTransferOnItsWay> way(transferWatch());
+    way->onItsWay = true;
+    way->update();
     statusRequest = StatusRequest::loading;
     update();
     QPointer<LocalStockViewController> self(this);
@@ -295,14 +298,24 @@ QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QStr
     StockWriteAnswer answer = co_await sending;
     if (answer.result.verdict == WriteVerdict::unknown)
         unknown_writes::remember(unknown_writes::kStockTransfer, record);
+    // Ended before it is told: the dialogs that waited for it wake, or close over the list read again.
+    if (way) {
+        way->onItsWay = false;
+        way->listReadAgain = answer.reload;
+        way->update();
+    }
     if (!self) {
-        if (answer.toldWhenClosed)
-            tell(answer.result, store->errorTitle(), "1377", "1378");
+        // Told wherever the user went: every stock screen's Transfer waited for this answer.
+        tell(answer.result, store->errorTitle(), "1377", "1378");
         co_return answer.result.done();
     }
-    isTransferring = false;
     QCoro::Task<bool> finishing = finishWrite(std::move(answer), "1377", "1378");
     co_return co_await finishing;
+}
+
+StockTransferOnItsWay *LocalStockViewController::transferWatch()
+{
+    return Registry::instance().putNew<StockTransferOnItsWay>();
 }
 
 QCoro::Task<void> LocalStockViewController::printStockReport()

@@ -13,6 +13,17 @@
 #include <memory>
 #include <vector>
 
+// A transfer between branches on its way, whichever stock screen sent it: one goes at a
+// time, and a screen left and opened again, or a dialog opened meanwhile, waits for its
+// answer too. updated() when one starts and when it ends.
+class StockTransferOnItsWay : public Controller {
+    Q_OBJECT
+public:
+    bool onItsWay = false;
+    // The last one ended with the list read again: it was, or may have been, moved.
+    bool listReadAgain = false;
+};
+
 // The stock screen: the entries of its backend, narrowed by the low-stock filter, a search
 // and (where the user may choose one) a branch, with the four figures over every matching
 // entry, the counted-quantity update, the transfer between branches and the stock report.
@@ -38,7 +49,8 @@ public:
     QCoro::Task<bool> updateStock(StockModel entry, QString quantityText, QString reason, QString notes);
     // Moves a quantity of the entry's item and unit to another branch; answers whether the
     // store did. A quantity that is not above zero or above what the branch holds, a
-    // missing destination or a transfer still on its way is refused before sending.
+    // missing destination or a transfer still on its way (from any stock screen) is refused
+    // before sending. Its outcome is told also when the screen went meanwhile.
     QCoro::Task<bool> transferStock(StockModel entry, QString toBranchId, QString quantityText, QString notes);
     QCoro::Task<void> printStockReport();
     // Opens the adjustment log of the entry.
@@ -73,7 +85,9 @@ public:
     // are not known (never zeros a shop would read as no stock).
     bool figuresRead = false;
     bool isPrinting = false;
-    bool isTransferring = false;
+    // A transfer is on its way, from this screen or another.
+    bool isTransferring() const { return transferWatch()->onItsWay; }
+    static StockTransferOnItsWay *transferWatch();
 
 protected:
     // For a mode whose backend needs the controller made first.

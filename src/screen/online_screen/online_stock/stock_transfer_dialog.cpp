@@ -86,6 +86,7 @@ StockTransferDialog::StockTransferDialog(LocalStockViewController *controller, S
     connect(m_transfer, &QPushButton::clicked, this, &StockTransferDialog::submit);
     connect(m_to, &QComboBox::currentIndexChanged, this, &StockTransferDialog::refreshButton);
     connect(m_quantity, &QLineEdit::textChanged, this, &StockTransferDialog::refreshButton);
+    connect(LocalStockViewController::transferWatch(), &Controller::updated, this, &StockTransferDialog::transferMoved);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -109,20 +110,35 @@ StockTransferDialog::StockTransferDialog(LocalStockViewController *controller, S
 
 void StockTransferDialog::refreshButton()
 {
-    // Without a destination or a quantity there is nothing to send.
-    m_transfer->setEnabled(!m_busy && !m_to->currentData().toString().isEmpty() && !m_quantity->text().trimmed().isEmpty());
+    // Without a destination or a quantity there is nothing to send; while a transfer is on
+    // its way its answer is awaited first.
+    m_transfer->setEnabled(!m_busy && !LocalStockViewController::transferWatch()->onItsWay
+                           && !m_to->currentData().toString().isEmpty() && !m_quantity->text().trimmed().isEmpty());
+}
+
+void StockTransferDialog::transferMoved()
+{
+    // Opened while another transfer was on its way: once it was, or may have been, moved,
+    // the quantity shown here may no longer be the branch's, and the list is read again.
+    const StockTransferOnItsWay *way = LocalStockViewController::transferWatch();
+    if (!m_busy && !way->onItsWay && way->listReadAgain && isVisible()) {
+        reject();
+        return;
+    }
+    refreshButton();
 }
 
 void StockTransferDialog::submit()
 {
     const QString to = m_to->currentData().toString();
-    if (m_busy || !m_controller || to.isEmpty() || m_quantity->text().trimmed().isEmpty())
+    if (m_busy || !m_controller || m_controller->isTransferring() || to.isEmpty()
+        || m_quantity->text().trimmed().isEmpty())
         return;
     m_busy = true;
     m_transfer->setEnabled(false);
     send(this, m_controller, m_entry, to, m_quantity->text(), m_notes->toPlainText(), &m_busy);
     // On its way, the transfer is told by the list, not by this dialog: it closes at once. A
     // transfer refused before it was sent leaves the dialog open to be corrected.
-    if (m_controller && m_controller->isTransferring)
+    if (m_controller && m_controller->isTransferring())
         accept();
 }

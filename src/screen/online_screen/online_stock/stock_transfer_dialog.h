@@ -13,7 +13,9 @@ class QPushButton;
 
 // Moves a quantity of one stock entry's item and unit to another branch. Nothing is sent
 // while the quantity or the destination is missing; the dialog closes once the server
-// moved the stock, and a refusal keeps it open with what was typed.
+// moved the stock, and a refusal keeps it open with what was typed. While a transfer is on
+// its way (from any stock screen) its Transfer rests; opened meanwhile, it closes once that
+// one was, or may have been, moved.
 class StockTransferDialog : public QDialog {
     Q_OBJECT
 public:
@@ -28,6 +30,8 @@ public:
 
 private:
     void refreshButton();
+    // A transfer started or ended.
+    void transferMoved();
 
     QPointer<LocalStockViewController> m_controller;
     StockModel m_entry;
