@@ -423,6 +423,36 @@ TEST_P(OnlineUnknownWrites, AStockTransferOnItsWayIsAwaitedAndItsDropIsTold)
     openByMenu(QStringLiteral("/onlineStockView"));
 }
 
+// A stock count sent, then the Stock screen left and opened again before its answer: a
+// drop is still told, under the one warning title.
+TEST_P(OnlineUnknownWrites, AStockCountLeftWhileOnItsWayIsToldWhenItDrops)
+{
+    const QString path = QStringLiteral("/api/stock/stockedit.php");
+    HangUpFront front(server);
+    front.hangUpOn(path, 800ms);
+    AppLink::setServer(front.url(QStringLiteral("/api")));
+    openByMenu(QStringLiteral("/onlineStockView"));
+    dialogs.snacks.clear();
+    auto *screen = current<OnlineStockView>();
+    ASSERT_TRUE(screen);
+    CustomDataTable *table = screen->tableScreen()->table();
+    waitUntil([table] { return table->rowCount() == 1 && !table->cellActions(0, 8).isEmpty(); });
+    ASSERT_TRUE(table->pressAction(0, 8, trKey("32")));
+    auto *dialog = window.findChild<StockUpdateDialog *>();
+    ASSERT_TRUE(dialog);
+    dialog->quantityField()->setText(QStringLiteral("25"));
+    dialog->updateButton()->click();
+    waitUntil([&] { return front.hungUpCount(path) == 1; });
+    ASSERT_EQ(front.hungUpCount(path), 1);
+    openByMenu(QStringLiteral("/onlineHome"));
+    openByMenu(QStringLiteral("/onlineStockView"));
+    waitUntil([&] { return !dialogs.snacks.empty(); }, 8000);
+    ASSERT_EQ(dialogs.snacks.size(), 1u);
+    EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
+    EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+    AppLink::setServer(server.url(QStringLiteral("/api")));
+}
+
 TEST_P(OnlineUnknownWrites, AStockQuantityIsNotChangedTwiceFromTheSameRow)
 {
     const auto change = [this] {

@@ -259,8 +259,8 @@ QCoro::Task<bool> LocalStockViewController::updateStock(StockModel entry, QStrin
     if (answer.result.verdict == WriteVerdict::unknown)
         unknown_writes::remember(unknown_writes::kStockQuantity, record);
     if (!self) {
-        if (answer.toldWhenClosed)
-            tell(answer.result, store->errorTitle(), "1375", "1376");
+        // Told wherever the user went, as it may have been stored.
+        tell(answer.result, store->errorTitle(), "1375", "1376");
         co_return answer.result.done();
     }
     QCoro::Task<bool> finishing = finishWrite(std::move(answer), "1375", "1376");

@@ -28,8 +28,7 @@ struct StockLoad {
 // What became of a counted quantity or a transfer.
 struct StockWriteAnswer {
     WriteResult result;
-    bool reload = true;          // the list is read again afterwards
-    bool toldWhenClosed = true;  // the user is told even when the screen went meanwhile
+    bool reload = true;  // the list is read again afterwards
 };
 
 // Where the stock screen's entries are kept: the station's database (Local) or the

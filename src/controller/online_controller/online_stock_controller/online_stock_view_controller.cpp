@@ -17,7 +17,6 @@ StockWriteAnswer judged(const RequestOutcome &outcome)
     answer.result = judgeByBody(outcome);
     // It may have been stored when unknown: read again rather than send twice.
     answer.reload = answer.result.verdict == WriteVerdict::done || answer.result.verdict == WriteVerdict::unknown;
-    answer.toldWhenClosed = false;
     return answer;
 }
 
