@@ -1,3 +1,4 @@
+#include "app/my_app.h"
 #include "core/localization/my_translation.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
@@ -5,7 +6,6 @@
 #include "routes/app_routes.h"
 #include "support/temp_database.h"
 #include "widget/general/form_cells.h"
-#include "app/my_app.h"
 
 #include <gtest/gtest.h>
 
