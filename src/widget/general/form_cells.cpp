@@ -2,15 +2,18 @@
 
 #include "platform/translator.h"
 #include "platform/ui/dialog_scan_guard.h"
+#include "platform/ui/page_question.h"
 #include "widget/general/custom_button.h"
 #include "widget/general/elided_label.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_forms.h"
 #include "widget/general/overlay_layer.h"
+#include "widget/general/ui_texts.h"
 
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,6 +22,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,15 +137,47 @@ private:
 
 } // namespace
 
-QDialogButtonBox *datePickerButtons(QWidget *parent)
+std::optional<QDate> pickDateInDialog(QWidget *parent, const QString &title, const QDate &first, const QDate &last,
+                                     const QDate &initial)
 {
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, parent);
+    QDialog picker(parent);
+    auto *calendar = new QCalendarWidget(&picker);
+    if (!title.isEmpty()) {
+        picker.setWindowTitle(title);
+        picker.setAccessibleName(title);
+        calendar->setAccessibleName(title);
+    }
+    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
+    // The month arrows are named for a screen reader.
+    const std::pair<const char *, QString> arrows[] = {
+        {"qt_calendar_prevmonth", ui_texts::pick("الشهر السابق", "Previous month")},
+        {"qt_calendar_nextmonth", ui_texts::pick("الشهر التالي", "Next month")}};
+    for (const auto &[objectName, name] : arrows)
+        if (auto *arrow = calendar->findChild<QToolButton *>(QString::fromLatin1(objectName))) {
+            arrow->setAccessibleName(name);
+            arrow->setToolTip(name);
+        }
+    // The screens' own words ("موافق", "إلغاء"): Qt's Arabic "ألغِ" reads as a Cancel cut short.
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &picker);
     for (const auto &[which, key] : {std::pair{QDialogButtonBox::Ok, "1353"}, std::pair{QDialogButtonBox::Cancel, "141"}}) {
         QPushButton *button = buttons->button(which);
         button->setText(trKey(key));
         button->setAccessibleName(button->text());
+        // The word alone, as on the picker over the window: beside a desktop's icon Qt
+        // pushes a right-to-left word against the button's left edge, which cuts its last letter.
+        button->setIcon(QIcon());
     }
-    return buttons;
+    auto *column = new QVBoxLayout(&picker);
+    column->addWidget(calendar);
+    column->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
+    QObject::connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
+    if (page_question::exec(&picker) != QDialog::Accepted)
+        return std::nullopt;
+    return calendar->selectedDate();
 }
 
 // The white box of a date cell, bordered red while the field carries a message.

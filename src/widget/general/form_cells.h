@@ -16,7 +16,6 @@
 class QComboBox;
 class QLabel;
 class QAbstractButton;
-class QDialogButtonBox;
 
 // A text field of a form screen, described for the form to draw (caption, field, Enter
 // handling). Texts are translation keys; the form translates them.
@@ -67,9 +66,11 @@ struct DropdownEntry {
     QString text;
 };
 
-// OK and Cancel for a date picker dialog, in the screens' own words ("موافق", "إلغاء"):
-// Qt's Arabic "ألغِ" reads as a Cancel cut short.
-QDialogButtonBox *datePickerButtons(QWidget *parent = nullptr);
+// The date picker in a dialog of its own over `parent`: a month calendar from `first` to
+// `last`, opened on `initial`, over OK and Cancel. A title names the dialog and its calendar.
+// The day picked, or none on Cancel or when the page left meanwhile.
+std::optional<QDate> pickDateInDialog(QWidget *parent, const QString &title, const QDate &first, const QDate &last,
+                                     const QDate &initial);
 
 // A date cell: caption, a box with the date (d/M/yyyy) or the hint, and the date picker
 // (1 January 2000 to 1 January 2100) on a click, Enter or Space. Validation judges the

@@ -3,7 +3,6 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
 #include "core/functions/translate_database.h"
-#include "platform/ui/page_question.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/handling_data_view.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -16,9 +15,7 @@
 #include "widget/general/kit_style_staff.h"
 #include "widget/items/catalogue_cells.h"
 
-#include <QCalendarWidget>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,21 +283,10 @@ void LocalClosuresHistoryView::pickDate(bool from, std::optional<QDate> day)
 
 void LocalClosuresHistoryView::chooseDate(bool from)
 {
-    QDialog picker(this);
-    auto *calendar = new QCalendarWidget(&picker);
-    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
-    calendar->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
     const std::optional<QDate> current = from ? m_controller->fromDate : m_controller->toDate;
-    calendar->setSelectedDate(current.value_or(QDate::currentDate()));
-    auto *buttons = datePickerButtons(&picker);
-    auto *v = new QVBoxLayout(&picker);
-    v->addWidget(calendar);
-    v->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
-    connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
-    if (page_question::exec(&picker) == QDialog::Accepted)
-        pickDate(from, calendar->selectedDate());
+    if (const std::optional<QDate> day =
+            pickDateInDialog(this, QString(), QDate(2000, 1, 1), QDate(2100, 1, 1), current.value_or(QDate::currentDate())))
+        pickDate(from, day);
 }
 
 void LocalClosuresHistoryView::retranslate()

@@ -4,7 +4,6 @@
 #include "platform/number_text.h"
 
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
-#include "platform/ui/page_question.h"
 #include "widget/general/custom_online_form_screen.h"
 #include "widget/general/branch_selector_widget.h"
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
@@ -24,10 +23,7 @@
 #include "widget/general/kit_style_staff.h"
 #include "widget/items/qt_catalogue_window.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,22 +59,8 @@ QString shownPair(const Json &entry)
 // The calendar in a small dialog: from `first` to today.
 std::optional<QDate> pickDate(QWidget *parent, const std::optional<QDate> &initial, const QDate &first)
 {
-    QDialog d(parent ? parent->window() : nullptr);
-    d.setWindowTitle(trKey("1314"));
-    auto *v = new QVBoxLayout(&d);
-    auto *calendar = new QCalendarWidget;
-    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
-    calendar->setDateRange(first, Clock::current().now().date());
-    calendar->setSelectedDate(initial.value_or(Clock::current().now().date()));
-    v->addWidget(calendar);
-    auto *buttons = datePickerButtons();
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::activated, &d, &QDialog::accept);
-    v->addWidget(buttons);
-    if (page_question::exec(&d) != QDialog::Accepted)
-        return std::nullopt;
-    return calendar->selectedDate();
+    const QDate today = Clock::current().now().date();
+    return pickDateInDialog(parent ? parent->window() : nullptr, trKey("1314"), first, today, initial.value_or(today));
 }
 
 FormScreenBase *localForm(const QString &button, FormKey *formKey, const QList<LocalFormRowModel> &rows,

@@ -20,18 +20,15 @@
 #include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_back_office.h"
-#include "widget/general/ui_texts.h"
 #include "widget/items/catalogue_cells.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QPointer>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -42,7 +39,6 @@
 #include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -64,33 +60,7 @@ QString dayText(const std::optional<QDate> &d, const QString &none)
 // The system date picker over 2000 to the last day given; nothing on cancel.
 std::optional<QDate> pickDay(QWidget *parent, const std::optional<QDate> &current, const QDate &last)
 {
-    QDialog picker(parent);
-    picker.setWindowTitle(trKey("231"));
-    picker.setAccessibleName(trKey("231"));
-    auto *calendar = new QCalendarWidget(&picker);
-    calendar->setLocale(Translator::instance().screenLocale());   // month and day names in the screen's language
-    calendar->setDateRange(QDate(2000, 1, 1), last);
-    calendar->setSelectedDate(current.value_or(QDate::currentDate()));
-    // The calendar and its month arrows are named for a screen reader.
-    calendar->setAccessibleName(trKey("231"));
-    const std::pair<const char *, QString> arrows[] = {
-        {"qt_calendar_prevmonth", ui_texts::pick("الشهر السابق", "Previous month")},
-        {"qt_calendar_nextmonth", ui_texts::pick("الشهر التالي", "Next month")}};
-    for (const auto &[objectName, name] : arrows)
-        if (auto *arrow = calendar->findChild<QToolButton *>(QString::fromLatin1(objectName))) {
-            arrow->setAccessibleName(name);
-            arrow->setToolTip(name);
-        }
-    auto *buttons = datePickerButtons(&picker);
-    auto *v = new QVBoxLayout(&picker);
-    v->addWidget(calendar);
-    v->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &picker, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &picker, &QDialog::reject);
-    QObject::connect(calendar, &QCalendarWidget::activated, &picker, &QDialog::accept);
-    if (page_question::exec(&picker) != QDialog::Accepted)
-        return std::nullopt;
-    return calendar->selectedDate();
+    return pickDateInDialog(parent, trKey("231"), QDate(2000, 1, 1), last, current.value_or(QDate::currentDate()));
 }
 
 QLabel *caption()

@@ -1,0 +1,184 @@
+#include "app/my_app.h"
+#include "core/localization/my_translation.h"
+#include "platform/translator.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/router.h"
+#include "routes/app_routes.h"
+#include "support/temp_database.h"
+#include "widget/general/form_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A desktop's style, as an X session without a desktop of its own has it: dialog buttons
+// carry the system's icons beside their words.
+class DesktopStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *data) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// The columns of the button's contents that its word and icon ink: what differs from the
+// same button drawn bare.
+std::pair<int, int> inkedColumns(QPushButton *b)
+{
+    const QImage drawn = b->grab().toImage();
+    const QString text = b->text();
+    const QIcon icon = b->icon();
+    b->setText(QString());
+    b->setIcon(QIcon());
+    const QImage bare = b->grab().toImage();
+    b->setText(text);
+    b->setIcon(icon);
+    int first = drawn.width(), last = -1;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixel(x, y) != bare.pixel(x, y)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+QRect contentsRect(QPushButton *b)
+{
+    QStyleOptionButton option;
+    option.initFrom(b);
+    option.text = b->text();
+    option.icon = b->icon();
+    option.iconSize = b->iconSize();
+    return b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+}
+
+// The program's window with its routes and faces, in one language.
+class DatePickerButtons : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        m_style = QApplication::style()->name();
+        QApplication::setStyle(new DesktopStyle(QStyleFactory::create(m_style)));
+        QFont::insertSubstitution(QStringLiteral("Cairo"), QStringLiteral("Noto Sans Arabic"));
+        t.store().setString("id", "1");
+        t.store().setString("userType", "admin");
+        t.store().setString("mode", "local");
+        MyTranslation::install();
+        const bool arabic = QLatin1String(GetParam()) == QLatin1String("ar");
+        Translator::instance().setLanguage(QString::fromLatin1(GetParam()));
+        QApplication::setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        QFont font = QApplication::font();
+        font.setFamilies(appFontFamilies(arabic ? QStringLiteral("Cairo") : QString()));
+        QApplication::setFont(font);
+        window = std::make_unique<MainWindow>();
+        Router::instance().setAccessCheck({});
+        Router::instance().setHost(window->pages());
+        registerAppRoutes(Router::instance());
+        window->resize(1280, 800);
+        window->show();
+    }
+    void TearDown() override
+    {
+        Router::instance().clearPages();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        window.reset();
+        QApplication::setStyle(QStyleFactory::create(m_style));
+    }
+
+    QString m_style;
+    TempDatabase t;
+    std::unique_ptr<MainWindow> window;
+};
+
+// Every date picker, opened from its screen, draws the whole of "إلغاء" and "موافق" (or
+// Cancel and OK) inside its buttons: nothing of a word reaches the edge of the room the
+// button gives it, where it would be cut.
+TEST_P(DatePickerButtons, DrawTheirWholeWords)
+{
+    struct Picker {
+        const char *route;
+        const char *openerKey;   // the accessible name of what opens it; none: the first date cell
+    };
+    const Picker pickers[] = {{"/localExpensesAdd", "231"},
+                              {"/localClosuresHistoryView", "1313"},
+                              {"/localEmployeesAdd", "808"},
+                              {"/localFinancialReportsView", nullptr}};
+    for (const Picker &picker : pickers) {
+        SCOPED_TRACE(picker.route);
+        ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(picker.route)));
+        QTest::qWait(200);
+        QAbstractButton *opener = nullptr;
+        for (QAbstractButton *b : window->pages()->findChildren<QAbstractButton *>())
+            if (!opener && b->isVisibleTo(window->pages())
+                && (picker.openerKey ? b->accessibleName() == trKey(picker.openerKey)
+                                     : qobject_cast<DateCell *>(b->parentWidget()) != nullptr))
+                opener = b;
+        ASSERT_NE(opener, nullptr);
+        QStringList texts, cut;
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (seen)
+                return;
+            QCalendarWidget *calendar = nullptr;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *c = qobject_cast<QCalendarWidget *>(w); c && c->isVisible())
+                    calendar = c;
+            if (!calendar)
+                return;
+            seen = true;
+            QWidget *card = calendar->parentWidget();
+            for (QPushButton *b : card->findChildren<QPushButton *>()) {
+                if (calendar->isAncestorOf(b) || !b->isVisible())
+                    continue;
+                texts << b->text();
+                const QRect room = contentsRect(b);
+                const auto [first, last] = inkedColumns(b);
+                if (first <= room.left() + 1 || last >= room.right() - 1)
+                    cut << QStringLiteral("%1: inked %2..%3 of %4..%5")
+                               .arg(b->text()).arg(first).arg(last).arg(room.left()).arg(room.right());
+            }
+            if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
+                card->window()->grab().save(QStringLiteral("%1/date_picker_%2_%3_%4.png")
+                                                .arg(dir, QGuiApplication::platformName(), QLatin1String(GetParam()),
+                                                     QString::fromLatin1(picker.route).mid(1)));
+            if (auto *dialog = qobject_cast<QDialog *>(card->window()))
+                dialog->reject();
+            else
+                for (QPushButton *b : card->findChildren<QPushButton *>())
+                    if (b->text() == trKey("141"))
+                        b->click();
+        });
+        poll.start(50);
+        opener->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+        poll.stop();
+        texts.sort();
+        QStringList expected{trKey("141"), trKey("1353")};
+        expected.sort();
+        EXPECT_EQ(texts, expected);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DatePickerButtons, ::testing::Values("ar", "en"));
+
+} // namespace
