@@ -1,6 +1,7 @@
 // Every Online write whose answer does not say whether it was stored is told the same way
 // on its screen, in the screen's language: under the warning title, with the one wording
-// of an unknown outcome, never as an error. The screens are opened through the app's
+// of an unknown outcome, never as an error; a sale or purchase locked by it and saved again
+// says what to do instead, under the same title. The screens are opened through the app's
 // routes against the loopback server.
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
