@@ -107,8 +107,8 @@ void expectEveryOutcomeOtherThanSuccessKeepsTheCart(const char *refusal, void (S
         EXPECT_TRUE(s.presenter.shown.empty());
         EXPECT_FALSE(s.cart->isSaving());
         ASSERT_NE(s.lastSnack(), nullptr);
-        EXPECT_EQ(s.lastSnack()->title, trKey("105"));
-        EXPECT_EQ(s.lastSnack()->message, k.message.isEmpty() ? s.cart->unknownOutcomeText() : k.message);
+        EXPECT_EQ(s.lastSnack()->title, k.message.isEmpty() ? trKey("483") : trKey("105"));
+        EXPECT_EQ(s.lastSnack()->message, k.message.isEmpty() ? online_texts::outcomeUnknown() : k.message);
         EXPECT_EQ(s.cart->outcomeUnknown(), k.message.isEmpty());
         coro::wait(s.cart->saveInvoice());
         EXPECT_EQ(posts(), k.postsAfterSecondPress);

@@ -4,6 +4,7 @@
 #include "core/class/status_request.h"
 #include "core/class/write_result.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "platform/translator.h"
 
 #include <QCoroTask>
@@ -22,9 +23,7 @@ bool accepted(Form &form, const WriteResult &written)
     if (written.done())
         return true;
     form.statusRequest = written.status();
-    const QString told = written.userText();
-    if (!told.isEmpty())
-        CustomDefaultDialogs::error(trKey("105"), told);
+    outcome_unknown::tellNotDone(written);
     form.update();
     return false;
 }

@@ -232,7 +232,8 @@ TEST_F(OnlineParties, ARowIsDeletedOnlyWhenTheServerSaysSo)
         EXPECT_EQ(ids(*c), (QStringList{"1", "112", "7"})) << k.name;
         if (!k.told.isEmpty())
             EXPECT_EQ(lastSnack(), k.told) << k.name;
-        EXPECT_EQ(dialogs.snacks.back().title, trKey("105")) << k.name;
+        EXPECT_EQ(dialogs.snacks.back().title, k.told == online_texts::outcomeUnknown() ? trKey("483") : trKey("105"))
+            << k.name;
     }
     online = true;
     server.reply(kCustomerDelete, reply(R"({"status":"success"})"));

@@ -1,7 +1,7 @@
 #include "controller/local_controller/categories/local_view_categories_controller.h"
 
 #include "core/class/local_write.h"
-#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/categories_data/local_categories_data.h"
 #include "platform/catalogue_window.h"
@@ -181,9 +181,7 @@ QCoro::Task<bool> LocalViewCategoriesControllerImp::deleteCategories(QString id)
         co_return result.done();
     m_deleting.removeAll(id);
     if (!result.done()) {
-        const QString told = result.userText();
-        if (!told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), told);
+        outcome_unknown::tellNotDone(result);
         co_return false;
     }
     std::erase_if(allCategories, [&](const CategoriesModel &c) { return c.id == id; });

@@ -45,13 +45,9 @@ bool tellWrite(Controller &form, StatusRequest &status, StatusRequest after, con
     status = after;
     form.update();
     const QString told = result.userText();
-    if (!result.done() && !told.isEmpty()) {
+    if (!result.done() && !told.isEmpty())
         console::line(QStringLiteral("❌ ") + told);
-        if (result.verdict == WriteVerdict::unknown)
-            outcome_unknown::tell();
-        else
-            CustomDefaultDialogs::error(trKey("105"), told);
-    }
+    outcome_unknown::tellNotDone(result);
     return result.done();
 }
 

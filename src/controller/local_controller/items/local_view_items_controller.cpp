@@ -4,6 +4,7 @@
 #include "platform/catalogue_window.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -77,7 +78,8 @@ QCoro::Task<ItemDeleted> LocalItemsBackend::remove(QString id, QString)
     // A failure is shown here.
     QCoro::Task<bool> removing = catalogue_form::remove([id = id.toLongLong()] { return LocalItemsData().deleteData(id); });
     const bool deleted = co_await std::move(removing);
-    co_return ItemDeleted{deleted, {}};
+    // Told already: nothing more to say.
+    co_return ItemDeleted{deleted ? WriteResult{.verdict = WriteVerdict::done} : refusedWith(QString())};
 }
 
 LocalViewItemsControllerImp::LocalViewItemsControllerImp(std::shared_ptr<ItemsBackend> backend)
@@ -254,12 +256,11 @@ QCoro::Task<bool> LocalViewItemsControllerImp::deleteItem(QString id, QString im
     QCoro::Task<ItemDeleted> removing = store->remove(id, image);
     const ItemDeleted result = co_await removing;
     if (!self)
-        co_return result.done;
+        co_return result.done();
     m_deleting.removeAll(id);
-    if (!result.done) {
+    if (!result.done()) {
         update();
-        if (!result.told.isEmpty())
-            CustomDefaultDialogs::error(trKey("105"), result.told);
+        outcome_unknown::tellNotDone(result.written);
         co_return false;
     }
     std::erase_if(allItems, [&](const ItemsModel &item) { return item.itemsId == id; });

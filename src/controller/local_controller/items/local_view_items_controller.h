@@ -30,11 +30,10 @@ struct ItemsAnswer {
     bool noBranch = false;
 };
 
-// What became of an item's delete: the reason to show when it failed, empty for none
-// (or when it was shown already).
+// What became of an item's delete; its words are empty when they were shown already.
 struct ItemDeleted {
-    bool done = false;
-    QString told;
+    WriteResult written;
+    bool done() const { return written.done(); }
 };
 
 // An entry of the category filter.

@@ -7,6 +7,7 @@
 #include "core/functions/bounded_text.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/services/my_services.h"
 #include "data/data_source/local/cashier_closure_data/local_cashier_closure_data.h"
 #include "platform/console.h"
@@ -202,8 +203,7 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
         if (closingLocked)
             unknown_writes::remember(QString::fromLatin1(unknown_writes::kShiftClosing), record);
         closeStatusRequest = answer.written.status();
-        const QString told = answer.written.userText();
-        CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? trKey("629") : told);
+        outcome_unknown::tellNotDone(answer.written, trKey("629"));
         update();
         co_return;
     }

@@ -7,7 +7,6 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/outcome_unknown.h"
 #include "core/functions/upload_files.h"
 #include "data/model/static_employee_data.h"
 #include "platform/clock.h"
@@ -346,21 +345,20 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
     if (!answer.done()) {
         // The form stays usable with what was typed, and says what went wrong.
         statusRequest = answer.verdict == WriteVerdict::notDone ? answer.status() : StatusRequest::none;
-        if (answer.verdict == WriteVerdict::unknown) {
-            // Perhaps stored: the form keeps what was typed, and the user looks at the list
-            // before sending it again.
-            unknown_writes::remember(unknown_writes::kEmployee, record);
-            outcome_unknown::tell();
-        } else if (answer.verdict == WriteVerdict::notDone) {
-            CustomDefaultDialogs::error(trKey("105"), answer.userText());
-        } else if (answer.reply.is_object() && answer.reply.value("status", Json()) == "duplicate_error") {
+        if (answer.verdict == WriteVerdict::refused && answer.reply.is_object()
+            && answer.reply.value("status", Json()) == "duplicate_error") {
             // A code the server holds already: a new one is drawn, ready to send again.
             if (add)
                 drawEmployeeCode();
             CustomDefaultDialogs::error(trKey("721"), answer.serverMessage);
         } else {
-            console::line(QStringLiteral("❌ ") + payrollFailureText(answer, "716"));
-            CustomDefaultDialogs::error(trKey("105"), payrollFailureText(answer, "716"));
+            // Perhaps stored: the form keeps what was typed, and the user looks at the list
+            // before sending it again.
+            if (answer.verdict == WriteVerdict::unknown)
+                unknown_writes::remember(unknown_writes::kEmployee, record);
+            if (answer.verdict == WriteVerdict::refused)
+                console::line(QStringLiteral("❌ ") + payrollFailureText(answer, "716"));
+            tellPayrollNotDone(answer, "716");
         }
         update();
         co_return;

@@ -221,7 +221,7 @@ QCoro::Task<> LocalEmployeesViewControllerImp::deleteEmployee(QString id)
     } else {
         // The owner is told why the employee stays (an employee with payroll is kept), and
         // the list stays usable.
-        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(answer, "716"));
+        tellPayrollNotDone(answer, "716");
     }
     update();
 }

@@ -7,7 +7,6 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/money.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/dialogs.h"
@@ -446,7 +445,7 @@ QCoro::Task<> LocalSalaryControllerImp::downloadSalaries(int month, int year, bo
         // follows the store's answer again before anything is sent anew.
         if (result.verdict == WriteVerdict::refused)
             console::line(result.serverMessage);
-        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, "732"));
+        tellPayrollNotDone(result, "732");
     }
     canDownloadSalaries = false;
     // The run button follows what the current month holds, refused attempt or not.
@@ -551,10 +550,7 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
     } else {
         // Never sent again on its own: after a lost answer the payment may stand already,
         // and the reloaded rows show whether it does.
-        if (result.verdict == WriteVerdict::unknown)
-            outcome_unknown::tell();
-        else
-            CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, "736"));
+        tellPayrollNotDone(result, "736");
         if (result.verdict == WriteVerdict::unknown) {
             unknown_writes::remember(unknown_writes::kSalaryPayment, sent);
             auto reloading = getSalariesList();
@@ -608,7 +604,7 @@ QCoro::Task<> LocalSalaryControllerImp::changeDeduction(Json request, const char
         if (!self)
             co_return;
     } else {
-        CustomDefaultDialogs::error(trKey("105"), payrollFailureText(result, fallbackKey));
+        tellPayrollNotDone(result, fallbackKey);
     }
     update();
 }

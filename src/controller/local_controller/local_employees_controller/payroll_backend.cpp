@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/services/database_fault.h"
 #include "core/services/image_service.h"
 #include "core/services/sqlite_service.h"
@@ -79,6 +80,14 @@ QString payrollFailureText(const WriteResult &written, const char *fallbackKey)
     if (written.verdict == WriteVerdict::refused)
         return written.serverMessage.isEmpty() ? trKey(fallbackKey) : payroll_refusals::shown(written.serverMessage);
     return written.userText();
+}
+
+void tellPayrollNotDone(const WriteResult &written, const char *fallbackKey)
+{
+    WriteResult shown = written;
+    if (written.verdict == WriteVerdict::refused)
+        shown.told = payrollFailureText(written, fallbackKey);
+    outcome_unknown::tellNotDone(shown);
 }
 
 namespace {

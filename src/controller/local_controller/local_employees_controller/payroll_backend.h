@@ -45,6 +45,9 @@ QStringList textKeys();
 // What a write that was not done tells the user: the refusal's reason (the text of
 // `fallbackKey` when it gave none), the outcome-unknown warning, or the failure's own text.
 QString payrollFailureText(const WriteResult &written, const char *fallbackKey);
+// The same told as every screen tells a write that was not done: an unknown outcome as a
+// warning, any other as an error in these words.
+void tellPayrollNotDone(const WriteResult &written, const char *fallbackKey);
 
 // The fields a save sends, or what the user is told when it may not be sent.
 struct EmployeeFields {

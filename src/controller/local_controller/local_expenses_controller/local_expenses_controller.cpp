@@ -567,11 +567,7 @@ QCoro::Task<bool> LocalViewExpensesControllerImp::deleteExpense(QString id)
         co_return done.done();
     if (!done.done()) {
         // The row stays: it is still there.
-        const QString told = done.userText();
-        if (done.verdict == WriteVerdict::unknown)
-            outcome_unknown::tell();
-        else
-            CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? trKey("8") : told);
+        outcome_unknown::tellNotDone(done, trKey("8"));
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));
@@ -815,14 +811,10 @@ QCoro::Task<bool> ExpenseFormController::save()
     if (!done.done()) {
         // The form stays usable with every entry kept.
         statusRequest = StatusRequest::none;
-        const QString told = done.userText();
         // An answer that never came is no failure: it may have been saved.
         if (done.verdict == WriteVerdict::unknown)
             unknown_writes::remember(unknown_writes::kExpense, record);
-        if (done.verdict == WriteVerdict::unknown)
-            outcome_unknown::tell();
-        else
-            CustomDefaultDialogs::error(trKey("8"), told.isEmpty() ? trKey("8") : told);
+        outcome_unknown::tellNotDone(done, trKey("8"), trKey("8"));
         update();
         co_return false;
     }

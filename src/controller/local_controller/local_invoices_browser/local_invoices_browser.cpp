@@ -805,11 +805,10 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> i
     if (written.done())
         co_return true;
     // A refusal leaves the invoice as shown.
-    const bool bare = written.verdict == WriteVerdict::refused && written.serverMessage.isEmpty();
-    if (written.verdict == WriteVerdict::unknown)
-        outcome_unknown::tell();
-    else
-        CustomDefaultDialogs::error(trKey("105"), bare && !unexplained.isEmpty() ? unexplained : written.userText());
+    WriteResult shown = written;
+    if (written.verdict == WriteVerdict::refused && written.serverMessage.isEmpty() && !unexplained.isEmpty())
+        shown.told = unexplained;
+    outcome_unknown::tellNotDone(shown);
     // The store may have made the change: show the invoice as it has it now.
     if (written.verdict == WriteVerdict::unknown) {
         unknown_writes::remember(lineKind<Invoice>(), record);

@@ -7,6 +7,7 @@
 #include "core/class/status_request.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "data/model/customers_model.h"
 #include "data/model/supplier_model.h"
 #include "platform/console.h"
@@ -228,7 +229,7 @@ public:
         const WriteResult answer = co_await removing;
         if (!answer.done()) {
             // The row stays until the store says it is gone.
-            CustomDefaultDialogs::error(trKey("105"), answer.userText());
+            outcome_unknown::tellNotDone(answer);
             co_return false;
         }
         CustomDefaultDialogs::success(trKey("24"), trKey("25"));

@@ -145,13 +145,14 @@ QCoro::Task<bool> PartyPaymentController::confirm()
         Q_EMIT changed();
         co_return true;
     }
-    if (answer.serverMessage == trKey("302") || answer.serverMessage == trKey("301"))
+    if (answer.serverMessage == trKey("302") || answer.serverMessage == trKey("301")) {
         amountError = answer.serverMessage;
-    else if (answer.verdict == WriteVerdict::unknown)
-        // Not sent again on its own: the server may have recorded it.
-        outcome_unknown::tell();
-    else
-        CustomDefaultDialogs::error(trKey("105"), trKey("304"));
+    } else {
+        // An unknown outcome is not sent again on its own: the server may have recorded it.
+        WriteResult shown = answer;
+        shown.told = trKey("304");
+        outcome_unknown::tellNotDone(shown);
+    }
     Q_EMIT changed();
     co_return false;
 }

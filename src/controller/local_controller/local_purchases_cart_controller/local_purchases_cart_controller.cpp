@@ -6,6 +6,7 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/class/operation_error.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/invoice_totals.h"
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
@@ -275,9 +276,10 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         CustomDefaultDialogs::warning(trKey("123"), trKey("176"));
         co_return;
     }
-    // A purchase that may already be stored is not sent again on its own.
+    // A purchase that may already be stored is not sent again on its own: what to do
+    // instead, under the title its outcome was told with.
     if (m_outcomeUnknown) {
-        CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
+        CustomDefaultDialogs::warning(trKey("483"), unknownOutcomeText());
         co_return;
     }
     if (m_paymentMethod == QLatin1String("deferred") && !m_supplier) {
@@ -331,7 +333,7 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         m_outcomeUnknown = true;
         unknown_writes::remember(QString::fromLatin1(unknown_writes::kPurchase), held);
         console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
-        CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
+        outcome_unknown::tell();
         setSaving(false);
         co_return;
     }

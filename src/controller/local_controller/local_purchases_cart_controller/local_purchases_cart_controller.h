@@ -124,6 +124,7 @@ public:
     // The last save got no answer: the purchase may be stored, so it is not sent again
     // until the lines are cleared.
     bool outcomeUnknown() const { return m_outcomeUnknown; }
+    // What the user is told on pressing Save again then.
     static QString unknownOutcomeText();
     // One transaction; once it has committed the cart is emptied and the saved-invoice
     // dialog shows, whether or not the print came out, so nothing is saved twice.

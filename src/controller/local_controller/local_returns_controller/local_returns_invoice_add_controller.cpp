@@ -514,7 +514,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         _resetReturnForm();
         co_return false;
     case WriteVerdict::notDone:
-        CustomDefaultDialogs::error(trKey("105"), written.userText());
+        outcome_unknown::tellNotDone(written);
         co_return false;
     }
     const Json &answer = written.reply;

@@ -8,6 +8,7 @@
 #include "core/functions/outcome_unknown.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
 #include "core/functions/settings_options.h"
@@ -678,9 +679,10 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         CustomDefaultDialogs::warning(trKey("123"), trKey("176"));
         co_return;
     }
-    // A sale that may already be stored is not sent again on its own.
+    // A sale that may already be stored is not sent again on its own: what to do instead,
+    // under the title its outcome was told with.
     if (m_outcomeUnknown) {
-        CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
+        CustomDefaultDialogs::warning(trKey("483"), unknownOutcomeText());
         co_return;
     }
     // The discount posted is the one the totals apply: a percent outside 0..100 is refused
@@ -829,7 +831,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             m_outcomeUnknown = true;
             unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held);
             console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
-            CustomDefaultDialogs::error(trKey("105"), unknownOutcomeText());
+            outcome_unknown::tell();
         } else {
             const QString message = answer.message.isEmpty() ? trKey("177") : answer.message;
             if (print)

@@ -223,7 +223,7 @@ public:
     bool isSaving() const { return m_isSaving; }
     // The last save got no answer: the sale may be stored, so it is not sent again.
     bool outcomeUnknown() const { return m_outcomeUnknown; }
-    // What the cashier is told then.
+    // What the cashier is told on pressing Save again then.
     static QString unknownOutcomeText();
     // A discount typed outside 0..100 counts as none and is refused on saving, in these words.
     bool discountInRange() const;

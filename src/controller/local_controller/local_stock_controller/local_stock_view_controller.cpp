@@ -34,21 +34,16 @@ QString itemName(const StockModel &entry)
 // What became of a write, in words.
 void tell(const WriteResult &written, const QString &title, const char *doneKey, const char *failedKey)
 {
-    switch (written.verdict) {
-    case WriteVerdict::done:
+    if (written.done()) {
         CustomDefaultDialogs::success(trKey("24"), trKey(doneKey));
-        break;
-    case WriteVerdict::refused:
-        CustomDefaultDialogs::error(title, written.serverMessage.isEmpty() ? trKey(failedKey) : written.serverMessage);
-        break;
-    case WriteVerdict::notDone:
-        CustomDefaultDialogs::error(title, written.userText());
-        break;
-    case WriteVerdict::unknown:
-        // It may have been stored: the list is read again rather than the change sent twice.
-        outcome_unknown::tell();
-        break;
+        return;
     }
+    // An unknown outcome may have been stored: the list is read again rather than the
+    // change sent twice.
+    WriteResult shown = written;
+    if (written.verdict == WriteVerdict::refused)
+        shown.told = written.serverMessage.isEmpty() ? trKey(failedKey) : written.serverMessage;
+    outcome_unknown::tellNotDone(shown, {}, title);
 }
 
 } // namespace

@@ -338,11 +338,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(WriteResult written, 
         QCoro::Task<void> reload = refreshData();
         co_await reload;
     } else {
-        const QString told = written.userText();
-        if (written.verdict == WriteVerdict::unknown)
-            outcome_unknown::tell();
-        else
-            CustomDefaultDialogs::error(trKey("105"), told.isEmpty() ? fallback : told);
+        outcome_unknown::tellNotDone(written, fallback);
         if (written.verdict == WriteVerdict::unknown && self) {
             // It may have been stored: what is there is read again rather than sent twice.
             QCoro::Task<void> reload = refreshData();

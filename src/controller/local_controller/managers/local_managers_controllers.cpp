@@ -4,6 +4,7 @@
 #include "core/class/local_write.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/form_store.h"
 #include "core/functions/list_read.h"
 #include "core/functions/translate_database.h"
@@ -128,7 +129,7 @@ QCoro::Task<bool> LocalViewManagersControllerImp::deleteManagers(QString id)
     QCoro::Task<WriteResult> removing = store->remove(id, allManagers);
     const WriteResult answer = co_await removing;
     if (!answer.done()) {
-        CustomDefaultDialogs::error(trKey("105"), answer.userText());
+        outcome_unknown::tellNotDone(answer);
         co_return false;
     }
     CustomDefaultDialogs::success(trKey("24"), trKey("25"));

@@ -4,6 +4,7 @@
 #include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"
@@ -128,7 +129,7 @@ QCoro::Task<bool> OnlineBranchesViewControllerImp::deleteBranches(QString id)
         co_return judged.done();
     m_deleting.removeAll(id);
     if (!judged.done()) {
-        CustomDefaultDialogs::error(trKey("105"), judged.userText());
+        outcome_unknown::tellNotDone(judged);
         update();
         co_return false;
     }

@@ -65,8 +65,7 @@ QCoro::Task<ItemDeleted> OnlineItemsBackend::remove(QString id, QString image)
     QCoro::Task<RequestOutcome> request =
         m_data->submitDelete(Json{{"id", id.toStdString()}, {"image", image.toStdString()}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult result = judgeByBody(outcome);
-    co_return ItemDeleted{result.done(), result.done() ? QString() : result.userText()};
+    co_return ItemDeleted{judgeByBody(outcome)};
 }
 
 std::vector<ItemsCategoryEntry> OnlineItemsBackend::categoryEntries(const std::vector<ItemsModel> &items) const
