@@ -26,6 +26,7 @@
 #include "widget/general/placeholder_page.h"
 #include "widget/general/account_controls.h"
 #include "core/class/unknown_writes.h"
+#include "core/class/server_write.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "widget/local_purchases_cart/local_custom_purchases_invoice_cart_barcode_mode.h"
@@ -290,6 +291,67 @@ TEST(OnlinePurchaseScreen, APurchaseOfUnknownOutcomeIsHeldThroughASignOutAndARes
     EXPECT_EQ(s.requestsTo(kSave).size(), 2u);
     EXPECT_EQ(asked(), 3);
     settle();
+    router.clearAllAndOpen("/onlineHome");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    router.clearPages();
+    window.hide();
+    QApplication::processEvents();
+}
+
+// A purchase saved, then its screen left (Escape) before the answer: an answer that does
+// not say whether it was stored is still told, under the one warning title, and the same
+// purchase entered again asks before it goes.
+TEST(OnlinePurchaseScreen, APurchaseLeftWhileOnItsWayIsToldAndHeldWhenItsOutcomeIsUnknown)
+{
+    OnlinePurchaseStation s;
+    const QString kSave = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
+    MainWindow window;
+    Router &router = Router::instance();
+    router.clearPages();
+    router.setHost(window.pages());
+    router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
+    for (const char *path : {"/onlinePurchasesInvoiceView", "/onlineHome"})
+        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    window.resize(1280, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    restartStation();
+    connectToLoopback(s.server);
+    SettingsStore &store = MyServices::find()->store();
+    for (const auto &[key, value] : {std::pair{"id", "7"}, {"userType", "user"}, {"selected_branch_id", "3"}, {"mode", "online"}})
+        store.setString(key, value);
+    const auto enter = [&] {
+        router.clearAllAndOpen("/onlinePurchasesInvoiceView");
+        router.push("/onlinePurchasesInvoiceAdd");
+        waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+        ASSERT_NE(cart(), nullptr);
+        cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 2, std::nullopt, 30);
+    };
+    s.server.reply(kSave, {.status = 503, .body = "<html>down</html>", .contentType = "text/html",
+                           .delay = std::chrono::milliseconds(600)});
+    enter();
+    QCoro::Task<void> saving = cart()->saveInvoice();
+    for (int i = 0; i < 5 && router.currentRoute() == QLatin1String("/onlinePurchasesInvoiceAdd"); ++i) {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+        QTest::keyClick(target, Qt::Key_Escape);
+        QApplication::processEvents();
+    }
+    ASSERT_NE(router.currentRoute(), QLatin1String("/onlinePurchasesInvoiceAdd"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    coro::wait(std::move(saving));
+    waitUntil([&] { return !s.dialogs.snacks.empty(); });
+    ASSERT_EQ(s.requestsTo(kSave).size(), 1u);
+    ASSERT_FALSE(s.dialogs.snacks.empty());
+    EXPECT_EQ(s.dialogs.snacks.back().title, trKey("483"));
+    EXPECT_EQ(s.dialogs.snacks.back().message, online_texts::outcomeUnknown());
+
+    s.dialogs.answer = false;
+    enter();
+    coro::wait(cart()->saveInvoice());
+    EXPECT_EQ(s.requestsTo(kSave).size(), 1u);
+    ASSERT_FALSE(s.dialogs.questions.empty());
+    EXPECT_EQ(s.dialogs.questions.back().message, unknown_writes::questionText());
     router.clearAllAndOpen("/onlineHome");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     router.clearPages();

@@ -357,3 +357,76 @@ TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeStaysHeldThroughARestart)
     }
     AppLink::setServer(server.url(QStringLiteral("/api")));
 }
+
+// A return confirmed, then its screen gone before the answer: an answer that does not say
+// whether it was stored is still told, under the one warning title, and the same return
+// made again asks before it goes.
+TEST_F(OnlineReturnsScreens, AReturnLeftWhileOnItsWayIsToldAndHeldWhenItsOutcomeIsUnknown)
+{
+    connectServer();
+    AnsweringDialogs answering;
+    Dialogs::install(&answering);
+    restartStation();
+    connectToLoopback(server);
+    online_company::forget();
+    language(QStringLiteral("en"));
+    SettingsStore &store = MyServices::find()->store();
+    store.setString("id", "12");
+    store.setString("userType", "admin");
+    server.reply("/api/managers/viewmanagers.php",
+                 {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"admin","branch_id":2}]})"});
+    server.reply("/api/branches/viewbranches.php", {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
+    const QString path = QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
+    const auto submits = [&] {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path && r.body.contains("original_invoice_id");
+        return n;
+    };
+    // Finds the invoice, ticks its first line and presses Confirm Return.
+    const auto confirmTheTea = [&](OnlineReturnsSalesInvoiceAdd &screen) {
+        screen.resize(1000, 900);
+        screen.show();
+        screen_test::settle();
+        server.reply(path, {200, kInvoice});
+        screen.invoiceNumberField()->setText(QStringLiteral("7"));
+        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+        for (int i = 0; i < 100 && !screen.controller()->returnedInvoice(); ++i)
+            screen_test::settle(1);
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        auto picks = screen.linesArea()->findChildren<QCheckBox *>(QStringLiteral("pick"));
+        ASSERT_EQ(picks.size(), 2);
+        picks[0]->click();
+        screen_test::settle();
+        server.reply(path, {.status = 503, .body = "<html>down</html>", .contentType = "text/html",
+                            .delay = std::chrono::milliseconds(600)});
+        screen.findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+    };
+    const auto warnings = [&] {
+        int n = 0;
+        for (const auto &snack : answering.snacks)
+            n += snack.title == trKey("483") && snack.message == online_texts::outcomeUnknown();
+        return n;
+    };
+    {
+        auto screen = std::make_unique<OnlineReturnsSalesInvoiceAdd>();
+        confirmTheTea(*screen);
+        for (int i = 0; i < 100 && submits() == 0; ++i)
+            screen_test::settle(1);
+        ASSERT_EQ(submits(), 1);
+        ASSERT_TRUE(screen->controller()->isBusy());
+        screen.reset();
+    }
+    for (int i = 0; i < 100 && warnings() == 0; ++i)
+        screen_test::settle(1);
+    EXPECT_EQ(warnings(), 1);
+
+    answering.notSaved = false;
+    OnlineReturnsSalesInvoiceAdd again;
+    confirmTheTea(again);
+    screen_test::settle();
+    EXPECT_EQ(submits(), 1);
+    EXPECT_EQ(answering.askedAboutUnknown, 1);
+    unknown_writes::listOpened(QString::fromLatin1(unknown_writes::kSalesReturn));
+    Dialogs::install(nullptr);
+}

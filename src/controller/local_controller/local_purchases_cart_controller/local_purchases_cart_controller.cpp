@@ -326,8 +326,15 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         answer.kind = InvoiceStoreAnswer::Kind::refused;
         answer.message = database_fault::userText(e);
     }
-    if (!self)
+    if (!self) {
+        // Perhaps stored while the screen went: told wherever the user is, and the same
+        // purchase entered again asks first.
+        if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
+            unknown_writes::remember(QString::fromLatin1(unknown_writes::kPurchase), held);
+            outcome_unknown::tell();
+        }
         co_return;
+    }
     if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
         // The cart stays as it is, locked against a second send.
         m_outcomeUnknown = true;

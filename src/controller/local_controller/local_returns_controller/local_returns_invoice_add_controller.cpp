@@ -492,6 +492,11 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
             const CreditNoteNotice told = co_await reporting;
             if (!told.text.isEmpty())
                 console::line(told.text);
+        } else if (written.verdict == WriteVerdict::unknown) {
+            // Perhaps stored while the screen went: told wherever the user is, and the same
+            // return made again asks first.
+            unknown_writes::remember(QString::fromLatin1(kind), record);
+            outcome_unknown::tell();
         }
         co_return false;
     }
