@@ -22,6 +22,8 @@
 #include "controller/local_controller/local_party/party_form_controller.h"
 #include "controller/shared/branches_mixin.h"
 #include "controller/form_controls.h"
+#include "controller/local_controller/categories/local_view_categories_controller.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/parties/local_party_forms.h"
 #include "support/answering_dialogs.h"
@@ -188,6 +190,19 @@ std::vector<Write> writes()
          }},
         {"category delete", QStringLiteral("/onlineCategoriesView"), QStringLiteral("/api/categories/deletecategories.php"),
          deleteRow},
+        // The kitchen printer of a category, as its settings dialog saves it.
+        {"category printer", QStringLiteral("/onlineCategoriesView"), QStringLiteral("/api/categories/update_printer.php"),
+         [](QWidget *page) {
+             waitUntil([page] { return rowsShown(page); });
+             auto *screen = qobject_cast<LocalCategoriesView *>(page);
+             ASSERT_TRUE(screen);
+             ASSERT_FALSE(screen->controller()->allCategories.empty());
+             CategoriesModel category = screen->controller()->allCategories.front();
+             category.enablePrinting = true;
+             category.printerType = QStringLiteral("network");
+             category.printerIp = QStringLiteral("192.168.1.50");
+             screen->savePrinter(category);
+         }},
         {"manager delete", QStringLiteral("/onlineViewManagers"), QStringLiteral("/api/managers/deletemanagers.php"),
          deleteRow},
         {"branch delete", QStringLiteral("/onlineBranchesView"), QStringLiteral("/api/branches/deletebranches.php"),

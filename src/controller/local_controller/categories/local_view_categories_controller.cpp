@@ -46,7 +46,7 @@ QCoro::Task<WriteResult> LocalCategoriesBackend::remove(QString id)
     co_return result;
 }
 
-QCoro::Task<bool> LocalCategoriesBackend::storePrinter(CategoriesModel category)
+QCoro::Task<WriteResult> LocalCategoriesBackend::storePrinter(CategoriesModel category)
 {
     QFuture<bool> storing = SqliteService::run([category] {
         try {
@@ -64,7 +64,12 @@ QCoro::Task<bool> LocalCategoriesBackend::storePrinter(CategoriesModel category)
             return false;
         }
     });
-    co_return co_await storing;
+    WriteResult result;
+    if (co_await storing)
+        result.verdict = WriteVerdict::done;
+    else
+        result.told = trKey("1515");
+    co_return result;
 }
 
 QCoro::Task<WriteResult> LocalCategoriesBackend::store(bool add, CategoryEntry entry)
@@ -204,9 +209,12 @@ QCoro::Task<bool> LocalViewCategoriesControllerImp::updateCategoryPrinter(Catego
 {
     const std::shared_ptr<CategoriesBackend> store = m_backend;
     QPointer<LocalViewCategoriesControllerImp> self(this);
-    QCoro::Task<bool> storing = store->storePrinter(category);
-    if (!co_await std::move(storing))
+    QCoro::Task<WriteResult> storing = store->storePrinter(category);
+    const WriteResult result = co_await std::move(storing);
+    if (!result.done()) {
+        outcome_unknown::tellNotDone(result);
         co_return false;
+    }
     if (!self)
         co_return true;
     bool found = false;

@@ -46,8 +46,9 @@ public:
     virtual QCoro::Task<CategoriesAnswer> load() = 0;
     // What became of a delete or a write; its userText() is told when it has one.
     virtual QCoro::Task<WriteResult> remove(QString id) = 0;
-    // Stores the kitchen printer; a failure is written or told here.
-    virtual QCoro::Task<bool> storePrinter(CategoriesModel category) = 0;
+    // Stores the kitchen printer: what became of it. A failure the backend told itself
+    // carries an empty told().
+    virtual QCoro::Task<WriteResult> storePrinter(CategoriesModel category) = 0;
 
     // The add form opened.
     virtual void addFormOpened() = 0;
@@ -71,7 +72,7 @@ public:
     bool mayLoad() override { return true; }
     QCoro::Task<CategoriesAnswer> load() override;
     QCoro::Task<WriteResult> remove(QString id) override;
-    QCoro::Task<bool> storePrinter(CategoriesModel category) override;
+    QCoro::Task<WriteResult> storePrinter(CategoriesModel category) override;
     void addFormOpened() override {}
     bool mayAdd() override { return true; }
     QCoro::Task<WriteResult> store(bool add, CategoryEntry entry) override;

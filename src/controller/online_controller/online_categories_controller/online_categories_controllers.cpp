@@ -72,13 +72,11 @@ QCoro::Task<WriteResult> OnlineCategoriesBackend::remove(QString id)
     co_return judged(outcome);
 }
 
-QCoro::Task<bool> OnlineCategoriesBackend::storePrinter(CategoriesModel category)
+QCoro::Task<WriteResult> OnlineCategoriesBackend::storePrinter(CategoriesModel category)
 {
     const std::optional<QString> branch = online_item_form::stationBranch();
-    if (!branch || !m_data) {
-        CustomDefaultDialogs::error(trKey("105"), trKey("1351"));
-        co_return false;
-    }
+    if (!branch || !m_data)
+        co_return refusedWith(trKey("1351"));
     QCoro::Task<RequestOutcome> request = m_data->submitPrinterSettings(
         Json{{"id", utf8(category.id)},
              {"printer_ip", utf8(category.printerIp.value_or(QString()))},
@@ -88,12 +86,14 @@ QCoro::Task<bool> OnlineCategoriesBackend::storePrinter(CategoriesModel category
              {"enable_printing", category.enablePrinting ? "1" : "0"},
              {"branch_id", utf8(*branch)}});
     const RequestOutcome outcome = co_await request;
-    const WriteResult result = judgeByBody(outcome);
+    WriteResult result = judgeByBody(outcome);
     if (!result.done()) {
         console::line(QStringLiteral("Error updating category printer: ") + result.userText());
-        co_return false;
+        // It may have been stored when unknown; any other failure is the settings' own.
+        if (result.verdict != WriteVerdict::unknown)
+            result.told = trKey("1515");
     }
-    co_return true;
+    co_return result;
 }
 
 void OnlineCategoriesBackend::addFormOpened()

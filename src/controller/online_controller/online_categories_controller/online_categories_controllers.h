@@ -21,7 +21,7 @@ public:
     bool mayLoad() override;
     QCoro::Task<CategoriesAnswer> load() override;
     QCoro::Task<WriteResult> remove(QString id) override;
-    QCoro::Task<bool> storePrinter(CategoriesModel category) override;
+    QCoro::Task<WriteResult> storePrinter(CategoriesModel category) override;
     void addFormOpened() override;
     bool mayAdd() override;
     QCoro::Task<WriteResult> store(bool add, CategoryEntry entry) override;

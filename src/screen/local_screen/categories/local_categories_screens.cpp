@@ -158,10 +158,9 @@ QCoro::Task<> savePrinterAndTell(QPointer<LocalViewCategoriesControllerImp> cont
     if (!controller)
         co_return;
     QCoro::Task<bool> saving = controller->updateCategoryPrinter(category);
+    // A failure is told by the controller, as what became of it.
     if (co_await std::move(saving))
         CustomDefaultDialogs::success(trKey("24"), trKey("1514"));
-    else
-        CustomDefaultDialogs::error(trKey("105"), trKey("1515"));
 }
 
 } // namespace
