@@ -14,6 +14,7 @@
 #include "support/settle.h"
 #include "support/typed_numbers.h"
 #include "support/unknown_writes_screens.h"
+#include "widget/general/account_controls.h"
 #include "widget/general/custom_online_form_screen.h"
 #include "widget/general/custom_text_form.h"
 #include "widget/general/form_screen_base.h"
@@ -66,6 +67,7 @@ void chooseFirst(QComboBox *box)
 struct AddForm {
     const char *name;
     QString route, path;
+    QString listRoute;   // the list that would hold the record
     // The form the menu opened, once it can be sent (what it reads first is shown); null
     // while there is none.
     std::function<FormScreenBase *()> ready;
@@ -89,6 +91,7 @@ protected:
     AddForm employeeForm()
     {
         return {"employee", QStringLiteral("/onlineEmployeesAdd"), QStringLiteral("/api/employee/employee_add.php"),
+                QStringLiteral("/onlineEmployeesView"),
                 [this]() -> FormScreenBase * {
                     auto *page = current<OnlineEmployeesForm>();
                     if (!page || !page->form()->submitButton()->isEnabled())
@@ -134,6 +137,7 @@ protected:
             return field ? qobject_cast<QLineEdit *>(field->editor()) : nullptr;
         };
         return {"item", QStringLiteral("/onlineItemsAdd"), QStringLiteral("/api/items/additems.php"),
+                QStringLiteral("/onlineItemsView"),
                 [this, sections, barcode]() -> FormScreenBase * {
                     auto *page = current<OnlineItemsAdd>();
                     // The categories are read from the server; the button rests meanwhile.
@@ -172,7 +176,7 @@ protected:
 } // namespace
 
 // The record sent once with an answer that did not say; home; the menu to the form again,
-// which draws another code; the same data; Add.
+// which draws another code; the same data; Add. Held also after a sign-out and a restart.
 TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
 {
     struct Row {
@@ -186,6 +190,12 @@ TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
         {itemForm(), std::nullopt, std::nullopt, true},
         {itemForm(), QStringLiteral("6281000000011"), QStringLiteral("6281000000028"), false},
     };
+    // Onto the station's settings file, as the program runs; the shop uses barcodes, so the
+    // item form draws one.
+    restart();
+    signIn();
+    stationSettings();
+    store().setBool("use_barcode", true);
     dialogs.notSaved = false;
     for (const Row &row : rows) {
         const AddForm &f = row.form;
@@ -229,6 +239,30 @@ TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
             EXPECT_EQ(posts(f.path), sent + 1);
             EXPECT_TRUE(form->submitButton()->isEnabled());
             EXPECT_EQ(Router::instance().currentRoute(), f.route);
+            // After a sign-out and after a restart, with yet another code drawn: asked again.
+            const auto typedAgain = [&](int timesAsked) {
+                openByMenu(QStringLiteral("/onlineHome"));
+                openByMenu(f.route);
+                FormScreenBase *again = nullptr;
+                waitUntil([&] { return (again = f.ready()) != nullptr; });
+                ASSERT_TRUE(again);
+                f.type(row.secondCode);
+                pressAdd(again);
+                waitUntil([&] { return dialogs.askedAboutUnknown > asked + timesAsked - 1 || posts(f.path) > sent + 1; });
+                screen_test::settle(4);
+                EXPECT_EQ(dialogs.askedAboutUnknown, asked + timesAsked);
+                EXPECT_EQ(posts(f.path), sent + 1);
+            };
+            LogoutDialog *logout = LogoutDialog::open(&window);
+            ASSERT_TRUE(logout);
+            logout->answerYes();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            signIn();
+            typedAgain(2);
+            restart();
+            typedAgain(3);
+            // The list read lets the record go, for the next row.
+            openByMenu(f.listRoute);
         } else {
             EXPECT_EQ(dialogs.askedAboutUnknown, asked);
             EXPECT_EQ(posts(f.path), sent + 2);
