@@ -217,6 +217,24 @@ TEST(OnlinePurchaseScreen, AFailedUnitsRequestOpensNoDialog)
     }
 }
 
+namespace {
+
+// The Online purchase screen routed in the window, the other routes it leads to as
+// placeholders.
+void showPurchaseScreenIn(MainWindow &window, std::initializer_list<const char *> others)
+{
+    Router &router = Router::instance();
+    router.clearPages();
+    router.setHost(window.pages());
+    router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
+    for (const char *path : others)
+        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
+    window.resize(1280, 800);
+    window.show();
+}
+
+} // namespace
+
 // A purchase of unknown outcome is held for the station: entered again after a sign-out
 // (whose question says a record may have been saved) or after a restart it asks, and "no"
 // sends nothing; the purchase invoices list read lets it go.
@@ -226,13 +244,7 @@ TEST(OnlinePurchaseScreen, APurchaseOfUnknownOutcomeIsHeldThroughASignOutAndARes
     const QString kSave = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
     MainWindow window;
     Router &router = Router::instance();
-    router.clearPages();
-    router.setHost(window.pages());
-    router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
-    for (const char *path : {"/onlineHome", "/onlineLogin"})
-        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
-    window.resize(1280, 800);
-    window.show();
+    showPurchaseScreenIn(window, {"/onlineHome", "/onlineLogin"});
     const auto station = [] {
         SettingsStore &store = MyServices::find()->store();
         for (const auto &[key, value] : {std::pair{"id", "7"}, {"userType", "user"}, {"selected_branch_id", "3"}, {"mode", "online"}})
@@ -307,13 +319,7 @@ TEST(OnlinePurchaseScreen, APurchaseLeftWhileOnItsWayIsToldAndHeldWhenItsOutcome
     const QString kSave = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
     MainWindow window;
     Router &router = Router::instance();
-    router.clearPages();
-    router.setHost(window.pages());
-    router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
-    for (const char *path : {"/onlinePurchasesInvoiceView", "/onlineHome"})
-        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
-    window.resize(1280, 800);
-    window.show();
+    showPurchaseScreenIn(window, {"/onlinePurchasesInvoiceView", "/onlineHome"});
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     restartStation();
@@ -375,13 +381,7 @@ TEST(OnlinePurchaseScreen, APurchaseOfUnknownOutcomeIsNeverSentAgain)
     front.hangUpOn(kSave);
     MainWindow window;
     Router &router = Router::instance();
-    router.clearPages();
-    router.setHost(window.pages());
-    router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
-    for (const char *path : {"/onlinePurchasesInvoiceView", "/onlineHome"})
-        router.addPage({QString::fromLatin1(path), [](const QVariantMap &) { return new PlaceholderPage(QStringLiteral("419")); }, {}});
-    window.resize(1280, 800);
-    window.show();
+    showPurchaseScreenIn(window, {"/onlinePurchasesInvoiceView", "/onlineHome"});
     struct Outcome {
         const char *name;
         LoopbackServer::Reply reply;
