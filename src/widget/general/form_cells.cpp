@@ -65,7 +65,10 @@ class DatePickerCard : public QWidget {
 public:
     DatePickerCard(const QDate &initial, std::function<void(const QDate &)> onPick)
     {
-        setFixedWidth(360);
+        // As wide as its calendar asks, at least 360: the Arabic day names ("الأربعاء",
+        // "الثلاثاء") take near twice the room of the English ones, and are written whole,
+        // as the dialogs' pickers write them.
+        setMinimumWidth(360);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
         auto *title = new QLabel(trKey("904"), this);
@@ -113,6 +116,14 @@ public:
     }
     QCalendarWidget *calendar() const { return m_calendar; }
     OverlayLayer *layer = nullptr;
+
+    // A window too narrow for the whole day names gets their first letters: no day is
+    // left off the card.
+    void fitTo(int room)
+    {
+        if (sizeHint().width() > room)
+            m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    }
 
     void close()
     {
@@ -295,6 +306,7 @@ void DateCell::openPicker()
     auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 138), true);
     card->layer = layer;
     layer->setCard(card);
+    card->fitTo(window->width());
     layer->open();
 }
 
