@@ -180,13 +180,14 @@ TEST_P(DatePickerButtons, DrawTheirWholeWords)
     }
 }
 
-// The picker over the reports screen shows all seven days, in a wide window and a narrow
-// one: every column of its month lies whole inside the card, the card inside the window,
-// and each day's name fits its column (the Arabic ones are long: "الأربعاء", "الثلاثاء").
+// The picker over the reports screen shows all seven days, in a wide window and in one as
+// narrow as the window goes: every column of its month lies whole inside the card, the card
+// inside the window, and each day's name fits its column (the Arabic ones are long:
+// "الأربعاء", "الثلاثاء").
 TEST_P(DatePickerButtons, ShowEveryDayWhole)
 {
     ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/localFinancialReportsView")));
-    for (const int width : {1280, 600}) {
+    for (const int width : {1280, 0}) {
         SCOPED_TRACE(width);
         window->resize(width, 800);
         QTest::qWait(200);

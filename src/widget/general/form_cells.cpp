@@ -117,14 +117,6 @@ public:
     QCalendarWidget *calendar() const { return m_calendar; }
     OverlayLayer *layer = nullptr;
 
-    // A window too narrow for the whole day names gets their first letters: no day is
-    // left off the card.
-    void fitTo(int room)
-    {
-        if (sizeHint().width() > room)
-            m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    }
-
     void close()
     {
         if (layer)
@@ -306,7 +298,6 @@ void DateCell::openPicker()
     auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 138), true);
     card->layer = layer;
     layer->setCard(card);
-    card->fitTo(window->width());
     layer->open();
 }
 
