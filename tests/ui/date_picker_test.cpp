@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -176,6 +177,67 @@ TEST_P(DatePickerButtons, DrawTheirWholeWords)
         expected.sort();
         EXPECT_EQ(texts, expected);
         EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+// The picker over the reports screen shows all seven days, in a wide window and in one as
+// narrow as the window goes: every column of its month lies whole inside the card, the card
+// inside the window, and each day's name fits its column (the Arabic ones are long:
+// "الأربعاء", "الثلاثاء").
+TEST_P(DatePickerButtons, ShowEveryDayWhole)
+{
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/localFinancialReportsView")));
+    for (const int width : {1280, 0}) {
+        SCOPED_TRACE(width);
+        window->resize(width, 800);
+        QTest::qWait(200);
+        QAbstractButton *from = nullptr;
+        for (QAbstractButton *b : window->pages()->findChildren<QAbstractButton *>())
+            if (!from && b->isVisibleTo(window->pages()) && qobject_cast<DateCell *>(b->parentWidget())
+                && b->accessibleName().startsWith(trKey("271")))
+                from = b;
+        ASSERT_NE(from, nullptr);
+        QTest::mouseClick(from, Qt::LeftButton);
+        QPointer<QCalendarWidget> calendar;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QCalendarWidget *c : window->findChildren<QCalendarWidget *>())
+                if (c->isVisible())
+                    calendar = c;
+            return !calendar.isNull();
+        }, 5000));
+        QApplication::processEvents();
+        QWidget *card = calendar->parentWidget();
+        auto *view = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(view, nullptr);
+        if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
+            window->grab().save(QStringLiteral("%1/calendar_overlay_%2_%3_%4.png")
+                                    .arg(dir, QGuiApplication::platformName(), QLatin1String(GetParam()))
+                                    .arg(width));
+
+        const QRect cardInWindow(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+        EXPECT_TRUE(window->rect().contains(cardInWindow))
+            << "card " << cardInWindow.left() << ".." << cardInWindow.right() << " in a window of " << window->width();
+        const QAbstractItemModel *model = view->model();
+        int days = 0;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex header = model->index(0, c);
+            const QString name = header.data(Qt::DisplayRole).toString();
+            if (name.isEmpty())
+                continue;
+            ++days;
+            SCOPED_TRACE(name.toStdString());
+            const QRect cell = view->visualRect(header);
+            const QRect inCard(view->viewport()->mapTo(card, cell.topLeft()), cell.size());
+            EXPECT_TRUE(view->viewport()->rect().contains(cell) && card->rect().contains(inCard))
+                << "column " << inCard.left() << ".." << inCard.right() << " of a card 0.." << card->width() - 1;
+            const QFont font = qvariant_cast<QFont>(header.data(Qt::FontRole)).resolve(view->font());
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(name), cell.width());
+        }
+        EXPECT_EQ(days, 7);
+        for (QPushButton *b : card->findChildren<QPushButton *>())
+            if (b->text() == trKey("141"))
+                b->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar || !calendar->isVisible(); }, 5000));
     }
 }
 

@@ -65,7 +65,10 @@ class DatePickerCard : public QWidget {
 public:
     DatePickerCard(const QDate &initial, std::function<void(const QDate &)> onPick)
     {
-        setFixedWidth(360);
+        // As wide as its calendar asks, at least 360: the Arabic day names ("الأربعاء",
+        // "الثلاثاء") take near twice the room of the English ones, and are written whole,
+        // as the dialogs' pickers write them.
+        setMinimumWidth(360);
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(16, 16, 16, 12);
         auto *title = new QLabel(trKey("904"), this);
