@@ -70,6 +70,18 @@ struct Write {
     bool madeOnTheList = false;
 };
 
+// The same expense each time, as typed into its form, once the user's branch is read.
+void fillExpense(LocalExpenseForm &form)
+{
+    ExpenseFormController *c = form.controller();
+    waitUntil([c] { return c->backend().saveBranch(std::nullopt, std::nullopt).refusal.isEmpty(); });
+    c->titleController->setText(QStringLiteral("Rent"));
+    c->descriptionController->setText(QStringLiteral("April"));
+    c->amountController->setText(QStringLiteral("1500"));
+    c->selectedCategory = QStringLiteral("إيجار");
+    c->selectedDate = QDate(2025, 4, 1);
+}
+
 // The same item each time, as typed into its form.
 void fillItem(OnlineItemsAdd &form)
 {
@@ -183,14 +195,7 @@ TEST_P(OnlineUnknownWrites, AnExpenseIsNotSentTwiceUnchanged)
          [this] {
              auto *form = current<LocalExpenseForm>();
              ASSERT_TRUE(form);
-             ExpenseFormController *c = form->controller();
-             // Waits for the user's branch.
-             waitUntil([c] { return c->backend().saveBranch(std::nullopt, std::nullopt).refusal.isEmpty(); });
-             c->titleController->setText(QStringLiteral("Rent"));
-             c->descriptionController->setText(QStringLiteral("April"));
-             c->amountController->setText(QStringLiteral("1500"));
-             c->selectedCategory = QStringLiteral("إيجار");
-             c->selectedDate = QDate(2025, 4, 1);
+             fillExpense(*form);
              form->saveButton()->click();
          }});
 }
@@ -493,13 +498,7 @@ TEST_P(OnlineUnknownWrites, ARecordStaysHeldThroughANewFormASignOutAndARestart)
          [this] {
              auto *form = current<LocalExpenseForm>();
              ASSERT_TRUE(form);
-             ExpenseFormController *c = form->controller();
-             waitUntil([c] { return c->backend().saveBranch(std::nullopt, std::nullopt).refusal.isEmpty(); });
-             c->titleController->setText(QStringLiteral("Rent"));
-             c->descriptionController->setText(QStringLiteral("April"));
-             c->amountController->setText(QStringLiteral("1500"));
-             c->selectedCategory = QStringLiteral("إيجار");
-             c->selectedDate = QDate(2025, 4, 1);
+             fillExpense(*form);
              form->saveButton()->click();
          }},
     };

@@ -34,7 +34,27 @@ const QByteArray kList = R"({"status":"success","data":[{"id":31,"created_at":"2
  "return_reason":"منتج معيب","original_invoice_number":7,"items_count":2,"customer_name":"محمد أحمد"}],
  "statistics":{"total_returns":1,"total_amount":28.75,"today_returns":0}})";
 
-using OnlineReturnsScreens = OnlineScreensTest;
+class OnlineReturnsScreens : public OnlineScreensTest {
+protected:
+    // Started again over the station's settings file, the administrator signed in.
+    void restartSignedIn()
+    {
+        restartStation();
+        connectToLoopback(server);
+        online_company::forget();
+        SettingsStore &store = MyServices::find()->store();
+        store.setString("id", "12");
+        store.setString("userType", "admin");
+    }
+    // The administrator and the branch, as the server has them.
+    void replyTheAdminsBranch()
+    {
+        server.reply("/api/managers/viewmanagers.php",
+                     {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"admin","branch_id":2}]})"});
+        server.reply("/api/branches/viewbranches.php",
+                     {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
+    }
+};
 
 } // namespace
 
@@ -287,17 +307,8 @@ TEST_F(OnlineReturnsScreens, AReturnOfUnknownOutcomeStaysHeldThroughARestart)
         {"redirect", {.status = 302, .body = ""}},
         {"connection dropped after the request was read", {}, true},
     };
-    const auto restart = [&] {
-        restartStation();
-        connectToLoopback(server);
-        online_company::forget();
-        SettingsStore &store = MyServices::find()->store();
-        store.setString("id", "12");
-        store.setString("userType", "admin");
-    };
-    server.reply("/api/managers/viewmanagers.php",
-                 {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"admin","branch_id":2}]})"});
-    server.reply("/api/branches/viewbranches.php", {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
+    const auto restart = [this] { restartSignedIn(); };
+    replyTheAdminsBranch();
     for (const Side &side : sides) {
         for (const Outcome &outcome : outcomes) {
             SCOPED_TRACE(std::string(side.name) + " answered " + outcome.name);
@@ -366,16 +377,9 @@ TEST_F(OnlineReturnsScreens, AReturnLeftWhileOnItsWayIsToldAndHeldWhenItsOutcome
     connectServer();
     AnsweringDialogs answering;
     Dialogs::install(&answering);
-    restartStation();
-    connectToLoopback(server);
-    online_company::forget();
+    restartSignedIn();
     language(QStringLiteral("en"));
-    SettingsStore &store = MyServices::find()->store();
-    store.setString("id", "12");
-    store.setString("userType", "admin");
-    server.reply("/api/managers/viewmanagers.php",
-                 {200, R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"admin","branch_id":2}]})"});
-    server.reply("/api/branches/viewbranches.php", {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
+    replyTheAdminsBranch();
     const QString path = QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
     const auto submits = [&] {
         int n = 0;
