@@ -326,21 +326,18 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         answer.kind = InvoiceStoreAnswer::Kind::refused;
         answer.message = database_fault::userText(e);
     }
-    if (!self) {
-        // Perhaps stored while the screen went: told wherever the user is, and the same
-        // purchase entered again asks first.
-        if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
-            unknown_writes::remember(QString::fromLatin1(unknown_writes::kPurchase), held);
-            outcome_unknown::tell();
-        }
-        co_return;
-    }
     if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
-        // The cart stays as it is, locked against a second send.
-        m_outcomeUnknown = true;
+        // Perhaps stored, also when the screen went meanwhile: told wherever the user is,
+        // and the same purchase entered again asks first.
         unknown_writes::remember(QString::fromLatin1(unknown_writes::kPurchase), held);
         console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
         outcome_unknown::tell();
+    }
+    if (!self)
+        co_return;
+    if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
+        // The cart stays as it is, locked against a second send.
+        m_outcomeUnknown = true;
         setSaving(false);
         co_return;
     }

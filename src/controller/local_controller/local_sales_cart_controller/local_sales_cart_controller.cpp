@@ -728,17 +728,19 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         auto storing = m_backend->store(saved, signedInUserId());
         QPointer<LocalSalesCartController> self(this);
         const InvoiceStoreAnswer answer = co_await storing;
-        // The sales screen closed while the sale was written: it is stored, and nothing
-        // is left to show or clear but its e-invoice.
+        if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
+            // Perhaps stored, also when the screen went meanwhile: the cashier hears it
+            // wherever they are, and the same sale rung up again asks first.
+            unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held);
+            console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
+            outcome_unknown::tell();
+        }
+        // The sales screen closed while the sale was written: if it is stored, nothing is
+        // left to show or clear but its e-invoice.
         if (!self) {
             if (answer.kind == InvoiceStoreAnswer::Kind::stored) {
                 auto reporting = reportLeftSale(zatca, answer.invoiceNumber, saved, std::nullopt);
                 co_await reporting;
-            } else if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
-                // Perhaps stored: the cashier hears it wherever they are, and the same sale
-                // rung up again asks first.
-                unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held);
-                outcome_unknown::tell();
             }
             co_return;
         }
@@ -829,9 +831,6 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         } else if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
             // The cart stays as it is, locked against a second send.
             m_outcomeUnknown = true;
-            unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held);
-            console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
-            outcome_unknown::tell();
         } else {
             const QString message = answer.message.isEmpty() ? trKey("177") : answer.message;
             if (print)
