@@ -23,6 +23,9 @@ struct SalesInvoiceModel {
     OptReal discountAmount;
     OptReal finalAmount;
     OptWhole hasReturns;  // 1 once a return was made against it
+    // This station's e-invoicing record holds it (sale_einvoice): set by the read of the
+    // shown invoice, not part of the stored record.
+    bool einvoiced = false;
     OptReal paidAmount;
     OptReal remainingAmount;
     std::vector<SalesInvoiceDetailModel> details;

@@ -21,6 +21,7 @@
 #include "widget/sales_invoice/online/online_sales_invoice_dialogs.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "core/services/sqlite_service.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -461,5 +463,72 @@ TEST(OnlineSalesInvoicesScreen, ALineWriteOfUnknownOutcomeIsNotSentAgainBeforeTh
         EXPECT_TRUE(QTest::qWaitFor([&] { return sent() == 1; }, 3000));
         EXPECT_EQ(s.dialogs.askedAboutUnknown, 2);
         s.settle();
+    }
+}
+
+// Invoice 12 was signed at this station when it was sold (its e-invoice is in the
+// station's file): no road of the lines table changes it, nothing goes to the server, and
+// the refusal names the return as the way, in both languages.
+TEST(OnlineSalesInvoicesScreen, ASaleSignedAtThisStationKeepsItsLinesAndNothingIsSent)
+{
+    const QString kDelete = QStringLiteral("/api/sales_invoice/delete_invoice_detail.php");
+    const QString kAdd = QStringLiteral("/api/sales_invoice/add_sales_invoice_details.php");
+    using Road = std::function<void(OnlineInvoicesScreen &)>;
+    const auto card = [](OnlineInvoicesScreen &s) -> QWidget * {
+        const auto layers = OverlayLayer::openLayers(&s.window);
+        return layers.isEmpty() ? nullptr : layers.front()->card();
+    };
+    const Road roads[] = {
+        [&](OnlineInvoicesScreen &s) {
+            ASSERT_TRUE(invoice_lines_test::click(s.view->detailsSection(), 0, "32"));
+            if (auto *edit = qobject_cast<OnlineCustomQuantityPriceEditDialog *>(card(s))) {
+                edit->quantityField()->setText("3");
+                edit->saveButton()->click();
+            }
+        },
+        [&](OnlineInvoicesScreen &s) {
+            ASSERT_TRUE(invoice_lines_test::click(s.view->detailsSection(), 0, "34"));
+            if (QWidget *confirm = card(s))
+                confirm->findChild<QPushButton *>(QStringLiteral("delete"))->click();
+        },
+        [&](OnlineInvoicesScreen &s) {
+            s.view->detailsSection()->addItemButton()->click();
+            if (auto *add = qobject_cast<OnlineCustomAddInvoiceItemDialog *>(card(s))) {
+                ASSERT_TRUE(QTest::qWaitFor([add] { return !add->isLoading(); }, 3000));
+                add->chooseItem(add->products().front());
+                add->quantityField()->setText("2");
+                add->saveButton()->click();
+            }
+        },
+    };
+    for (const QString code : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(code.toStdString());
+        OnlineInvoicesScreen s(code);
+        SqliteService::close();
+        if (!SqliteService::isInitialized())
+            SqliteService::initializeFfi();
+        SqliteService::db().execute("INSERT INTO zatca_documents (invoiceId, kind, uuid, status, createdAt) "
+                                    "VALUES ('12', 'invoice', 'uuid-12', 'reported', '2026-03-03T11:00:01')");
+        s.open();
+        ASSERT_EQ(s.c()->currentInvoice()->id, 12);
+        ASSERT_FALSE(s.c()->editLocked());
+        const QString refusal = trKey("sales_lines_einvoiced");
+        EXPECT_TRUE(refusal.contains(s.ar ? QStringLiteral("مرتجع") : QStringLiteral("return"))) << refusal.toStdString();
+        for (const Road &road : roads) {
+            s.dialogs.snacks.clear();
+            road(s);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return std::any_of(s.dialogs.snacks.begin(), s.dialogs.snacks.end(),
+                                       [&](const auto &snack) { return snack.message == refusal; });
+                },
+                3000));
+            EXPECT_TRUE(OverlayLayer::openLayers(&s.window).isEmpty());
+            s.settle();
+        }
+        for (const LoopbackServer::Request &r : s.server.requests())
+            EXPECT_TRUE(r.path != kUpdate && r.path != kDelete && r.path != kAdd) << r.path.toStdString();
+        SqliteService::workerPool().waitForDone();
+        SqliteService::close();
     }
 }

@@ -3,6 +3,7 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/edit_window.h"
 #include "core/functions/invoice_totals.h"
+#include "data/data_source/local/sales_invoice_data/sale_einvoice.h"
 #include "data/model/read_rules.h"
 #include "platform/translator.h"
 
@@ -108,7 +109,21 @@ bool refusedForReturns(const std::optional<SalesInvoiceModel> &invoice)
     return true;
 }
 
+// The authority holds the invoice's lines and amounts as they are: a correction is a return.
+bool refusedForEInvoice(const std::optional<SalesInvoiceModel> &invoice)
+{
+    if (!invoice || !invoice->einvoiced)
+        return false;
+    CustomDefaultDialogs::error(trKey("105"), trKey(sale_einvoice::kLinesRefusedKey));
+    return true;
+}
+
 } // namespace
+
+bool LocalSalesInvoiceViewControllerImp::refuseEInvoicedLines() const
+{
+    return refusedForEInvoice(m_currentInvoice);
+}
 
 void LocalSalesInvoiceViewControllerImp::_recalculateTotals(bool roundedDown)
 {
@@ -122,7 +137,7 @@ void LocalSalesInvoiceViewControllerImp::_recalculateTotals(bool roundedDown)
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 detailId, double quantity, double unitPrice)
 {
     // One change at a time: a press while the last one is on its way would send it twice.
-    if (!linesOpen() || m_writingLine || refusedForReturns(m_currentInvoice))
+    if (!linesOpen() || m_writingLine || refusedForReturns(m_currentInvoice) || refusedForEInvoice(m_currentInvoice))
         co_return;
     if (!isValidLineChange(quantity, unitPrice)) {
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
@@ -156,7 +171,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
 {
-    if (!linesOpen() || m_writingLine || refusedForReturns(m_currentInvoice))
+    if (!linesOpen() || m_writingLine || refusedForReturns(m_currentInvoice) || refusedForEInvoice(m_currentInvoice))
         co_return;
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
@@ -188,7 +203,8 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::addNewItemToInvoice(Json addon
 {
     if (m_editLocked || m_writingLine)
         co_return;
-    if (m_currentInvoice && m_currentInvoice->id == invoiceId && refusedForReturns(m_currentInvoice))
+    if (m_currentInvoice && m_currentInvoice->id == invoiceId
+        && (refusedForReturns(m_currentInvoice) || refusedForEInvoice(m_currentInvoice)))
         co_return;
     QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
     SalesInvoiceLine line;

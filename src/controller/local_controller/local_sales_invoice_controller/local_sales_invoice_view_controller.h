@@ -39,6 +39,10 @@ public:
     QCoro::Task<> deleteInvoiceDetail(qint64 detailId);
     QCoro::Task<> addNewItemToInvoice(Json addons, qint64 invoiceId, qint64 itemId, QString productName, QString unit,
                                       double addonsTotal, double quantity, double lineTotal, double unitPrice);
+    // When the shown invoice carries an e-invoice its lines stay as the authority holds
+    // them: says so (the way is a return) and answers true. The screen asks before any
+    // line dialog opens; each change above asks again.
+    bool refuseEInvoicedLines() const;
     // The add-line dialog's line map turned into addNewItemToInvoice for the shown invoice.
     QCoro::Task<> addLineFromDialog(Json line);
 

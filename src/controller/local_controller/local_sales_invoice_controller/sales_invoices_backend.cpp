@@ -6,6 +6,7 @@
 #include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/items_data/local_items_data.h"
+#include "data/data_source/local/sales_invoice_data/sale_einvoice.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
 
@@ -49,7 +50,9 @@ std::optional<SalesInvoiceModel> invoiceOf(qint64 invoiceId)
     const Json answer = LocalSalesInvoiceData().getInvoiceById(invoiceId);
     if (!succeeded(answer))
         return std::nullopt;
-    return SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
+    SalesInvoiceModel invoice = SalesInvoiceModel::fromJson(answer.value("data", Json::object()));
+    invoice.einvoiced = invoice.id && sale_einvoice::carried(SqliteService::db(), *invoice.id);
+    return invoice;
 }
 
 } // namespace

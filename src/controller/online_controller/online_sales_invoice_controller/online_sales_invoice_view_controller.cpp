@@ -4,12 +4,16 @@
 #include "controller/online_controller/online_invoice_lines/online_invoice_lines.h"
 #include "core/functions/edit_window.h"
 #include "core/services/my_services.h"
+#include "core/services/sqlite_service.h"
+#include "data/data_source/local/sales_invoice_data/sale_einvoice.h"
 #include "data/data_source/remote/items_data/items_data.h"
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
 #include "data/functions/online_company_info.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QPointer>
 
 #include <exception>
@@ -142,6 +146,18 @@ QCoro::Task<InvoiceRead<SalesInvoiceModel>> OnlineSalesInvoicesBackend::readInvo
         answer.invoice = SalesInvoiceModel::fromJson(online_invoice_lines::withLineNumbers(reply["data"]));
     } catch (const std::exception &e) {
         answer.error = QString::fromUtf8(e.what());
+    }
+    if (answer.invoice && answer.invoice->id) {
+        // The sales signed at this station are in its own file, under the server's number.
+        QFuture<bool> reading = SqliteService::run([id = *answer.invoice->id] {
+            try {
+                return sale_einvoice::carried(SqliteService::db(), id);
+            } catch (const std::exception &e) {
+                console::line(QStringLiteral("❌ E-invoicing record: ") + QString::fromUtf8(e.what()));
+                return false;
+            }
+        });
+        answer.invoice->einvoiced = co_await reading;
     }
     co_return answer;
 }

@@ -69,18 +69,19 @@ bool LocalInvoiceDetailsSection::locked() const
 
 void LocalInvoiceDetailsSection::addLine()
 {
-    showAddItemDialog(m_controller, this);
+    if (!m_controller->refuseEInvoicedLines())
+        showAddItemDialog(m_controller, this);
 }
 
 void LocalInvoiceDetailsSection::editLine(int row)
 {
-    if (row >= 0 && row < int(m_shown.size()))
+    if (row >= 0 && row < int(m_shown.size()) && !m_controller->refuseEInvoicedLines())
         showEditDialog(this, m_controller, m_shown[row]);
 }
 
 void LocalInvoiceDetailsSection::deleteLine(int row)
 {
-    if (row >= 0 && row < int(m_shown.size()))
+    if (row >= 0 && row < int(m_shown.size()) && !m_controller->refuseEInvoicedLines())
         showDeleteConfirmation(this, m_controller, m_shown[row]);
 }
 

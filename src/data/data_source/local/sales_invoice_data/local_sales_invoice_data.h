@@ -78,7 +78,8 @@ public:
     // Removes a line and gives its stock back. Success: 706; errors: 707 (no line), 244,
     // 266 (the invoice's last line), the error.
     Json deleteInvoiceItem(qint64 detailId);
-    // The three refuse an invoice that has a return with the text "sales_lines_returned".
+    // The three refuse an invoice that has a return with the text "sales_lines_returned",
+    // and one that carries an e-invoice (sale_einvoice) with its own text.
     static QStringList textKeys();
 
     // True when the invoice is not open to changes (edit_window): missing, its creation

@@ -9,6 +9,7 @@
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_item_rows.h"
+#include "data/data_source/local/sales_invoice_data/sale_einvoice.h"
 #include "platform/translator.h"
 
 #include <algorithm>
@@ -105,6 +106,8 @@ Json LocalSalesInvoiceData::addItemToInvoice(qint64 invoiceId, const QString &it
             return answer("error", trKey("244"));
         if (hasReturns(txn, invoiceId))
             return answer("error", trKey("sales_lines_returned"));
+        if (sale_einvoice::carried(txn.db(), invoiceId))
+            return answer("error", trKey(sale_einvoice::kLinesRefusedKey));
 
         const qint64 detailId = txn.insert(
             "INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, addons_price, "
@@ -145,6 +148,8 @@ Json LocalSalesInvoiceData::updateInvoiceItem(qint64 detailId, double quantity, 
             return answer("error", trKey("244"));
         if (hasReturns(txn, invoiceId))
             return answer("error", trKey("sales_lines_returned"));
+        if (sale_einvoice::carried(txn.db(), invoiceId))
+            return answer("error", trKey(sale_einvoice::kLinesRefusedKey));
 
         const QString itemId = sqlvalue::text(line["product_id"]);
         const QString unitName = sqlvalue::text(line["unit"]);
@@ -193,6 +198,8 @@ Json LocalSalesInvoiceData::deleteInvoiceItem(qint64 detailId)
             return answer("error", trKey("244"));
         if (hasReturns(txn, invoiceId))
             return answer("error", trKey("sales_lines_returned"));
+        if (sale_einvoice::carried(txn.db(), invoiceId))
+            return answer("error", trKey(sale_einvoice::kLinesRefusedKey));
         const qint64 lines =
             sqlvalue::integer(txn.queryValue("SELECT COUNT(*) as count FROM sales_invoice_details WHERE invoice_id = ?", {invoiceId}));
         if (lines <= 1)
@@ -221,7 +228,7 @@ Json LocalSalesInvoiceData::deleteInvoiceItem(qint64 detailId)
 
 QStringList LocalSalesInvoiceData::textKeys()
 {
-    return {QStringLiteral("sales_lines_returned")};
+    return {QStringLiteral("sales_lines_returned"), QString::fromLatin1(sale_einvoice::kLinesRefusedKey)};
 }
 
 Json LocalSalesInvoiceData::getItemsByCategory(qint64 categoryId)
