@@ -29,6 +29,8 @@ void AutoBackupService::onInit()
 {
     // Registered at start-up: the first chance to clear what a killed run left behind.
     BackupManager::instance().removeLeftovers();
+    // A restore the program stopped before telling is told now.
+    BackupManager::instance().tellUntoldRestore();
     loadSettings();
     if (m_enabled)
         startAutoBackup(false);

@@ -25,6 +25,8 @@ QString withEInvoiceNotice(const QString &restored)
 {
     const std::optional<backup_einvoice::Carried> &carried = BackupManager::instance().lastRestoreCarried;
     const QString notice = carried ? backup_einvoice::notice(*carried) : QString();
+    if (carried)
+        BackupManager::restoreNoticeTold(carried->noticeLogId);
     return notice.isEmpty() ? restored : restored + QLatin1Char('\n') + notice;
 }
 

@@ -1,9 +1,17 @@
 #include "backup/backup_einvoice_record.h"
 
 #include "core/services/database.h"
+#include "platform/clock.h"
 #include "platform/translator.h"
+#include "zatca_settings/zatca_settings.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +103,93 @@ bool isShopNumber(const QString &text)
     if (text.isEmpty() || text.size() > 15)
         return false;
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+// Whether a document or queue row of that total and moment is the sale `sale` (its
+// created_at and final_amount): what cannot be read is taken to agree.
+bool sameSale(std::optional<double> total, std::optional<QDateTime> issued, const SqlRow &sale)
+{
+    if (total && std::abs(*total - sqlvalue::number(sale["final_amount"])) >= 0.005)
+        return false;
+    QString stamp = sqlvalue::text(sale["created_at"]).left(19);
+    stamp.replace(QLatin1Char(' '), QLatin1Char('T'));
+    const QDateTime sold = QDateTime::fromString(stamp, Qt::ISODate);
+    return !issued || !sold.isValid() || std::abs(issued->secsTo(sold)) <= 1;
+}
+
+QString elementText(const QString &xml, const char *element)
+{
+    const QRegularExpression re(QStringLiteral("<cbc:%1(?:\\s[^>]*)?>([^<]*)</cbc:%1>").arg(QLatin1String(element)));
+    const QRegularExpressionMatch m = re.match(xml);
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+const char *const kSaleOfTheNumber = " JOIN main.sales_invoices i ON i.id = CAST(x.invoiceId AS INTEGER) "
+                                     "WHERE length(x.invoiceId) BETWEEN 1 AND 15 AND x.invoiceId NOT GLOB '*[^0-9]*' "
+                                     "AND NOT EXISTS (SELECT 1 FROM main.zatca_documents m WHERE m.kind = 'invoice' "
+                                     "AND m.invoiceId = x.invoiceId)";
+
+// The sales of the backup, with no document of their own, whose number a document or an
+// unsigned queue row of the replaced file gives another sale: the authority has, or will
+// have, that number for the other one. Read before anything is carried.
+std::set<qint64> salesOfOtherNumbers(Database &db, bool documents, bool queue)
+{
+    std::set<qint64> out;
+    if (documents && Columns(db, "zatca_documents").has("xml")) {
+        for (const SqlRow &row : db.query(std::string("SELECT x.xml, i.id, i.created_at, i.final_amount FROM "
+                                                      "station.zatca_documents x") + kSaleOfTheNumber + " AND x.kind = 'invoice'")) {
+            const QString xml = sqlvalue::text(row["xml"]);
+            bool read = false;
+            const double total = elementText(xml, "PayableAmount").toDouble(&read);
+            const QDateTime issued = QDateTime::fromString(
+                elementText(xml, "IssueDate") + QLatin1Char('T') + elementText(xml, "IssueTime"), Qt::ISODate);
+            if (!sameSale(read ? std::optional<double>(total) : std::nullopt,
+                          issued.isValid() ? std::optional<QDateTime>(issued) : std::nullopt, row))
+                out.insert(integerOf(row["id"]));
+        }
+    }
+    const Columns q(db, "zatca_queue");
+    if (queue && q.has("documentId") && q.has("facts") && q.has("totalAmount")) {
+        for (const SqlRow &row : db.query(std::string("SELECT x.totalAmount, x.facts, i.id, i.created_at, i.final_amount FROM "
+                                                      "station.zatca_queue x") + kSaleOfTheNumber
+                                          + " AND x.documentId IS NULL AND COALESCE(json_extract(CASE WHEN "
+                                            "json_valid(x.facts) THEN x.facts END, '$.kind'), 388) <> 381")) {
+            std::optional<QDateTime> issued;
+            const QString facts = sqlvalue::text(row["facts"]);
+            if (!facts.isEmpty()) {
+                try {
+                    const Json j = Json::parse(facts.toStdString());
+                    if (j.is_object() && j.value("issued", Json()).is_string())
+                        issued = ZatcaSettings::parseIso(QString::fromStdString(j["issued"].get<std::string>()));
+                } catch (const std::exception &) {
+                }
+            }
+            const Json total = row["totalAmount"];
+            if (!sameSale(total.is_number() ? std::optional<double>(total.get<double>()) : std::nullopt, issued, row))
+                out.insert(integerOf(row["id"]));
+        }
+    }
+    return out;
+}
+
+// The sale numbered `from` takes the number `to`, with everything that names it. A copy is
+// added before the old row goes, so that each summary trigger finds the invoice of the
+// lines it moves: the summaries end as they were.
+void renumberSale(Database &db, qint64 from, qint64 to)
+{
+    std::string columns;
+    for (const std::string &c : columnsOf(db, "main", "sales_invoices"))
+        if (c != "id")
+            columns += ", " + quoted(c);
+    db.execute("INSERT INTO main.sales_invoices (id" + columns + ") SELECT ?" + columns
+                   + " FROM main.sales_invoices WHERE id = ?",
+               {to, from});
+    db.execute("UPDATE main.sales_invoice_details SET invoice_id = ? WHERE invoice_id = ?", {to, from});
+    db.execute("UPDATE main.customers_payments SET invoice_id = ? WHERE invoice_id = ?", {to, from});
+    db.execute("UPDATE main.returns_sales_invoices SET original_invoice_id = ? WHERE original_invoice_id = ?", {to, from});
+    db.execute("UPDATE main.cashier_closure_details SET invoice_id = ? WHERE invoice_id = ? AND invoice_type = 'sale'",
+               {to, from});
+    db.execute("DELETE FROM main.sales_invoices WHERE id = ?", {from});
 }
 
 void carryDocuments(Database &db, Carried &carried)
@@ -197,8 +292,9 @@ bool stationHasRecord(Database &db)
     return false;
 }
 
-void carryRecord(Database &db, const QueuedKind &queuedKind, Carried &carried)
+void carryRecord(Database &db, const QueuedKind &queuedKind, Carried &carried, std::set<qint64> &otherSales)
 {
+    otherSales = salesOfOtherNumbers(db, stationHasTable(db, "zatca_documents"), stationHasTable(db, "zatca_queue"));
     if (stationHasTable(db, "zatca_documents"))
         carryDocuments(db, carried);
     if (stationHasTable(db, "zatca_queue"))
@@ -248,7 +344,7 @@ std::optional<QString> keptKind(Database &db, qint64 queueId)
     return std::nullopt;
 }
 
-void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &carried)
+void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &carried, const std::set<qint64> &otherSales)
 {
     for (const NumberedBy &n : kNumbering) {
         // Over the (kind, number) index, in one pass.
@@ -268,6 +364,11 @@ void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &c
                 highest = std::max(highest, number.toLongLong());
         }
         numberAfter(db, n.table, highest);
+    }
+    for (const qint64 sale : otherSales) {
+        const qint64 to = lastNumber(db, "sales_invoices") + 1;
+        renumberSale(db, sale, to);
+        carried.renumbered.emplace_back(sale, to);
     }
     carried.nextInvoice = lastNumber(db, "sales_invoices") + 1;
     carried.nextReturn = lastNumber(db, "returns_sales_invoices") + 1;
@@ -289,22 +390,61 @@ Carried carryInto(Database &restored, const QString &replacedFile, const QueuedK
     if (attached)
         restored.execute("ATTACH DATABASE ? AS station", {replacedFile});
     Carried carried;
+    std::set<qint64> otherSales;
     Transaction tx(restored);
     if (attached && stationHasRecord(restored))
-        carryRecord(restored, queuedKind, carried);
-    numberAfterTheRecord(restored, queuedKind, carried);
+        carryRecord(restored, queuedKind, carried, otherSales);
+    numberAfterTheRecord(restored, queuedKind, carried, otherSales);
+    // Kept with the restored file, so that a restore killed before it was told is told at
+    // the next start.
+    carried.earlierNoticeLogId =
+        integerOf(restored.queryValue("SELECT max(id) FROM main.zatca_logs WHERE action = ?", {kNoticeAction}));
+    const QString arabic = notice(carried, QStringLiteral("ar"));
+    if (!arabic.isEmpty())
+        carried.noticeLogId = restored.insert(
+            "INSERT INTO main.zatca_logs (invoiceId, action, status, errorMessage, createdAt) VALUES ('', ?, 'WARNING', ?, ?)",
+            {kNoticeAction, arabic + QLatin1Char('\n') + notice(carried, QStringLiteral("en")),
+             localIsoTimestamp(Clock::current().now())});
     tx.commit();
     return carried;
 }
 
 QString notice(const Carried &carried)
 {
-    if (carried.reportedNotInBackup <= 0)
-        return {};
-    return trKey("backup_restore_einvoice_kept")
-        .replace(QStringLiteral("{count}"), QString::number(carried.reportedNotInBackup))
-        .replace(QStringLiteral("{invoice}"), QString::number(carried.nextInvoice))
-        .replace(QStringLiteral("{return}"), QString::number(carried.nextReturn));
+    return notice(carried, QString());
+}
+
+QString notice(const Carried &carried, const QString &language)
+{
+    const auto text = [&language](const char *key) {
+        return language.isEmpty() ? trKey(key) : Translator::instance().text(language, QString::fromLatin1(key));
+    };
+    QStringList told;
+    if (carried.reportedNotInBackup > 0)
+        told << text("backup_restore_einvoice_kept")
+                    .replace(QStringLiteral("{count}"), QString::number(carried.reportedNotInBackup))
+                    .replace(QStringLiteral("{invoice}"), QString::number(carried.nextInvoice))
+                    .replace(QStringLiteral("{return}"), QString::number(carried.nextReturn));
+    if (!carried.renumbered.empty()) {
+        QStringList sales;
+        for (const auto &[from, to] : carried.renumbered)
+            sales << text("backup_restore_einvoice_renumbered_sale")
+                         .replace(QStringLiteral("{old}"), QString::number(from))
+                         .replace(QStringLiteral("{new}"), QString::number(to));
+        told << text("backup_restore_einvoice_renumbered").replace(QStringLiteral("{sales}"), sales.join(QStringLiteral(", ")));
+    }
+    return told.join(QLatin1Char(' '));
+}
+
+std::optional<Untold> untoldNotice(Database &db, qint64 toldThrough)
+{
+    const SqlRow row = db.queryFirst("SELECT id, errorMessage FROM zatca_logs WHERE action = ? AND id > ? ORDER BY id DESC LIMIT 1",
+                                     {kNoticeAction, toldThrough});
+    if (row.is_null())
+        return std::nullopt;
+    const QStringList lines = sqlvalue::text(row["errorMessage"]).split(QLatin1Char('\n'));
+    const bool english = Translator::instance().language() == QLatin1String("en");
+    return Untold{integerOf(row["id"]), lines.value(english ? 1 : 0)};
 }
 
 } // namespace backup_einvoice

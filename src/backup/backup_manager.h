@@ -105,6 +105,13 @@ public:
     // the engine's own names are touched. Does nothing while busy.
     void removeLeftovers();
 
+    // The notice of a restore that was never told (the program stopped between the
+    // restore and its message), told once as a warning; for the start of the program.
+    QCoro::Task<> tellUntoldRestore();
+    // The restore notices up to that log row have been told (settings store).
+    static void restoreNoticeTold(qint64 logId);
+    static constexpr const char *kRestoreNoticeToldKey = "backup_restore_notice_told";
+
     bool isBusy() const { return m_busy; }
     std::optional<QDateTime> lastBackupTime;
     std::optional<QDateTime> lastRestoreTime;

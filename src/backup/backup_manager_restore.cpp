@@ -5,6 +5,7 @@
 #include "backup/backup_progress_service.h"
 #include "core/class/crud.h"
 #include "core/constant/link_api.h"
+#include "core/functions/custom_default_dialogs.h"
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -124,6 +125,8 @@ Result BackupManager::restoreLocalNow(const QString &plainPath, const QString &c
             const backup_einvoice::Carried record = backup_einvoice::carryInto(*copy, hadFile ? safety : QString(), stationQueue());
             if (carried)
                 *carried = record;
+            // What the backup's history told before is not told again on this station.
+            restoreNoticeTold(record.earlierNoticeLogId);
         } catch (const BackupError &) {
             throw;
         } catch (const DatabaseOpenError &e) {
@@ -204,6 +207,38 @@ QCoro::Task<Result> BackupManager::restoreLocal(QString plainPath, QString carri
     if (result.success)
         lastRestoreCarried = *carried;
     co_return result;
+}
+
+void BackupManager::restoreNoticeTold(qint64 logId)
+{
+    MyServices *services = MyServices::find();
+    if (!services || logId <= 0)
+        return;
+    SettingsStore &store = services->store();
+    if (logId > store.integer(QString::fromLatin1(kRestoreNoticeToldKey), 0))
+        store.setInt(QString::fromLatin1(kRestoreNoticeToldKey), logId);
+}
+
+QCoro::Task<> BackupManager::tellUntoldRestore()
+{
+    MyServices *services = MyServices::find();
+    // Only a file a restore could have written; none is made for this.
+    if (!services || !QFileInfo::exists(databasePath()))
+        co_return;
+    const qint64 told = services->store().integer(QString::fromLatin1(kRestoreNoticeToldKey), 0);
+    auto reading = SqliteService::run([told]() -> std::optional<backup_einvoice::Untold> {
+        try {
+            return backup_einvoice::untoldNotice(SqliteService::db(), told);
+        } catch (const std::exception &e) {
+            console::line(QStringLiteral("❌ ") + errorText(e));
+            return std::nullopt;
+        }
+    });
+    const std::optional<backup_einvoice::Untold> untold = co_await reading;
+    if (!untold)
+        co_return;
+    restoreNoticeTold(untold->logId);
+    CustomDefaultDialogs::warning(trKey("123"), untold->text);
 }
 
 void BackupManager::removeOlderSafetyCopies(const QString &dbPath, const QString &keep)

@@ -12,6 +12,7 @@
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_database.h"
 #include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_invoice_service.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <set>
 #include <sys/wait.h>
@@ -41,6 +43,7 @@ struct Sent {
     qint64 counter = 0; // ICV
     QString previousHash;
     QString hash;
+    QString total;      // PayableAmount
 };
 
 Sent readSent(const ZatcaFakeGateway::Request &r)
@@ -67,6 +70,7 @@ Sent readSent(const ZatcaFakeGateway::Request &r)
                     .toLongLong();
     s.previousHash = xml.section(QStringLiteral("<cbc:ID>PIH</cbc:ID>"), 1).section(QStringLiteral("\">"), 1).section(QLatin1Char('<'), 0, 0);
     s.hash = zatca_document::invoiceHash(xml);
+    s.total = xml.section(QStringLiteral("<cbc:PayableAmount"), 1).section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
     return s;
 }
 
@@ -93,8 +97,9 @@ protected:
         BackupTest::TearDown();
     }
 
-    // A cash sale saved as the shop saves it (its number is the row's), then reported.
-    qint64 sell(double total)
+    // A cash sale saved as the shop saves it (its number is the row's), then reported
+    // (unless `report` is false: a backup taken before its e-invoice was made).
+    qint64 sell(double total, bool report = true)
     {
         clock.advanceSecs(60);
         const double tax = total * 15 / 115;
@@ -102,6 +107,8 @@ protected:
             "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
             "selected_network_or_cash_payment, user_id, created_at) VALUES (?, ?, 0, ?, 'cash', 'cash_payment', 1, ?)",
             {total - tax, tax, total, localIsoTimestamp(clock.now())});
+        if (!report)
+            return id;
         const Json items = Json::array({Json{{"product_id", "7"}, {"product_name", "قهوة"}, {"quantity", 1},
                                              {"unit_price", total - tax}, {"total_price", total - tax}, {"unit", "كوب"},
                                              {"addons", Json::array()}, {"addons_price", 0}}});
@@ -247,6 +254,75 @@ TEST_F(EInvoiceRestoreTest, AfterAnOlderBackupNoReportedNumberIsGivenAgainAndThe
     EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT count(*) FROM zatca_queue")), 0);
 }
 
+// Backup B holds sale 3 (85.10) whose e-invoice was not made yet. The shop went back to
+// an older backup A, sold again, and that sale took number 3 and was reported (51.75).
+// Restoring B then: the authority's invoice 3 stays the 51.75 sale, B's sale takes the
+// next number, is reported under it with its own amount and prints its own QR; the one
+// reported document B lacked is told, and so is the new number.
+TEST_F(EInvoiceRestoreTest, ABackupSaleWhoseNumberTheAuthorityHoldsForAnotherSaleIsReportedUnderANewNumber)
+{
+    sell(10);
+    sell(20);
+    const Result a = backup(false, {});
+    ASSERT_TRUE(a.success) << a.error.toStdString();
+    const qint64 unreported = sell(85.10, false);
+    db.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                   "addons_price, total_price, unit) VALUES (?, '7', 'قهوة', 1, 74, 0, 74, 'كوب')",
+                   {unreported});
+    clock.advanceSecs(60);
+    const Result b = backup(false, {});
+    ASSERT_TRUE(b.success) << b.error.toStdString();
+    ASSERT_TRUE(restore(a.data.toString()).success);
+    const qint64 other = sell(51.75);
+    ASSERT_EQ(other, unreported);
+    const QString reportedQr = *ZatcaDatabase().printedQr(QStringLiteral("invoice"), QString::number(other));
+
+    const Result restored = restore(b.data.toString());
+    ASSERT_TRUE(restored.success) << restored.error.toStdString();
+    ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+    const backup_einvoice::Carried carried = *BackupManager::instance().lastRestoreCarried;
+    // Exactly one reported document was missing from the backup: that one is told too.
+    EXPECT_EQ(carried.reportedNotInBackup, 1);
+    const qint64 renumbered = other + 1;
+    const QString told = backup_einvoice::notice(carried);
+    EXPECT_TRUE(told.contains(trKey("backup_restore_einvoice_kept")
+                                  .replace(QStringLiteral("{count}"), QStringLiteral("1"))
+                                  .replace(QStringLiteral("{invoice}"), QString::number(renumbered + 1))
+                                  .replace(QStringLiteral("{return}"), QStringLiteral("1"))))
+        << told.toStdString();
+    EXPECT_EQ(carried.renumbered, (std::vector<std::pair<qint64, qint64>>{{other, renumbered}}));
+    EXPECT_EQ(carried.nextInvoice, renumbered + 1);
+    EXPECT_TRUE(told.contains(trKey("backup_restore_einvoice_renumbered_sale")
+                                  .replace(QStringLiteral("{old}"), QString::number(other))
+                                  .replace(QStringLiteral("{new}"), QString::number(renumbered))))
+        << told.toStdString();
+
+    // B's sale, with its line, under its new number; number 3 is the authority's other sale.
+    EXPECT_TRUE(db.db().queryValue("SELECT id FROM sales_invoices WHERE id = ?", {other}).is_null());
+    EXPECT_NEAR(sqlvalue::number(db.db().queryValue("SELECT final_amount FROM sales_invoices WHERE id = ?", {renumbered})),
+                85.10, 1e-9);
+    EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT count(*) FROM sales_invoice_details WHERE invoice_id = ?",
+                                                   {renumbered})),
+              1);
+    EXPECT_EQ(*ZatcaDatabase().printedQr(QStringLiteral("invoice"), QString::number(other)), reportedQr);
+    // The report summaries still add up to the sales and lines the file holds.
+    EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT TOTAL(invoices) FROM sales_day_hours")), db.count("sales_invoices"));
+    EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT TOTAL(lines) FROM sales_product_months")),
+              db.count("sales_invoice_details"));
+
+    gateway.clear();
+    clock.advanceSecs(3600);
+    QCoro::waitFor(service.processPendingInvoices());
+    const std::vector<Sent> reported = sent();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].number, QString::number(renumbered));
+    EXPECT_EQ(reported[0].total, QStringLiteral("85.10"));
+    const std::optional<QString> qr = ZatcaDatabase().printedQr(QStringLiteral("invoice"), QString::number(renumbered));
+    ASSERT_TRUE(qr);
+    EXPECT_EQ(qrRecords(*qr)[4], QByteArray("85.10"));
+    EXPECT_EQ(sell(5), renumbered + 1);
+}
+
 // The administrator reads the count on the backup screen's message, in its language.
 TEST_F(EInvoiceRestoreTest, TheAdministratorIsToldHowManyReportedDocumentsTheBackupLacked)
 {
@@ -373,10 +449,29 @@ TEST_F(EInvoiceRestoreTest, ARestoreKilledDuringTheCarryOverLeavesTheOldOrTheCar
             EXPECT_EQ(documents(), 8);
             EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT seq FROM sqlite_sequence WHERE name = 'sales_invoices'")), 6);
         }
+        snacks.snacks.clear();
         AutoBackupService service;
         service.onInit();
         EXPECT_FALSE(QFile::exists(work));
+        // Killed once the backup was in: the count of reported documents it lacked is
+        // told at this start, once.
+        const QString notice = trKey("backup_restore_einvoice_kept")
+                                   .replace(QStringLiteral("{count}"), QStringLiteral("3"))
+                                   .replace(QStringLiteral("{invoice}"), QStringLiteral("7"))
+                                   .replace(QStringLiteral("{return}"), QStringLiteral("3"));
+        const auto told = [&] {
+            return std::count_if(snacks.snacks.begin(), snacks.snacks.end(),
+                                 [&](const auto &snack) { return snack.message.contains(notice); });
+        };
+        if (c.carriedFile)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return told() == 1; }, 5000));
         service.onClose();
+        AutoBackupService again;
+        again.onInit();
+        SqliteService::workerPool().waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(told(), c.carriedFile ? 1 : 0);
+        again.onClose();
     }
 }
 
