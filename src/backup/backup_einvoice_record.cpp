@@ -105,16 +105,44 @@ bool isShopNumber(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// Whether a document or queue row of that total and moment is the sale `sale` (its
-// created_at and final_amount): what cannot be read is taken to agree.
-bool sameSale(std::optional<double> total, std::optional<QDateTime> issued, const SqlRow &sale)
+// The records a document numbers, with what else names them by their number.
+struct Reference {
+    const char *table;
+    const char *column;
+    const char *where;   // more of the condition, or ""
+};
+struct Numbered {
+    const char *kind;
+    const char *table;
+    const char *amount;       // the total the document states
+    const char *queuedKind;   // the condition on a queue row's facts' kind
+    std::vector<Reference> references;
+};
+const std::vector<Numbered> &numberedRecords()
 {
-    if (total && std::abs(*total - sqlvalue::number(sale["final_amount"])) >= 0.005)
+    static const std::vector<Numbered> records = {
+        {"invoice", "sales_invoices", "final_amount", "<> 381",
+         {{"sales_invoice_details", "invoice_id", ""},
+          {"customers_payments", "invoice_id", ""},
+          {"returns_sales_invoices", "original_invoice_id", ""},
+          {"cashier_closure_details", "invoice_id", " AND invoice_type = 'sale'"}}},
+        {"credit_note", "returns_sales_invoices", "final_return_amount", "= 381",
+         {{"returns_sales_invoice_details", "return_invoice_id", ""},
+          {"cashier_closure_details", "invoice_id", " AND invoice_type = 'return'"}}},
+    };
+    return records;
+}
+
+// Whether a document or queue row of that total and moment is the record `row` (its
+// created_at and amount): what cannot be read is taken to agree.
+bool sameRecord(std::optional<double> total, std::optional<QDateTime> issued, const SqlRow &row)
+{
+    if (total && std::abs(*total - sqlvalue::number(row["amount"])) >= 0.005)
         return false;
-    QString stamp = sqlvalue::text(sale["created_at"]).left(19);
+    QString stamp = sqlvalue::text(row["created_at"]).left(19);
     stamp.replace(QLatin1Char(' '), QLatin1Char('T'));
-    const QDateTime sold = QDateTime::fromString(stamp, Qt::ISODate);
-    return !issued || !sold.isValid() || std::abs(issued->secsTo(sold)) <= 1;
+    const QDateTime made = QDateTime::fromString(stamp, Qt::ISODate);
+    return !issued || !made.isValid() || std::abs(issued->secsTo(made)) <= 1;
 }
 
 QString elementText(const QString &xml, const char *element)
@@ -124,36 +152,35 @@ QString elementText(const QString &xml, const char *element)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
-const char *const kSaleOfTheNumber = " JOIN main.sales_invoices i ON i.id = CAST(x.invoiceId AS INTEGER) "
-                                     "WHERE length(x.invoiceId) BETWEEN 1 AND 15 AND x.invoiceId NOT GLOB '*[^0-9]*' "
-                                     "AND NOT EXISTS (SELECT 1 FROM main.zatca_documents m WHERE m.kind = 'invoice' "
-                                     "AND m.invoiceId = x.invoiceId)";
-
-// The sales of the backup, with no document of their own, whose number a document or an
-// unsigned queue row of the replaced file gives another sale: the authority has, or will
-// have, that number for the other one. Read before anything is carried.
-std::set<qint64> salesOfOtherNumbers(Database &db, bool documents, bool queue)
+// The records of the backup, with no document of their own, whose number a document or
+// an unsigned queue row of the replaced file gives another record of the kind: the
+// authority has, or will have, that number for the other one. Read before anything is
+// carried.
+std::set<qint64> recordsOfOtherNumbers(Database &db, const Numbered &n, bool documents, bool queue)
 {
+    const std::string ofTheNumber = std::string(" JOIN main.") + n.table + " i ON i.id = CAST(x.invoiceId AS INTEGER) "
+        "WHERE length(x.invoiceId) BETWEEN 1 AND 15 AND x.invoiceId NOT GLOB '*[^0-9]*' AND NOT EXISTS (SELECT 1 FROM "
+        "main.zatca_documents m WHERE m.kind = '" + n.kind + "' AND m.invoiceId = x.invoiceId)";
+    const std::string record = std::string("i.id, i.created_at, i.") + n.amount + " AS amount";
     std::set<qint64> out;
     if (documents && Columns(db, "zatca_documents").has("xml")) {
-        for (const SqlRow &row : db.query(std::string("SELECT x.xml, i.id, i.created_at, i.final_amount FROM "
-                                                      "station.zatca_documents x") + kSaleOfTheNumber + " AND x.kind = 'invoice'")) {
+        for (const SqlRow &row : db.query("SELECT x.xml, " + record + " FROM station.zatca_documents x" + ofTheNumber
+                                          + " AND x.kind = '" + n.kind + "'")) {
             const QString xml = sqlvalue::text(row["xml"]);
             bool read = false;
             const double total = elementText(xml, "PayableAmount").toDouble(&read);
             const QDateTime issued = QDateTime::fromString(
                 elementText(xml, "IssueDate") + QLatin1Char('T') + elementText(xml, "IssueTime"), Qt::ISODate);
-            if (!sameSale(read ? std::optional<double>(total) : std::nullopt,
-                          issued.isValid() ? std::optional<QDateTime>(issued) : std::nullopt, row))
+            if (!sameRecord(read ? std::optional<double>(total) : std::nullopt,
+                            issued.isValid() ? std::optional<QDateTime>(issued) : std::nullopt, row))
                 out.insert(integerOf(row["id"]));
         }
     }
     const Columns q(db, "zatca_queue");
     if (queue && q.has("documentId") && q.has("facts") && q.has("totalAmount")) {
-        for (const SqlRow &row : db.query(std::string("SELECT x.totalAmount, x.facts, i.id, i.created_at, i.final_amount FROM "
-                                                      "station.zatca_queue x") + kSaleOfTheNumber
+        for (const SqlRow &row : db.query("SELECT x.totalAmount, x.facts, " + record + " FROM station.zatca_queue x" + ofTheNumber
                                           + " AND x.documentId IS NULL AND COALESCE(json_extract(CASE WHEN "
-                                            "json_valid(x.facts) THEN x.facts END, '$.kind'), 388) <> 381")) {
+                                            "json_valid(x.facts) THEN x.facts END, '$.kind'), 388) " + n.queuedKind)) {
             std::optional<QDateTime> issued;
             const QString facts = sqlvalue::text(row["facts"]);
             if (!facts.isEmpty()) {
@@ -165,31 +192,29 @@ std::set<qint64> salesOfOtherNumbers(Database &db, bool documents, bool queue)
                 }
             }
             const Json total = row["totalAmount"];
-            if (!sameSale(total.is_number() ? std::optional<double>(total.get<double>()) : std::nullopt, issued, row))
+            if (!sameRecord(total.is_number() ? std::optional<double>(total.get<double>()) : std::nullopt, issued, row))
                 out.insert(integerOf(row["id"]));
         }
     }
     return out;
 }
 
-// The sale numbered `from` takes the number `to`, with everything that names it. A copy is
-// added before the old row goes, so that each summary trigger finds the invoice of the
-// lines it moves: the summaries end as they were.
-void renumberSale(Database &db, qint64 from, qint64 to)
+// The record numbered `from` takes the number `to`, with everything that names it. A
+// copy is added before the old row goes, so that each summary trigger finds the invoice
+// of the lines it moves: the summaries end as they were.
+void renumber(Database &db, const Numbered &n, qint64 from, qint64 to)
 {
     std::string columns;
-    for (const std::string &c : columnsOf(db, "main", "sales_invoices"))
+    for (const std::string &c : columnsOf(db, "main", n.table))
         if (c != "id")
             columns += ", " + quoted(c);
-    db.execute("INSERT INTO main.sales_invoices (id" + columns + ") SELECT ?" + columns
-                   + " FROM main.sales_invoices WHERE id = ?",
+    db.execute(std::string("INSERT INTO main.") + n.table + " (id" + columns + ") SELECT ?" + columns + " FROM main." + n.table
+                   + " WHERE id = ?",
                {to, from});
-    db.execute("UPDATE main.sales_invoice_details SET invoice_id = ? WHERE invoice_id = ?", {to, from});
-    db.execute("UPDATE main.customers_payments SET invoice_id = ? WHERE invoice_id = ?", {to, from});
-    db.execute("UPDATE main.returns_sales_invoices SET original_invoice_id = ? WHERE original_invoice_id = ?", {to, from});
-    db.execute("UPDATE main.cashier_closure_details SET invoice_id = ? WHERE invoice_id = ? AND invoice_type = 'sale'",
-               {to, from});
-    db.execute("DELETE FROM main.sales_invoices WHERE id = ?", {from});
+    for (const Reference &r : n.references)
+        db.execute(std::string("UPDATE main.") + r.table + " SET " + r.column + " = ? WHERE " + r.column + " = ?" + r.where,
+                   {to, from});
+    db.execute(std::string("DELETE FROM main.") + n.table + " WHERE id = ?", {from});
 }
 
 void carryDocuments(Database &db, Carried &carried)
@@ -292,9 +317,13 @@ bool stationHasRecord(Database &db)
     return false;
 }
 
-void carryRecord(Database &db, const QueuedKind &queuedKind, Carried &carried, std::set<qint64> &otherSales)
+// Records of the backup to be numbered anew, by kind (the order of numberedRecords).
+using OtherNumbers = std::vector<std::set<qint64>>;
+
+void carryRecord(Database &db, const QueuedKind &queuedKind, Carried &carried, OtherNumbers &others)
 {
-    otherSales = salesOfOtherNumbers(db, stationHasTable(db, "zatca_documents"), stationHasTable(db, "zatca_queue"));
+    for (const Numbered &n : numberedRecords())
+        others.push_back(recordsOfOtherNumbers(db, n, stationHasTable(db, "zatca_documents"), stationHasTable(db, "zatca_queue")));
     if (stationHasTable(db, "zatca_documents"))
         carryDocuments(db, carried);
     if (stationHasTable(db, "zatca_queue"))
@@ -344,7 +373,7 @@ std::optional<QString> keptKind(Database &db, qint64 queueId)
     return std::nullopt;
 }
 
-void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &carried, const std::set<qint64> &otherSales)
+void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &carried, const OtherNumbers &others)
 {
     for (const NumberedBy &n : kNumbering) {
         // Over the (kind, number) index, in one pass.
@@ -365,10 +394,13 @@ void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &c
         }
         numberAfter(db, n.table, highest);
     }
-    for (const qint64 sale : otherSales) {
-        const qint64 to = lastNumber(db, "sales_invoices") + 1;
-        renumberSale(db, sale, to);
-        carried.renumbered.emplace_back(sale, to);
+    for (std::size_t k = 0; k < others.size(); ++k) {
+        const Numbered &n = numberedRecords()[k];
+        for (const qint64 from : others[k]) {
+            const qint64 to = lastNumber(db, n.table) + 1;
+            renumber(db, n, from, to);
+            (k == 0 ? carried.renumbered : carried.renumberedReturns).emplace_back(from, to);
+        }
     }
     carried.nextInvoice = lastNumber(db, "sales_invoices") + 1;
     carried.nextReturn = lastNumber(db, "returns_sales_invoices") + 1;
@@ -390,11 +422,11 @@ Carried carryInto(Database &restored, const QString &replacedFile, const QueuedK
     if (attached)
         restored.execute("ATTACH DATABASE ? AS station", {replacedFile});
     Carried carried;
-    std::set<qint64> otherSales;
+    OtherNumbers others;
     Transaction tx(restored);
     if (attached && stationHasRecord(restored))
-        carryRecord(restored, queuedKind, carried, otherSales);
-    numberAfterTheRecord(restored, queuedKind, carried, otherSales);
+        carryRecord(restored, queuedKind, carried, others);
+    numberAfterTheRecord(restored, queuedKind, carried, others);
     // Kept with the restored file, so that a restore killed before it was told is told at
     // the next start.
     carried.earlierNoticeLogId =
@@ -425,13 +457,15 @@ QString notice(const Carried &carried, const QString &language)
                     .replace(QStringLiteral("{count}"), QString::number(carried.reportedNotInBackup))
                     .replace(QStringLiteral("{invoice}"), QString::number(carried.nextInvoice))
                     .replace(QStringLiteral("{return}"), QString::number(carried.nextReturn));
-    if (!carried.renumbered.empty()) {
-        QStringList sales;
-        for (const auto &[from, to] : carried.renumbered)
-            sales << text("backup_restore_einvoice_renumbered_sale")
-                         .replace(QStringLiteral("{old}"), QString::number(from))
-                         .replace(QStringLiteral("{new}"), QString::number(to));
-        told << text("backup_restore_einvoice_renumbered").replace(QStringLiteral("{sales}"), sales.join(QStringLiteral(", ")));
+    if (!carried.renumbered.empty() || !carried.renumberedReturns.empty()) {
+        QStringList records;
+        for (const auto &[list, key] : {std::pair{&carried.renumbered, "backup_restore_einvoice_renumbered_sale"},
+                                        std::pair{&carried.renumberedReturns, "backup_restore_einvoice_renumbered_return"}})
+            for (const auto &[from, to] : *list)
+                records << text(key)
+                               .replace(QStringLiteral("{old}"), QString::number(from))
+                               .replace(QStringLiteral("{new}"), QString::number(to));
+        told << text("backup_restore_einvoice_renumbered").replace(QStringLiteral("{sales}"), records.join(QStringLiteral(", ")));
     }
     return told.join(QLatin1Char(' '));
 }

@@ -28,10 +28,11 @@ struct Carried {
     qint64 nextReturn = 1;             // the number the next sales return takes
     qint64 newestCounter = 0;          // the highest counter (ICV) the record holds, 0 for none
     QString newestHash;                // that document's hash: the next document's previous hash
-    // Sales of the backup whose number the record holds for another sale (its document or
-    // queue row, of another time or amount): each was given the number after the record's,
-    // to be reported under it. Old number, new number.
+    // Sales (and sales returns) of the backup whose number the record holds for another
+    // one (its document or queue row, of another time or amount): each was given the
+    // number after the record's, to be reported under it. Old number, new number.
     std::vector<std::pair<qint64, qint64>> renumbered;
+    std::vector<std::pair<qint64, qint64>> renumberedReturns;
     // The log row the restore left in the restored file when there was something to tell
     // (0: none), and the newest such row of earlier restores it holds: a kill before the
     // telling leaves the row, told at the next start (untoldNotice).
@@ -61,14 +62,15 @@ using QueuedKind = std::function<std::optional<QString>(qint64 queueId)>;
 //  - No id of those tables is given again, and the sales invoices and sales returns
 //    are numbered after the highest number of their kind among the documents and the
 //    queue rows.
-//  - A sale of the backup whose number a carried document or queue row gives another
-//    sale takes a new number after them, with its lines, payments, closure entries and
-//    returns; it has no document, so it joins the queue as any unreported sale does.
+//  - A sale (a sales return) of the backup whose number a carried document or queue row
+//    gives another one takes a new number after them, with its lines, payments, closure
+//    entries and returns; it has no document, so it joins the queue as any unreported
+//    sale (return) does.
 //  - What is to be told is logged (kNoticeAction) in the same transaction.
 Carried carryInto(Database &restored, const QString &replacedFile, const QueuedKind &queuedKind);
 
 // The shown words of what was carried, in the screen's language (or the one given):
-// empty when every reported document was in the backup and no sale was renumbered.
+// empty when every reported document was in the backup and nothing was renumbered.
 QString notice(const Carried &carried);
 QString notice(const Carried &carried, const QString &language);
 

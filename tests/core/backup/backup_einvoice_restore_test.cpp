@@ -323,6 +323,53 @@ TEST_F(EInvoiceRestoreTest, ABackupSaleWhoseNumberTheAuthorityHoldsForAnotherSal
     EXPECT_EQ(sell(5), renumbered + 1);
 }
 
+// The same for a sales return: backup B holds return 2, whose credit note was not made
+// yet; back on backup A the shop returned again, and that return took number 2 and was
+// reported. Restoring B, its return takes number 3 and its credit note is reported
+// under it, with its own amount.
+TEST_F(EInvoiceRestoreTest, ABackupReturnWhoseNumberTheAuthorityHoldsForAnotherReturnIsReportedUnderANewNumber)
+{
+    const qint64 sale = sell(100);
+    giveBack(sale);
+    const Result a = backup(false, {});
+    ASSERT_TRUE(a.success) << a.error.toStdString();
+    clock.advanceSecs(60);
+    const qint64 unreported = db.db().insert(
+        "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+        "final_return_amount, created_at) VALUES (?, 20, 15, 23, ?)",
+        {sale, localIsoTimestamp(clock.now())});
+    clock.advanceSecs(60);
+    const Result b = backup(false, {});
+    ASSERT_TRUE(b.success) << b.error.toStdString();
+    ASSERT_TRUE(restore(a.data.toString()).success);
+    const qint64 other = giveBack(sale);
+    ASSERT_EQ(other, unreported);
+
+    ASSERT_TRUE(restore(b.data.toString()).success);
+    ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+    const backup_einvoice::Carried carried = *BackupManager::instance().lastRestoreCarried;
+    const qint64 renumbered = other + 1;
+    EXPECT_EQ(carried.renumberedReturns, (std::vector<std::pair<qint64, qint64>>{{other, renumbered}}));
+    EXPECT_TRUE(carried.renumbered.empty());
+    EXPECT_EQ(carried.nextReturn, renumbered + 1);
+    EXPECT_TRUE(backup_einvoice::notice(carried).contains(trKey("backup_restore_einvoice_renumbered_return")
+                                                              .replace(QStringLiteral("{old}"), QString::number(other))
+                                                              .replace(QStringLiteral("{new}"), QString::number(renumbered))));
+    EXPECT_TRUE(db.db().queryValue("SELECT id FROM returns_sales_invoices WHERE id = ?", {other}).is_null());
+    EXPECT_NEAR(sqlvalue::number(db.db().queryValue("SELECT final_return_amount FROM returns_sales_invoices WHERE id = ?",
+                                                    {renumbered})),
+                23, 1e-9);
+
+    gateway.clear();
+    clock.advanceSecs(3600);
+    QCoro::waitFor(service.processPendingInvoices());
+    const std::vector<Sent> reported = sent();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].typeCode, QStringLiteral("381"));
+    EXPECT_EQ(reported[0].number, QString::number(renumbered));
+    EXPECT_EQ(reported[0].total, QStringLiteral("23.00"));
+}
+
 // The administrator reads the count on the backup screen's message, in its language.
 TEST_F(EInvoiceRestoreTest, TheAdministratorIsToldHowManyReportedDocumentsTheBackupLacked)
 {
