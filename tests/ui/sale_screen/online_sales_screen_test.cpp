@@ -555,6 +555,48 @@ TEST_F(OnlineSalesScreen, ASaleLeftWhileOnItsWayIsToldAndHeldWhenItsOutcomeIsUnk
     }
 }
 
+// The cashier presses Save and leaves the sales screen (Escape) while the sale is on its
+// way: a sale the server stored, or refused, is told wherever the cashier is, in their
+// language, as one of unknown outcome is.
+TEST_F(OnlineSalesScreen, ASaleLeftWhileOnItsWayIsToldWhenItIsStoredOrRefused)
+{
+    struct Answer {
+        const char *name;
+        QByteArray body;
+        const char *title;
+    };
+    const Answer answers[] = {{"stored", R"({"status":"success","invoice_id":"58"})", "24"},
+                              {"refused", R"({"status":"error","message":"Out of stock"})", "105"}};
+    for (const char *lang : {"en", "ar"}) {
+        LocaleController::ensure().changLanguage(lang);
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(std::string(lang) + ", " + a.name);
+            server.reply(kSaveSale, {.body = a.body, .delay = std::chrono::milliseconds(600)});
+            const std::size_t before = requestsTo(kSaveSale).size();
+            const std::size_t snacksBefore = dialogs.snacks.size();
+            LocalSalesInvoiceAdd *screen = open();
+            ASSERT_NE(screen, nullptr);
+            cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+            LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart(), screen);
+            ASSERT_NE(payment, nullptr);
+            payment->saveButton()->click();
+            for (int i = 0; i < 5 && Router::instance().currentRoute() == QLatin1String("/onlineSalesInvoiceAdd"); ++i) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_NE(Router::instance().currentRoute(), QLatin1String("/onlineSalesInvoiceAdd"));
+            waitUntil([&] { return dialogs.snacks.size() > snacksBefore; });
+            EXPECT_EQ(requestsTo(kSaveSale).size(), before + 1);
+            ASSERT_EQ(dialogs.snacks.size(), snacksBefore + 1);
+            EXPECT_EQ(dialogs.snacks.back().title, trKey(a.title));
+            EXPECT_FALSE(dialogs.snacks.back().message.isEmpty());
+            if (a.title == std::string("24"))
+                EXPECT_EQ(dialogs.snacks.back().message, trKey("139"));
+        }
+    }
+}
+
 // A press (a scan, a cart line's edit) whose item's units or add-ons the server could not
 // give (an error status, a dropped connection, a reply that is not JSON, no connection)
 // opens no dialog: no line is sold at the price of the item's record and the cart is
