@@ -492,6 +492,48 @@ TEST_F(OnlineSalesScreen, ASaleOfUnknownOutcomeIsHeldThroughASignOutAndARestart)
     }
 }
 
+// Two sales of unknown outcome rung up one after the other are each held: the second does
+// not release the first, and either rung up again asks before it goes.
+TEST_F(OnlineSalesScreen, EverySaleOfUnknownOutcomeIsHeldNotOnlyTheLast)
+{
+    HangUpFront front(server);
+    front.hangUpOn(kSaveSale);
+    // Onto the station's settings file, as the program runs.
+    restart();
+    signIn();
+    for (const auto &[key, value] : {std::pair{"mode", "online"}, {"selected_branch_id", "3"}})
+        MyServices::find()->store().setString(key, value);
+    AppLink::setServer(front.url(QStringLiteral("/api")));
+    const auto ringUpAndSave = [&](qint64 quantity) {
+        ASSERT_NE(open(), nullptr);
+        ASSERT_NE(cart(), nullptr);
+        // A sale held back stays in its cart: the next one starts from an empty cart.
+        cart()->clearCart();
+        cart()->addToCart(cartItem(11, "شاي", "Tea"), quantity, std::nullopt, 2.5);
+        coro::wait(cart()->saveInvoice());
+    };
+    const auto asked = [&] {
+        int n = 0;
+        for (const auto &q : dialogs.questions)
+            n += q.message == unknown_writes::questionText();
+        return n;
+    };
+    ringUpAndSave(2);
+    ASSERT_EQ(front.hungUpCount(kSaveSale), 1);
+    ringUpAndSave(3);
+    ASSERT_EQ(front.hungUpCount(kSaveSale), 2);
+    dialogs.answer = false;
+    for (const qint64 quantity : {2, 3}) {
+        SCOPED_TRACE(quantity);
+        const int before = asked();
+        ringUpAndSave(quantity);
+        EXPECT_EQ(front.hungUpCount(kSaveSale), 2);
+        EXPECT_EQ(asked(), before + 1);
+    }
+    dialogs.answer = true;
+    AppLink::setServer(server.url(QStringLiteral("/api")));
+}
+
 // The cashier presses Save and leaves the sales screen (Escape) while the sale is on its
 // way. An answer that does not say whether it was stored is still told, under the one
 // warning title, and the same sale rung up again asks before it goes.
