@@ -143,6 +143,12 @@ QCoro::Task<> LoginControllerBase::login()
     m_status = StatusRequest::success;
     const Json *reply = replyOf(result);
     if (!isSuccessReply(result)) {
+        // A reply that does not say how the sign-in went is no refusal of the password.
+        if (reply && !reply->contains("status")) {
+            CustomDefaultDialogs::error(trKey("8"), online_texts::unreadableAnswer());
+            setStatus(StatusRequest::failure);
+            co_return;
+        }
         refuse();
         co_return;
     }

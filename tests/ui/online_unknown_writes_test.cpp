@@ -71,13 +71,14 @@ struct Write {
 };
 
 // The same expense each time, as typed into its form, once the user's branch is read.
-void fillExpense(LocalExpenseForm &form)
+void fillExpense(LocalExpenseForm &form, const QString &title = QStringLiteral("Rent"),
+                 const QString &amount = QStringLiteral("1500"))
 {
     ExpenseFormController *c = form.controller();
     waitUntil([c] { return c->backend().saveBranch(std::nullopt, std::nullopt).refusal.isEmpty(); });
-    c->titleController->setText(QStringLiteral("Rent"));
+    c->titleController->setText(title);
     c->descriptionController->setText(QStringLiteral("April"));
-    c->amountController->setText(QStringLiteral("1500"));
+    c->amountController->setText(amount);
     c->selectedCategory = QStringLiteral("إيجار");
     c->selectedDate = QDate(2025, 4, 1);
 }
@@ -554,6 +555,129 @@ TEST_P(OnlineUnknownWrites, ARecordStaysHeldThroughANewFormASignOutAndARestart)
         waitUntil([&] { return Router::instance().currentRoute() == w.listRoute; });
         screen_test::settle(6);
     }
+}
+
+// Every record of unknown outcome is held on its own: a second one of the same kind does
+// not release the first, a sign-out and a restart keep them all, and reading one kind's
+// list releases that kind only.
+TEST_P(OnlineUnknownWrites, EveryRecordOfUnknownOutcomeIsHeldUntilItsOwnListIsRead)
+{
+    const QString expenses = QStringLiteral("/api/expenses/addexpense.php");
+    const QString items = QStringLiteral("/api/items/additems.php");
+    struct Record {
+        const char *name;
+        QString path, addRoute;
+        std::function<void()> send;
+    };
+    const auto expense = [this](QString title) {
+        return [this, title] {
+            auto *form = current<LocalExpenseForm>();
+            ASSERT_TRUE(form);
+            fillExpense(*form, title, QStringLiteral("40.5"));
+            form->saveButton()->click();
+        };
+    };
+    const std::vector<Record> records = {
+        {"Rent ZQ Dec", expenses, QStringLiteral("/onlineExpensesAdd"), expense(QStringLiteral("Rent ZQ Dec"))},
+        {"Rent ZQ Dec B", expenses, QStringLiteral("/onlineExpensesAdd"), expense(QStringLiteral("Rent ZQ Dec B"))},
+        {"Tea", items, QStringLiteral("/onlineItemsAdd"),
+         [this] {
+             auto *form = current<OnlineItemsAdd>();
+             ASSERT_TRUE(form);
+             fillItem(*form);
+             form->form()->submitButton()->click();
+         }},
+    };
+    // Read whole, then hung up on; onto the station's settings file, as the program runs.
+    HangUpFront front(server);
+    front.hangUpOn(expenses);
+    front.hangUpOn(items);
+    restart();
+    signIn();
+    stationSettings();
+    AppLink::setServer(front.url(QStringLiteral("/api")));
+    dialogs.notSaved = false;
+    for (const Record &r : records) {
+        SCOPED_TRACE(r.name);
+        const int sent = front.hungUpCount(r.path);
+        dialogs.snacks.clear();
+        openByMenu(r.addRoute);
+        r.send();
+        waitUntil([&] { return front.hungUpCount(r.path) == sent + 1 && !dialogs.snacks.empty(); });
+        ASSERT_EQ(front.hungUpCount(r.path), sent + 1);
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+    }
+    // Typed again through the menu: asked, and "no" sends nothing; `held` says whether it asks.
+    const auto typedAgain = [&](const Record &r, bool held) {
+        SCOPED_TRACE(r.name);
+        const int asked = dialogs.askedAboutUnknown;
+        const int sent = front.hungUpCount(r.path);
+        openByMenu(QStringLiteral("/onlineHome"));
+        openByMenu(r.addRoute);
+        r.send();
+        if (held)
+            screen_test::settle(6);
+        else
+            waitUntil([&] { return front.hungUpCount(r.path) == sent + 1; });
+        EXPECT_EQ(front.hungUpCount(r.path), held ? sent : sent + 1);
+        EXPECT_EQ(dialogs.askedAboutUnknown, held ? asked + 1 : asked);
+        screen_test::settle(6);
+    };
+    for (const Record &r : records)
+        typedAgain(r, true);
+
+    LogoutDialog *logout = LogoutDialog::open(&window);
+    ASSERT_TRUE(logout);
+    logout->answerYes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    signIn();
+    restart();
+    AppLink::setServer(front.url(QStringLiteral("/api")));
+    for (const Record &r : records)
+        typedAgain(r, true);
+
+    // The expenses list read: both expenses go without a question, the item is still held.
+    openByMenu(QStringLiteral("/onlineExpensesView"));
+    typedAgain(records[0], false);
+    typedAgain(records[1], false);
+    typedAgain(records[2], true);
+    AppLink::setServer(server.url(QStringLiteral("/api")));
+}
+
+// A station that kept one record per kind, as the older version did, still holds it.
+TEST_P(OnlineUnknownWrites, ARecordHeldByTheOlderVersionStaysHeld)
+{
+    const QString path = QStringLiteral("/api/expenses/addexpense.php");
+    const auto send = [this] {
+        auto *form = current<LocalExpenseForm>();
+        ASSERT_TRUE(form);
+        fillExpense(*form);
+        form->saveButton()->click();
+    };
+    restart();
+    signIn();
+    stationSettings();
+    server.reply(path, {.status = 503, .body = "<html>Service Unavailable</html>", .contentType = "text/html"});
+    openByMenu(QStringLiteral("/onlineExpensesAdd"));
+    send();
+    waitUntil([&] { return posts(path) == 1 && !dialogs.snacks.empty(); });
+    ASSERT_EQ(posts(path), 1);
+    // The older version's entry: the kind and the digest of its one record, as a text.
+    Json kept = json::parse(store().string(QStringLiteral("unknown_writes")));
+    ASSERT_TRUE(kept.is_object() && kept.contains("expense"));
+    if (kept["expense"].is_array()) {
+        ASSERT_EQ(kept["expense"].size(), 1u);
+        kept["expense"] = Json(kept["expense"][0]);
+    }
+    store().setString(QStringLiteral("unknown_writes"), json::dump(kept));
+    restart();
+    dialogs.notSaved = false;
+    openByMenu(QStringLiteral("/onlineExpensesAdd"));
+    send();
+    screen_test::settle(6);
+    EXPECT_EQ(posts(path), 1);
+    EXPECT_EQ(dialogs.askedAboutUnknown, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineUnknownWrites, ::testing::Values("en", "ar"));

@@ -3,13 +3,17 @@
 #include "core/services/sqlite_service.h"
 #include "platform/ui/main_window.h"
 #include "controller/online_controller/auth/online_login_controller.h"
+#include "core/class/server_write.h"
 #include "core/functions/password_hash.h"
+#include "core/localization/locale_controller.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
 #include "screen/local_screen/auth/local_login.h"
 #include "screen/online_screen/auth/online_login.h"
+#include "support/loopback_server.h"
+#include "support/online_connection.h"
 #include "support/temp_database.h"
 #include "widget/auth/custom_text_form_auth.h"
 
@@ -127,6 +131,34 @@ TEST_F(LoginScreens, OnlineOfflineOverlayCanBeDismissed)
     EXPECT_TRUE(dialogs.snacks.empty());
     login->controller()->dismissStatus();
     EXPECT_TRUE(login->overlayText().isEmpty());
+}
+
+// A sign-in reply that cannot be read (no "status") says so in words, in the screen's
+// language: it never sends the user to retype a correct password, and signs nobody in.
+TEST_F(LoginScreens, AnOnlineReplyWithoutAStatusSaysItCouldNotBeRead)
+{
+    LoopbackServer server;
+    server.reply("/api/auth/login.php", {.body = R"({"message":"ok","data":{"id":3}})"});
+    connectToLoopback(server);
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        LocaleController::ensure().changLanguage(lang);
+        dialogs.snacks.clear();
+        ASSERT_TRUE(Router::instance().clearAllAndOpen("/onlineLogin"));
+        auto *login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
+        ASSERT_NE(login, nullptr);
+        login->userNameField()->field()->setText("amina");
+        login->passwordField()->field()->setText("secret-1");
+        login->loginButton()->click();
+        waitUntil([&] { return !dialogs.snacks.empty(); });
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].title, trKey("8"));
+        EXPECT_EQ(dialogs.snacks[0].message, online_texts::unreadableAnswer());
+        EXPECT_NE(dialogs.snacks[0].message, trKey("9"));
+        EXPECT_EQ(Router::instance().currentRoute(), "/onlineLogin");
+        EXPECT_TRUE(db.store().string("userType").isEmpty());
+    }
+    LocaleController::ensure().changLanguage("en");
 }
 
 } // namespace

@@ -12,12 +12,15 @@
 namespace {
 
 // Kept in the station's settings: a record perhaps stored stays held across a sign-out
-// and a restart. Only a digest is kept, never what was typed.
+// and a restart. Only a digest is kept, never what was typed: by kind, every record of
+// that kind still held. An older station kept one digest per kind, as a text.
 const QString kKey = QStringLiteral("unknown_writes");
+
+using HeldRecords = QHash<QString, QStringList>;
 
 // Without the settings service (start-up, a bare test) the records are held in memory.
 struct UnknownRecords {
-    QHash<QString, QString> byKind;
+    HeldRecords byKind;
 };
 
 QString fingerprint(const Json &record)
@@ -26,27 +29,35 @@ QString fingerprint(const Json &record)
         QCryptographicHash::hash(json::dump(record).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-QHash<QString, QString> held()
+HeldRecords held()
 {
     MyServices *services = MyServices::find();
     if (!services) {
         UnknownRecords *kept = Registry::instance().find<UnknownRecords>();
-        return kept ? kept->byKind : QHash<QString, QString>{};
+        return kept ? kept->byKind : HeldRecords{};
     }
-    QHash<QString, QString> out;
+    HeldRecords out;
     try {
         const Json map = json::parse(services->store().string(kKey));
         if (map.is_object())
-            for (auto it = map.begin(); it != map.end(); ++it)
+            for (auto it = map.begin(); it != map.end(); ++it) {
+                QStringList digests;
                 if (it.value().is_string())
-                    out.insert(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
+                    digests << QString::fromStdString(it.value().get<std::string>());
+                else if (it.value().is_array())
+                    for (const Json &digest : it.value())
+                        if (digest.is_string())
+                            digests << QString::fromStdString(digest.get<std::string>());
+                if (!digests.isEmpty())
+                    out.insert(QString::fromStdString(it.key()), digests);
+            }
     } catch (const std::exception &) {
         // An unreadable entry holds nothing; the next write replaces it.
     }
     return out;
 }
 
-void keep(const QHash<QString, QString> &byKind)
+void keep(const HeldRecords &byKind)
 {
     MyServices *services = MyServices::find();
     if (!services) {
@@ -58,8 +69,12 @@ void keep(const QHash<QString, QString> &byKind)
         return;
     }
     Json map = Json::object();
-    for (auto it = byKind.begin(); it != byKind.end(); ++it)
-        map[it.key().toStdString()] = it.value().toStdString();
+    for (auto it = byKind.begin(); it != byKind.end(); ++it) {
+        Json digests = Json::array();
+        for (const QString &digest : it.value())
+            digests.push_back(digest.toStdString());
+        map[it.key().toStdString()] = std::move(digests);
+    }
     services->store().setString(kKey, json::dump(map));
 }
 
@@ -69,28 +84,36 @@ namespace unknown_writes {
 
 void remember(const QString &kind, const Json &record)
 {
-    QHash<QString, QString> byKind = held();
-    byKind.insert(kind, fingerprint(record));
+    HeldRecords byKind = held();
+    QStringList &digests = byKind[kind];
+    const QString digest = fingerprint(record);
+    if (!digests.contains(digest))
+        digests << digest;
     keep(byKind);
 }
 
 bool maySend(const QString &kind, const Json &record)
 {
-    QHash<QString, QString> byKind = held();
-    if (byKind.value(kind) != fingerprint(record))
+    HeldRecords byKind = held();
+    const QString digest = fingerprint(record);
+    if (!byKind.value(kind).contains(digest))
         return true;
     Dialogs *dialogs = Dialogs::current();
     // Without a way to ask, the record is not sent twice.
     if (!dialogs || !dialogs->confirm(questionTitle(), questionText(), trKey("16"), trKey("17")))
         return false;
-    byKind.remove(kind);
+    // The user answered for this record only; the others of its kind stay held.
+    QStringList &digests = byKind[kind];
+    digests.removeAll(digest);
+    if (digests.isEmpty())
+        byKind.remove(kind);
     keep(byKind);
     return true;
 }
 
 void listOpened(const QString &kind)
 {
-    QHash<QString, QString> byKind = held();
+    HeldRecords byKind = held();
     if (byKind.remove(kind))
         keep(byKind);
 }

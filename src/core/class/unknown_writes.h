@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-// Writes whose outcome was unknown, by kind ("expense", "salary payment"). The same record
-// is not sent again unchanged until the user has opened the list that would hold it, or has
-// answered a question that it was not saved. A record that differs goes as usual. The
-// station keeps them in its settings, through a sign-out and a restart.
+// Writes whose outcome was unknown, by kind ("expense", "salary payment"), every one of them:
+// each record is not sent again unchanged until the user has opened the list that would
+// hold it, or has answered a question that it was not saved. A record that differs goes as
+// usual. The station keeps them in its settings, through a sign-out and a restart.
 namespace unknown_writes {
 
 // The kinds, each named after the list that would hold it.
@@ -29,11 +29,11 @@ inline constexpr const char *kPurchaseInvoiceLine = "purchase invoice line";
 
 // `record` (the fields a write sends) went, and no answer said what became of it.
 void remember(const QString &kind, const Json &record);
-// Whether `record` may go: nothing of its kind is unknown, it differs from the one that is,
-// or the user answers that the earlier one was not saved (which releases it).
+// Whether `record` may go: it differs from every record of its kind that is unknown, or the
+// user answers that the earlier one was not saved (which releases that one only).
 bool maySend(const QString &kind, const Json &record);
 // The list that would hold a record of this kind was opened: the user can see there
-// whether it was stored.
+// whether each was stored. The other kinds stay held.
 void listOpened(const QString &kind);
 // Whether any record is held: signing out or closing says it may have been saved.
 bool anyHeld();

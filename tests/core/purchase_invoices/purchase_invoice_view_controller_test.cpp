@@ -49,7 +49,9 @@ TEST(PurchaseInvoicesScreen, ALineChangeInsideTheDayMovesStockUnitAndSupplierTog
 
     // 10 cartons down to 6: lines 30 + 10 = 40, tax 6, discount 4.6, net 41.4.
     coro::wait(p.c->updateInvoiceDetail(p.teaLine, 6, 5));
-    EXPECT_TRUE(p.dialogs.snacks.empty());
+    // Stored, and said so.
+    ASSERT_EQ(p.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(p.dialogs.snacks[0].message, trKey("706"));
     expectAmounts(p, 40, 6, 4.6, 41.4);
     EXPECT_DOUBLE_EQ(p.teaStock(), 6);
     EXPECT_EQ(p.t.unitQuantity(p.carton), 6);
@@ -71,6 +73,7 @@ TEST(PurchaseInvoicesScreen, ALineChangeInsideTheDayMovesStockUnitAndSupplierTog
     EXPECT_EQ(p.c->currentInvoice()->details.size(), 1u);
 
     // The only line left stays.
+    p.dialogs.snacks.clear();
     coro::wait(p.c->deleteInvoiceDetail(p.teaLine));
     ASSERT_EQ(p.dialogs.snacks.size(), 1u);
     EXPECT_EQ(p.dialogs.snacks[0].message, trKey("266"));   // the refusal, without its class name

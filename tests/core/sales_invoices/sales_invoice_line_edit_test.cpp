@@ -71,7 +71,9 @@ TEST(SalesInvoiceLineEdits, AChangedLineKeepsItsAddOnsAndTheCardMatchesTheStore)
     SaleOnScreen s;
     ASSERT_FALSE(s.c->editLocked());
     coro::wait(s.c->updateInvoiceDetail(s.teaLine, 3, 10));
-    EXPECT_TRUE(s.dialogs.snacks.empty());
+    // Stored, and said so.
+    ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks[0].message, trKey("706"));
     const SalesInvoiceDetailModel *line = s.shownLine(s.teaLine);
     ASSERT_TRUE(line);
     EXPECT_DOUBLE_EQ(line->totalPrice.value_or(0), 34);   // 3 × 10 + 4 of add-ons
@@ -97,7 +99,9 @@ TEST(SalesInvoiceLineEdits, AChangeIsWrittenOnTheDatabaseWorker)
         EXPECT_DOUBLE_EQ(s.shownLine(s.teaLine)->quantity.value_or(0), 2);
     }
     coro::wait(std::move(*changing));
-    EXPECT_TRUE(s.dialogs.snacks.empty());
+    // Stored, and said so.
+    ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks[0].message, trKey("706"));
     EXPECT_DOUBLE_EQ(storedQuantity(), 3);
     EXPECT_DOUBLE_EQ(s.shownLine(s.teaLine)->quantity.value_or(0), 3);
     s.expectShownEqualsStored();
@@ -284,7 +288,9 @@ TEST(SalesInvoiceLineEdits, AnEditKeepsTheRoundingTheSaleWasSavedWith)
     };
 
     coro::wait(c->updateInvoiceDetail(line, 1, 41.5));
-    EXPECT_TRUE(s.dialogs.snacks.empty());
+    // Stored, and said so.
+    ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+    EXPECT_EQ(s.dialogs.snacks[0].message, trKey("706"));
     EXPECT_DOUBLE_EQ(stored("final_amount"), 47);
     EXPECT_DOUBLE_EQ(c->currentInvoice()->finalAmount.value_or(0), 47);
     EXPECT_NEAR(balance(), 47, 1e-9);

@@ -283,3 +283,49 @@ TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAs
         }
     }
 }
+
+// A purchase line changed through the server says it was, in the screen's language, as an
+// added or a removed line does.
+TEST_F(OnlinePurchaseInvoicesScreen, AChangedLineTheServerStoresSaysSo)
+{
+    RoutePage route;
+    for (const RoutePage &page : onlineRoutes())
+        if (page.name == "/onlinePurchasesInvoiceView")
+            route = page;
+    ASSERT_TRUE(route.builder);
+    Json changed = Json::parse(kDetails.toStdString());
+    changed["data"]["details"][0]["quantity"] = "5";
+    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(lang.toStdString());
+        language(lang);
+        server.reply(QStringLiteral("/api/purchases_invoice/get_invoice_details.php"), {200, kDetails});
+        std::unique_ptr<QWidget> built(route.builder({}));
+        auto *view = qobject_cast<OnlinePurchasesInvoiceView *>(built.get());
+        ASSERT_TRUE(view);
+        view->resize(1280, 1300);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitFor([view] { return view->controller()->currentInvoice().has_value(); }, 5000));
+        settle(20);
+        ASSERT_TRUE(view->detailsSection());
+        server.reply(QStringLiteral("/api/purchases_invoice/update_invoice_detail.php"),
+                     {200, R"({"status":"success","message":"ok"})"});
+        server.reply(QStringLiteral("/api/purchases_invoice/get_invoice_details.php"),
+                     {200, QByteArray::fromStdString(changed.dump())});
+        dialogs.snacks.clear();
+        ASSERT_TRUE(invoice_lines_test::click(view->detailsSection(), 0, "32"));
+        settle(4);
+        auto *edit = openCard<LocalCustomQuantityPriceEditDialog>(view);
+        ASSERT_TRUE(edit);
+        edit->quantityField()->setText("5");
+        edit->saveButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 4000));
+        settle(10);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].title, trKey("24"));
+        EXPECT_EQ(dialogs.snacks[0].message, trKey("706"));
+        EXPECT_EQ(view->controller()->currentInvoice()->details.front().quantity.value_or(0), 5);
+        built.reset();
+        Registry::instance().remove<OnlinePurchasesInvoiceViewControllerImp>();
+        settle(4);
+    }
+}

@@ -365,6 +365,62 @@ TEST(OnlinePurchaseScreen, APurchaseLeftWhileOnItsWayIsToldAndHeldWhenItsOutcome
     QApplication::processEvents();
 }
 
+// A purchase saved, then its screen left (Escape) before the answer: a purchase the server
+// stored, or refused, is told wherever the user is, in their language, as one of unknown
+// outcome is.
+TEST(OnlinePurchaseScreen, APurchaseLeftWhileOnItsWayIsToldWhenItIsStoredOrRefused)
+{
+    const QString kSave = QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php");
+    struct Answer {
+        const char *name;
+        QByteArray body;
+        const char *title;
+    };
+    const Answer answers[] = {{"stored", R"({"status":"success","invoice_id":"58"})", "24"},
+                              {"refused", R"({"status":"error","message":"Supplier closed"})", "105"}};
+    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        ZatcaScopedTexts texts(lang);
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(lang.toStdString() + ", " + a.name);
+            OnlinePurchaseStation s(lang == QLatin1String("ar"));
+            s.t.env().services().setLang(lang);
+            s.t.store().setString("mode", "online");
+            s.t.store().setBool("use_barcode", false);
+            MainWindow window;
+            Router &router = Router::instance();
+            showPurchaseScreenIn(window, {"/onlinePurchasesInvoiceView", "/onlineHome"});
+            QApplication::setActiveWindow(&window);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            router.clearAllAndOpen("/onlinePurchasesInvoiceView");
+            router.push("/onlinePurchasesInvoiceAdd");
+            waitUntil([] { return picker() && picker()->allItems().size() == 2; });
+            ASSERT_NE(cart(), nullptr);
+            cart()->addToCart(cartItem(11, "شاي أخضر", "Green Tea"), 2, std::nullopt, 30);
+            s.server.reply(kSave, {.body = a.body, .delay = std::chrono::milliseconds(600)});
+            QCoro::Task<void> saving = cart()->saveInvoice();
+            for (int i = 0; i < 5 && router.currentRoute() == QLatin1String("/onlinePurchasesInvoiceAdd"); ++i) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+            ASSERT_NE(router.currentRoute(), QLatin1String("/onlinePurchasesInvoiceAdd"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            coro::wait(std::move(saving));
+            waitUntil([&] { return !s.dialogs.snacks.empty(); });
+            EXPECT_EQ(s.requestsTo(kSave).size(), 1u);
+            ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+            EXPECT_EQ(s.dialogs.snacks.back().title, trKey(a.title));
+            EXPECT_FALSE(s.dialogs.snacks.back().message.isEmpty());
+            if (a.title == std::string("24"))
+                EXPECT_EQ(s.dialogs.snacks.back().message, trKey("139"));
+            router.clearAllAndOpen("/onlineHome");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            router.clearPages();
+            window.hide();
+            QApplication::processEvents();
+        }
+    }
+}
+
 // The barcode cart in both modes. Up and Down typed into the scan field: Online they select
 // a line as they do in the table, Local they stay there and do nothing. The focus leaving
 // both the scan field and the table stops the listening at once, and the focus coming back

@@ -492,6 +492,48 @@ TEST_F(OnlineSalesScreen, ASaleOfUnknownOutcomeIsHeldThroughASignOutAndARestart)
     }
 }
 
+// Two sales of unknown outcome rung up one after the other are each held: the second does
+// not release the first, and either rung up again asks before it goes.
+TEST_F(OnlineSalesScreen, EverySaleOfUnknownOutcomeIsHeldNotOnlyTheLast)
+{
+    HangUpFront front(server);
+    front.hangUpOn(kSaveSale);
+    // Onto the station's settings file, as the program runs.
+    restart();
+    signIn();
+    for (const auto &[key, value] : {std::pair{"mode", "online"}, {"selected_branch_id", "3"}})
+        MyServices::find()->store().setString(key, value);
+    AppLink::setServer(front.url(QStringLiteral("/api")));
+    const auto ringUpAndSave = [&](qint64 quantity) {
+        ASSERT_NE(open(), nullptr);
+        ASSERT_NE(cart(), nullptr);
+        // A sale held back stays in its cart: the next one starts from an empty cart.
+        cart()->clearCart();
+        cart()->addToCart(cartItem(11, "شاي", "Tea"), quantity, std::nullopt, 2.5);
+        coro::wait(cart()->saveInvoice());
+    };
+    const auto asked = [&] {
+        int n = 0;
+        for (const auto &q : dialogs.questions)
+            n += q.message == unknown_writes::questionText();
+        return n;
+    };
+    ringUpAndSave(2);
+    ASSERT_EQ(front.hungUpCount(kSaveSale), 1);
+    ringUpAndSave(3);
+    ASSERT_EQ(front.hungUpCount(kSaveSale), 2);
+    dialogs.answer = false;
+    for (const qint64 quantity : {2, 3}) {
+        SCOPED_TRACE(quantity);
+        const int before = asked();
+        ringUpAndSave(quantity);
+        EXPECT_EQ(front.hungUpCount(kSaveSale), 2);
+        EXPECT_EQ(asked(), before + 1);
+    }
+    dialogs.answer = true;
+    AppLink::setServer(server.url(QStringLiteral("/api")));
+}
+
 // The cashier presses Save and leaves the sales screen (Escape) while the sale is on its
 // way. An answer that does not say whether it was stored is still told, under the one
 // warning title, and the same sale rung up again asks before it goes.
@@ -552,6 +594,48 @@ TEST_F(OnlineSalesScreen, ASaleLeftWhileOnItsWayIsToldAndHeldWhenItsOutcomeIsUnk
         unknown_writes::listOpened(QString::fromLatin1(unknown_writes::kSale));
         Router::instance().clearAllAndOpen("/onlineSalesInvoiceView");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The cashier presses Save and leaves the sales screen (Escape) while the sale is on its
+// way: a sale the server stored, or refused, is told wherever the cashier is, in their
+// language, as one of unknown outcome is.
+TEST_F(OnlineSalesScreen, ASaleLeftWhileOnItsWayIsToldWhenItIsStoredOrRefused)
+{
+    struct Answer {
+        const char *name;
+        QByteArray body;
+        const char *title;
+    };
+    const Answer answers[] = {{"stored", R"({"status":"success","invoice_id":"58"})", "24"},
+                              {"refused", R"({"status":"error","message":"Out of stock"})", "105"}};
+    for (const char *lang : {"en", "ar"}) {
+        LocaleController::ensure().changLanguage(lang);
+        for (const Answer &a : answers) {
+            SCOPED_TRACE(std::string(lang) + ", " + a.name);
+            server.reply(kSaveSale, {.body = a.body, .delay = std::chrono::milliseconds(600)});
+            const std::size_t before = requestsTo(kSaveSale).size();
+            const std::size_t snacksBefore = dialogs.snacks.size();
+            LocalSalesInvoiceAdd *screen = open();
+            ASSERT_NE(screen, nullptr);
+            cart()->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+            LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart(), screen);
+            ASSERT_NE(payment, nullptr);
+            payment->saveButton()->click();
+            for (int i = 0; i < 5 && Router::instance().currentRoute() == QLatin1String("/onlineSalesInvoiceAdd"); ++i) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key_Escape);
+                QApplication::processEvents();
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_NE(Router::instance().currentRoute(), QLatin1String("/onlineSalesInvoiceAdd"));
+            waitUntil([&] { return dialogs.snacks.size() > snacksBefore; });
+            EXPECT_EQ(requestsTo(kSaveSale).size(), before + 1);
+            ASSERT_EQ(dialogs.snacks.size(), snacksBefore + 1);
+            EXPECT_EQ(dialogs.snacks.back().title, trKey(a.title));
+            EXPECT_FALSE(dialogs.snacks.back().message.isEmpty());
+            if (a.title == std::string("24"))
+                EXPECT_EQ(dialogs.snacks.back().message, trKey("139"));
+        }
     }
 }
 

@@ -532,3 +532,30 @@ TEST(OnlineSalesInvoicesScreen, ASaleSignedAtThisStationKeepsItsLinesAndNothingI
         SqliteService::close();
     }
 }
+
+// Every line write the server stores says so, in the screen's language: a changed line as
+// an added or a removed one does.
+TEST(OnlineSalesInvoicesScreen, EveryLineWriteTheServerStoresSaysSo)
+{
+    for (const QString code : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        for (const LineWrite &w : lineWrites()) {
+            SCOPED_TRACE(code.toStdString() + ", " + w.name);
+            OnlineInvoicesScreen s(code);
+            s.open();
+            ASSERT_EQ(s.c()->currentInvoice()->details.size(), 2u);
+            s.server.reply(w.path, {.body = R"({"status":"success","message":"ok"})"});
+            s.server.reply(kDetails, {.body = w.stored(s.ar)});
+            s.dialogs.snacks.clear();
+            w.press(s);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !s.dialogs.snacks.empty(); }, 4000));
+            s.settle();
+            ASSERT_EQ(s.dialogs.snacks.size(), 1u);
+            EXPECT_NE(s.dialogs.snacks[0].title, trKey("105"));
+            EXPECT_FALSE(s.dialogs.snacks[0].message.isEmpty());
+            if (w.path == kUpdate) {
+                EXPECT_EQ(s.dialogs.snacks[0].title, trKey("24"));
+                EXPECT_EQ(s.dialogs.snacks[0].message, trKey("706"));
+            }
+        }
+    }
+}

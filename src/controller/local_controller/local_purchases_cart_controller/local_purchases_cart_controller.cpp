@@ -333,8 +333,14 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
         outcome_unknown::tell();
     }
-    if (!self)
+    // The screen closed while the purchase was written: the user still hears what became of it.
+    if (!self) {
+        if (answer.kind == InvoiceStoreAnswer::Kind::stored)
+            CustomDefaultDialogs::success(trKey("24"), trKey("139"));
+        else if (answer.kind == InvoiceStoreAnswer::Kind::refused)
+            CustomDefaultDialogs::error(trKey("105"), answer.message.isEmpty() ? trKey("177") : answer.message);
         co_return;
+    }
     if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
         // The cart stays as it is, locked against a second send.
         m_outcomeUnknown = true;
@@ -372,8 +378,10 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
             notice.printError = QString::fromUtf8(e.what());
             console::line(QStringLiteral("❌ ") + notice.printError);
         }
-        if (!self)
+        if (!self) {
+            CustomDefaultDialogs::success(trKey("24"), trKey("139"));
             co_return;
+        }
         if (!notice.printError.isEmpty())
             CustomDefaultDialogs::error(trKey("105"), notice.printError);
     }
@@ -381,8 +389,10 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
         auto reading = m_backend->dialogCompany();
         notice.company = co_await reading;
     }
-    if (!self)
+    if (!self) {
+        CustomDefaultDialogs::success(trKey("24"), trKey("139"));
         co_return;
+    }
     if (PurchaseSuccessPresenter *presenter = PurchaseSuccessPresenter::current())
         presenter->show(this, notice);
     else

@@ -78,6 +78,7 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::updateInvoiceDetail(qint64 de
         CustomDefaultDialogs::error(trKey("105"), trKey("106"));
         co_return;
     }
+    QPointer<LocalPurchasesInvoiceViewController> alive(this);
     const qint64 invoiceId = *m_currentInvoice->id;
     const bool roundedDown = shownWasRoundedDown();
     QCoro::Task<bool> sending =
@@ -89,19 +90,21 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::updateInvoiceDetail(qint64 de
         // The store's own totals, not a sum made here.
         QCoro::Task<> reload = loadInvoiceDetails(invoiceId);
         co_await reload;
-        co_return;
+        if (!alive)
+            co_return;
+    } else if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        for (PurchaseInvoiceDetailModel &line : m_currentInvoice->details) {
+            if (line.id != detailId)
+                continue;
+            line.quantity = quantity;
+            line.unitPrice = unitPrice;
+            line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity);
+            break;
+        }
+        _recalculateTotals(roundedDown);
     }
-    if (!m_currentInvoice || m_currentInvoice->id != invoiceId)
-        co_return;
-    for (PurchaseInvoiceDetailModel &line : m_currentInvoice->details) {
-        if (line.id != detailId)
-            continue;
-        line.quantity = quantity;
-        line.unitPrice = unitPrice;
-        line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity);
-        break;
-    }
-    _recalculateTotals(roundedDown);
+    // Stored, as an added or a removed line says.
+    CustomDefaultDialogs::success(trKey("24"), trKey("706"));
 }
 
 QCoro::Task<> LocalPurchasesInvoiceViewController::deleteInvoiceDetail(qint64 detailId)

@@ -50,6 +50,12 @@ const KnownReason kKnownReasons[] = {
     {"فشل في تحديث المخزون", "The stock could not be updated"},
 };
 
+// A sale stored while its screen was not there to show it: said wherever the cashier is.
+void tellStoredUnseen(bool printed)
+{
+    CustomDefaultDialogs::success(trKey("24"), trKey(printed ? "392" : "139"));
+}
+
 // A discount outside 0..100 (or no number) is no discount.
 double appliedDiscountPercent(const QString &text)
 {
@@ -735,12 +741,16 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
             outcome_unknown::tell();
         }
-        // The sales screen closed while the sale was written: if it is stored, nothing is
-        // left to show or clear but its e-invoice.
+        // The sales screen closed while the sale was written: the cashier still hears what
+        // became of it; if it is stored, nothing is left to show or clear but its e-invoice.
         if (!self) {
             if (answer.kind == InvoiceStoreAnswer::Kind::stored) {
+                tellStoredUnseen(false);
                 auto reporting = reportLeftSale(zatca, answer.invoiceNumber, saved, std::nullopt);
                 co_await reporting;
+            } else if (answer.kind == InvoiceStoreAnswer::Kind::refused) {
+                CustomDefaultDialogs::error(
+                    trKey("105"), sale_messages::failureReason(answer.message.isEmpty() ? trKey("177") : answer.message));
             }
             co_return;
         }
@@ -759,6 +769,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             auto readingStored = m_backend->storedSale(invoiceNumber);
             const SalesCartBackend::StoredSale stored = co_await readingStored;
             if (!self) {
+                tellStoredUnseen(false);
                 auto reporting = reportLeftSale(zatca, invoiceNumber, saved, stored.time);
                 co_await reporting;
                 co_return;
@@ -771,6 +782,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 auto signing = signForPrint(invoiceNumber, saved, stored.time);
                 co_await signing;
                 if (!self) {
+                    tellStoredUnseen(false);
                     auto reporting = reportLeftSale(zatca, invoiceNumber, saved, stored.time);
                     co_await reporting;
                     co_return;
@@ -785,8 +797,10 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             } else if (ZatcaInvoiceService::isStandard(zatcaCustomer(saved))) {
                 auto clearing = _sendToZatcaIfEnabled(invoiceNumber, saved, stored.time);
                 eInvoice = co_await clearing;
-                if (!self)
+                if (!self) {
+                    tellStoredUnseen(false);
                     co_return;
+                }
             }
             if (print) {
                 // The sale is stored whatever the printer does: a failed print becomes a
@@ -804,6 +818,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
                 }
             }
             if (!self) {
+                tellStoredUnseen(notice.printed);
                 if (!eInvoice && eInvoicing) {
                     auto reporting = reportLeftSale(zatca, invoiceNumber, saved, stored.time);
                     co_await reporting;
@@ -813,15 +828,17 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
             if (!eInvoice) {
                 auto reporting = _sendToZatcaIfEnabled(invoiceNumber, saved, stored.time);
                 eInvoice = co_await reporting;
-                if (!self)
+                if (!self) {
+                    tellStoredUnseen(notice.printed);
                     co_return;
+                }
             }
             notice.eInvoice = eInvoiceText(*eInvoice);
             notice.eInvoiceRejected =
                 eInvoice->value("rejected", false) == true || eInvoice->value("notReported", false) == true;
 
             if (!screen.onShow())
-                CustomDefaultDialogs::success(trKey("24"), trKey(notice.printed ? "392" : "139"));
+                tellStoredUnseen(notice.printed);
             else if (SaleSuccessPresenter *presenter = SaleSuccessPresenter::current())
                 presenter->show(this, notice);
             else

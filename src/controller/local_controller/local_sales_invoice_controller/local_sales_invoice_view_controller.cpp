@@ -144,6 +144,7 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
         co_return;
     }
     const std::optional<qint64> invoiceId = m_currentInvoice->id;
+    QPointer<LocalSalesInvoiceViewControllerImp> alive(this);
     QCoro::Task<bool> writing =
         writeLines(invoiceId, Json{{"line", detailId}, {"quantity", quantity}, {"unit_price", unitPrice}},
                    [backend = m_backend, detailId, quantity, unitPrice] { return backend->changeLine(detailId, quantity, unitPrice); });
@@ -153,11 +154,11 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
         // The store's totals keep the add-ons and the invoice's own discount rule.
         QCoro::Task<> reload = reloadIfShown(invoiceId);
         co_await reload;
-        co_return;
-    }
-    // The reads asked for first may have shown another invoice meanwhile: the change
-    // goes to the edited invoice, on the card or in the list.
-    if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        if (!alive)
+            co_return;
+    } else if (m_currentInvoice && m_currentInvoice->id == invoiceId) {
+        // The reads asked for first may have shown another invoice meanwhile: the change
+        // goes to the edited invoice, on the card or in the list.
         changeLine(*m_currentInvoice, detailId, quantity, unitPrice);
         storeShown();
         update();
@@ -167,6 +168,8 @@ QCoro::Task<> LocalSalesInvoiceViewControllerImp::updateInvoiceDetail(qint64 det
                 changeLine(listed, detailId, quantity, unitPrice);
         update();
     }
+    // Stored, as an added or a removed line says.
+    CustomDefaultDialogs::success(trKey("24"), trKey("706"));
 }
 
 QCoro::Task<> LocalSalesInvoiceViewControllerImp::deleteInvoiceDetail(qint64 detailId)
