@@ -179,6 +179,26 @@ TEST_P(SaleScanDialogs, AScanWhileAnItemsDialogIsOpenAddsThatItemFirstOrSaysWhyN
     EXPECT_EQ(cart()->cartItems()[1].items.itemsBarcode.value_or(QString()), kCoffee);
 }
 
+// A person typing into the search field is no scanner, however quick: three keys rolled
+// over at a scanner's pace, then a person's pace and Enter, stay in the field; nothing is
+// looked up and nothing is said.
+TEST_P(SaleScanDialogs, APersonsRollOverInTheSearchFieldIsNoScan)
+{
+    ASSERT_TRUE(open());
+    QLineEdit *search = screen->searchField();
+    ASSERT_TRUE(search && search->isVisible());
+    search->setFocus();
+    key_stream::KeyStream keys(screen.get());
+    keys.wait(600);
+    keys.type(QStringLiteral("tea"), 10);
+    keys.type(QStringLiteral(" bag"), 150);
+    keys.enter(150);
+    EXPECT_EQ(search->text(), QStringLiteral("tea bag"));
+    EXPECT_EQ(lineDialog(screen.get()), nullptr);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(cart()->lineCount(), 0);
+}
+
 namespace {
 
 std::string nameOf(const ::testing::TestParamInfo<std::tuple<const char *, bool>> &info)
