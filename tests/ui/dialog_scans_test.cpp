@@ -346,6 +346,64 @@ TEST_P(DialogScans, ThePrinterDialogAndTheFileChooserTakeNoScan)
     }
 }
 
+// A person typing a file name into the file chooser is no scanner, however quick: two keys
+// rolled over 15 ms apart then a person's pace, or text an auto-type tool types at a
+// scanner's pace without an Enter, land in the name, and the person's Enter chooses it.
+TEST_P(DialogScans, APersonsKeysInTheFileChooserAreNeverTakenForAScan)
+{
+    QTemporaryDir home;
+    struct Home {
+        QByteArray before = qgetenv("HOME");
+        explicit Home(const QString &path) { qputenv("HOME", path.toUtf8()); }
+        ~Home() { qputenv("HOME", before); }
+    } inHome(home.path());
+    QtBackupDialogs backups(&window);
+    struct Case {
+        const char *name;
+        std::function<void(key_stream::KeyStream &)> type;
+        const char *fileName;
+    };
+    const Case cases[] = {
+        {"roll-over then a person's pace",
+         [](key_stream::KeyStream &keys) {
+             keys.wait(600);
+             keys.type(QStringLiteral("ma"), 15);
+             keys.type(QStringLiteral("rch.db"), 150);
+         },
+         "march.db"},
+        {"auto-type without an Enter",
+         [](key_stream::KeyStream &keys) {
+             keys.wait(600);
+             keys.type(QStringLiteral("shop-may.db"), 4);
+             keys.wait(600);
+         },
+         "shop-may.db"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QString> chosen;
+        QString typed;
+        const bool shown = whileShown<QFileDialog>(
+            [&] { chosen = backups.saveFile(QStringLiteral("Backup"), QStringLiteral("backup.db"), QStringLiteral("db")); },
+            [&](QFileDialog *found) {
+                const QPointer<QFileDialog> dialog(found);
+                auto *name = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                ASSERT_TRUE(name);
+                name->clear();
+                key_stream::KeyStream keys(dialog, key_stream::KeyStream::Delivery::ThroughWindow);
+                c.type(keys);
+                QTest::qWaitFor([&] { return name->text() == QLatin1String(c.fileName); }, 1000);
+                typed = name->text();
+                keys.enter();
+                if (dialog && dialog->isVisible())
+                    dialog->reject();
+            });
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(typed, QString::fromLatin1(c.fileName));
+        EXPECT_EQ(QFileInfo(chosen.value_or(QString())).fileName(), QString::fromLatin1(c.fileName));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, DialogScans, ::testing::Values("en", "ar"));
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/ui/dialog_scan_guard.h"
 
+#include "platform/scan_pace.h"
 #include "platform/translator.h"
 
 #include <QAbstractSpinBox>
@@ -12,10 +13,6 @@
 
 namespace {
 
-// Keys further apart than this belong to different codes (as on the sales screens).
-constexpr qint64 kCodeGapMs = 500;
-// A scanner types a character every few milliseconds; a person never comes this close.
-constexpr qint64 kScannerGapMs = 30;
 // How long a held character waits for the key after it before it is a person's.
 constexpr int kHoldMs = 100;
 
@@ -170,7 +167,7 @@ bool DialogScanGuard::questionKey(QKeyEvent *key)
 {
     const bool stamped = key->timestamp() != 0;
     const qint64 now = stamped ? qint64(key->timestamp()) : m_clock.elapsed();
-    const bool inCode = m_lastCharacter >= 0 && stamped == m_stamped && now - m_lastCharacter <= kCodeGapMs;
+    const bool inCode = m_lastCharacter >= 0 && stamped == m_stamped && now - m_lastCharacter <= scan_pace::kCodeGapMs;
     if (isCharacter(key)) {
         // No question is answered by typing: a character is a code's (or a slip).
         m_lastCharacter = now;
@@ -189,45 +186,62 @@ bool DialogScanGuard::formKey(QKeyEvent *key, QWidget *target)
 {
     // Keys without the window system's stamp were made by the program, not typed.
     if (key->timestamp() == 0) {
-        giveBackHeld();
+        endRun();
+        return false;
+    }
+    const int k = key->key();
+    const QString text = key->text();
+    const bool enter = isEnter(k);
+    const bool character = !enter && !text.isEmpty() && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127;
+    if (!enter && !character) {
+        // The Shift a scanner presses for a capital leaves the run as it is; any other key
+        // (Backspace, an arrow, Tab) is a person's, after what they typed before it.
+        if (k != Qt::Key_Shift && k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta)
+            endRun();
         return false;
     }
     const qint64 now = qint64(key->timestamp());
-    const qint64 gap = m_lastPress >= 0 ? now - m_lastPress : kCodeGapMs + 1;
+    const bool runGoesOn = m_runLength > 0 && m_lastPress >= 0 && now - m_lastPress <= scan_pace::kScannerGapMs;
     m_lastPress = now;
-    if (m_inCode) {
-        if (gap <= kCodeGapMs) {
-            // The rest of a code, up to its Enter.
-            m_heldDown.insert(key->key());
-            if (isEnter(key->key()))
-                m_inCode = false;
+    if (enter) {
+        if (runGoesOn && m_runLength >= scan_pace::kCodeMinLength) {
+            // A code: what its characters did is undone, and its Enter answers nothing.
+            dropRun();
+            m_heldDown.insert(k);
             return true;
         }
-        m_inCode = false;
-    }
-    const bool character = isCharacter(key);
-    const bool runGoesOn = (!m_held.empty() || m_field) && character && gap <= kScannerGapMs;
-    if (runGoesOn) {
-        // Two characters at a scanner's speed: a code. What the first did is undone.
-        m_giveBack.stop();
-        m_held.clear();
-        takeBackField();
-        m_inCode = true;
-        m_heldDown.insert(key->key());
-        return true;
-    }
-    giveBackHeld();
-    m_field.clear();
-    if (!character)
-        return false;
-    if (QLineEdit *field = fieldOf(target)) {
-        // It goes in now, and comes back out if it starts a code.
-        m_field = field;
-        m_fieldBefore = field->text();
+        // A person's Enter (or an auto-type tool's): it goes after what was typed before it.
+        endRun();
         return false;
     }
+    if (!runGoesOn) {
+        // The keys before, if any, were not a code: they stay where they went.
+        endRun();
+        m_field = fieldOf(target);
+        m_fieldBefore = m_field ? m_field->text() : QString();
+    }
+    ++m_runLength;
+    // A field takes the character now and gives it back if the run ends as a code; a
+    // control where it would act at once waits with it.
+    if (m_field && m_field == fieldOf(target))
+        return false;
     hold(key, target);
     return true;
+}
+
+void DialogScanGuard::endRun()
+{
+    giveBackHeld();
+    m_field.clear();
+    m_runLength = 0;
+}
+
+void DialogScanGuard::dropRun()
+{
+    m_giveBack.stop();
+    m_held.clear();
+    takeBackField();
+    m_runLength = 0;
 }
 
 void DialogScanGuard::hold(QKeyEvent *key, QWidget *target)

@@ -29,8 +29,10 @@ public:
         // cannot answer it. A person's Enter or Space alone still answers with the button
         // they are on.
         Question,
-        // It has fields: a person's keys reach them as typed; a code's characters and its
-        // Enter do not, and what its first character typed is taken back.
+        // It has fields: a person's keys reach them as typed, however quick, and so does
+        // what an auto-type tool types without an Enter; a code (a run of characters at a
+        // scanner's pace ended by Enter) is taken back out of them and its Enter answers
+        // nothing.
         Form,
     };
 
@@ -61,6 +63,10 @@ private:
     void hold(QKeyEvent *key, QWidget *target);
     void giveBackHeld();
     void takeBackField();
+    // The run of characters at a scanner's pace ends: a person's (or an auto-type tool's)
+    // stays; a code's is undone.
+    void endRun();
+    void dropRun();
 
     QPointer<QWidget> m_dialog;
     Kind m_kind;
@@ -72,9 +78,10 @@ private:
     bool m_stamped = false;
     QSet<int> m_heldDown;   // keys whose press was kept: their release is kept too
 
-    // Form: the moment of the last key typed into it, and whether a code is being read.
+    // Form: the moment of the last character typed into it, and how many characters in a
+    // row came at a scanner's pace up to it.
     qint64 m_lastPress = -1;
-    bool m_inCode = false;
+    int m_runLength = 0;
     // A character typed where it acts at once and cannot be taken back (a calendar, a
     // list) waits here until the next key shows whether it was a person's.
     struct Held {
@@ -84,8 +91,8 @@ private:
     std::vector<Held> m_held;
     QTimer m_giveBack;
     bool m_replaying = false;
-    // The field a character went into and what it held before: a code's first character
-    // is taken back out of it.
+    // The field the run's characters went into and what it held before: a code is taken
+    // back out of it.
     QPointer<QLineEdit> m_field;
     QString m_fieldBefore;
 };

@@ -16,6 +16,7 @@
 #include "widget/general/kit_style.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
 #include "widget/local_sales_cart/sales_cart_parts.h"
+#include "widget/sales_invoice/local/local_sales_line_dialogs.h"
 #include "widget/sales_invoice/local/scanner_wedge.h"
 #include "core/functions/settings_options.h"
 
@@ -76,7 +77,11 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         });
         return;
     }
-    const ItemsModel *found = m_invoiceController ? m_invoiceController->itemByBarcode(code) : nullptr;
+    const ItemsModel *known = m_invoiceController ? m_invoiceController->itemByBarcode(code) : nullptr;
+    const std::optional<ItemsModel> item = known ? std::optional<ItemsModel>(*known) : std::nullopt;
+    if (!local_sales_dialogs::makeWayForScan(window(), code, item.has_value()))
+        return;
+    const ItemsModel *found = item ? &*item : nullptr;
     if (!found && m_invoiceController && m_invoiceController->catalogueUnread()) {
         // Not an unknown code: the items could not be read. They are read again for the next scan.
         CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));
@@ -440,9 +445,15 @@ bool LocalCustomSalesInvoiceCartBarcodeMode::eventFilter(QObject *watched, QEven
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched == m_scanField) {
-            // Typing, Backspace and Enter belong to the field; the arrows never move its
-            // caret but select lines, and Escape leaves the selection.
+            // Typing and Backspace belong to the field; the arrows never move its caret but
+            // select lines, and Escape leaves the selection.
             const int k = key->key();
+            if (isEnter(k)) {
+                // The scan's alone: the field would pass its Enter on to the cart, which
+                // edits the line the scan has just selected.
+                scan(m_scanField->text());
+                return true;
+            }
             if (k == Qt::Key_Up || k == Qt::Key_Down) {
                 _handleKeyPress(key);
                 return true;

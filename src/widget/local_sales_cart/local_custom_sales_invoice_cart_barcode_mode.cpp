@@ -111,7 +111,6 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     m_scanField->setMinimumHeight(42);
     m_scanField->setFont(kit_style::font(13, QFont::DemiBold));
     m_scanField->addAction(kit_icons::icon(QStringLiteral("number"), kit_style::kAccentBlue), QLineEdit::LeadingPosition);
-    connect(m_scanField, &QLineEdit::returnPressed, this, [this] { scan(m_scanField->text()); });
     bar->addLayout(labelled(trKey("247"), m_scanField), 3);
 
     auto *totalBox = tintedBox(kit_style::kGreen, this);

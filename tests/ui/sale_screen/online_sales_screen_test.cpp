@@ -12,6 +12,7 @@
 #include "core/constant/link_api.h"
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
+#include "core/functions/built_in_text.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
@@ -29,6 +30,7 @@
 #include "support/online_station_replies.h"
 #include "support/settle.h"
 #include "support/station_restart.h"
+#include "support/key_stream.h"
 #include "support/temp_database.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/main_layout_frame.h"
@@ -38,6 +40,7 @@
 #include "core/class/unknown_writes.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
@@ -783,4 +786,69 @@ TEST_F(OnlineSalesScreen, OnlyTheLastScanOpensItsDialogWithItsOwnItemsUnits)
     EXPECT_EQ(cart()->cartItems()[0].items.itemsId, "12");
     EXPECT_EQ(cart()->cartItems()[0].unit, QStringLiteral("Cup"));
     EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 7);
+}
+
+// The barcode cart with fixed prices off, in both languages: a scan in the barcode field
+// opens its own item's dialog, never the edit of the line the scan selects; a scan while a
+// dialog is open adds that item first, or, with nothing typed, is refused in words and the
+// open item stays.
+TEST_F(OnlineSalesScreen, ScansInTheBarcodeCartOpenTheirOwnItemAndNeverDropAnOpenOne)
+{
+    db.store().setBool("use_barcode", true);
+    db.store().setBool("use_fixed_price", false);
+    const QString tea = QStringLiteral("6281000000011"), coffee = QStringLiteral("6281000000028");
+    const auto dialogOf = [this](const QString &barcode) -> LocalAddToCartDialog * {
+        const auto isIt = [&] {
+            LocalAddToCartDialog *d = lineDialog();
+            return d && d->state()->kind() == SalesLineDialogState::Kind::addToCart
+                   && d->state()->item().itemsBarcode.value_or(QString()).trimmed() == barcode;
+        };
+        waitUntil(isIt);
+        return isIt() ? lineDialog() : nullptr;
+    };
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        LocaleController::ensure().changLanguage(lang);
+        LocalSalesInvoiceAdd *screen = open();
+        ASSERT_NE(screen, nullptr);
+        auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen->barcodeCart());
+        ASSERT_NE(mode, nullptr);
+        key_stream::KeyStream keys(&window);
+        dialogs.snacks.clear();
+
+        QTest::mouseClick(mode->scanField(), Qt::LeftButton);
+        keys.scan(tea);
+        LocalAddToCartDialog *d = dialogOf(tea);
+        ASSERT_NE(d, nullptr);
+        d->padKey("1")->click();
+        d->submitButton()->click();
+        waitUntil([this] { return lineDialog() == nullptr; });
+        ASSERT_EQ(cart()->lineCount(), 1);
+
+        QTest::mouseClick(mode->scanField(), Qt::LeftButton);
+        keys.scan(coffee);
+        d = dialogOf(coffee);
+        ASSERT_NE(d, nullptr);
+        d->padKey("2")->click();
+        keys.scan(tea);
+        d = dialogOf(tea);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(cart()->lineCount(), 2);
+        EXPECT_EQ(cart()->cartItems()[1].items.itemsId, "12");
+        EXPECT_EQ(cart()->cartItems()[1].quantity, 2);
+
+        const std::size_t shown = dialogs.snacks.size();
+        keys.scan(coffee);
+        EXPECT_EQ(dialogOf(tea), d);
+        EXPECT_EQ(cart()->lineCount(), 2);
+        ASSERT_EQ(dialogs.snacks.size(), shown + 2);
+        EXPECT_EQ(dialogs.snacks[shown].message, trKey("225"));
+        EXPECT_EQ(dialogs.snacks[shown + 1].message,
+                  builtInText("لم يُضف الباركود %1: أكمل الصنف المفتوح أولاً (أضفه أو ألغه) ثم امسح مرة أخرى.",
+                              "Barcode %1 was not added: finish the open item first (add or cancel it), then scan again.")
+                      .arg(coffee));
+        d->cancelButton()->click();
+        waitUntil([this] { return lineDialog() == nullptr; });
+        cart()->clearCart();
+    }
 }

@@ -342,18 +342,24 @@ TEST_F(SalesScreen, AScanOpensTheItemOnItsFirstUnitWhateverHasTheFocus)
     EXPECT_EQ(screen->bottomBar()->discountField()->text(), "5");
     EXPECT_EQ(cart()->discountPercentController()->text(), "5");
 
-    // A second scan while the dialog is open replaces it; the keypad's Enter works too.
+    // A second scan while the dialog is open adds its item with the quantity typed, then
+    // opens its own in its place; the keypad's Enter works too.
+    d->padKey("1")->click();
     scan(" 6281000000028", 5, Qt::Key_Enter);
     waitUntil([&] { return lineDialog() && lineDialog()->state()->item().itemsId == QString::number(burger); });
     ASSERT_NE(lineDialog(), nullptr);
     EXPECT_EQ(lineDialog()->state()->item().itemsId, QString::number(burger));
     EXPECT_EQ(OverlayLayer::openLayers(&window).size(), 1);
+    ASSERT_EQ(cart()->cartItems().size(), 1u);
+    EXPECT_EQ(cart()->cartItems()[0].items.itemsId, QString::number(tea));
+    EXPECT_EQ(cart()->cartItems()[0].quantity, 1);
 
-    // An unknown code: the dialog closes and the code is named as it was typed.
+    // An unknown code is named as it was typed; the item open stays for the cashier.
     scan("12 34");
-    waitUntil([&] { return lineDialog() == nullptr; });
-    EXPECT_EQ(lineDialog(), nullptr);
     EXPECT_EQ(lastError(), trKey("262") + "12 34" + trKey("261"));
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(lineDialog()->state()->item().itemsId, QString::number(burger));
+    EXPECT_EQ(cart()->cartItems().size(), 1u);
 }
 
 TEST_F(SalesScreen, TheEnterOfAScanDoesNotPressTheFocusedButton)

@@ -6,6 +6,7 @@
 #include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_view_controller.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/services/my_services.h"
@@ -20,6 +21,7 @@
 #include "widget/general/overlay_layer.h"
 #include "widget/general/ui_texts.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
+#include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "widget/sales_invoice/local/local_sales_line_dialogs.h"
 #include "zatca_settings/ui/zatca_pending_invoices_widget.h"
@@ -38,6 +40,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -152,6 +155,22 @@ LocalSalesInvoiceAdd::LocalSalesInvoiceAdd(const Entry &entry, QWidget *parent)
                                         .takesOwnScans = [this](const QWidget *focus) {
                                             return focus && m_barcodeCart
                                                    && (focus == m_barcodeCart || m_barcodeCart->isAncestorOf(focus));
+                                        },
+                                        .burstStarts = [this] {
+                                            const auto layers = OverlayLayer::openLayers(window());
+                                            auto *line = layers.isEmpty() ? nullptr
+                                                                          : qobject_cast<LocalAddToCartDialog *>(layers.first()->card());
+                                            m_lineBeforeBurst = line ? line->state() : nullptr;
+                                            if (line) {
+                                                m_quantityBeforeBurst = line->state()->quantityText();
+                                                m_priceBeforeBurst = line->state()->priceText();
+                                            }
+                                        },
+                                        .burstIsScan = [this] {
+                                            if (!m_lineBeforeBurst)
+                                                return;
+                                            m_lineBeforeBurst->setQuantityText(m_quantityBeforeBurst);
+                                            m_lineBeforeBurst->setPriceText(m_priceBeforeBurst);
                                         }});
     connect(m_picker, &Controller::updated, this, &LocalSalesInvoiceAdd::refreshToolbar);
     retranslate();
@@ -421,14 +440,15 @@ void LocalSalesInvoiceAdd::_processScannedBarcode(const QString &code)
     // The barcode cart takes its scans itself (at its fixed price when that mode is on),
     // also those typed while the focus was elsewhere on the screen.
     if (auto *barcodeCart = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(m_barcodeCart)) {
-        closeOpenDialog();
         barcodeCart->scan(code);
         return;
     }
     try {
         auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
-        const ItemsModel *item = picker ? picker->itemByBarcode(code) : nullptr;
-        closeOpenDialog();
+        const ItemsModel *found = picker ? picker->itemByBarcode(code) : nullptr;
+        const std::optional<ItemsModel> item = found ? std::optional<ItemsModel>(*found) : std::nullopt;
+        if (!local_sales_dialogs::makeWayForScan(window(), code, item.has_value()))
+            return;
         if (!item && picker && picker->catalogueUnread()) {
             // Not an unknown code: the items could not be read. They are read again for the next scan.
             CustomDefaultDialogs::error(trKey("105"), trKey("read_failed"));

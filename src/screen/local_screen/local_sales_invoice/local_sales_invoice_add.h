@@ -15,6 +15,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class SalesLineDialogState;
 class ScannerWedge;
 class ZatcaPendingInvoicesWidget;
 
@@ -135,4 +136,9 @@ private:
 
     QPointer<QWidget> m_safeContext;
     ScannerWedge *m_scanner = nullptr;
+    // A scan's first keys reach an open line dialog's number pad before they are known to
+    // be a scanner's: what the dialog held before them is put back.
+    QPointer<SalesLineDialogState> m_lineBeforeBurst;
+    QString m_quantityBeforeBurst;
+    QString m_priceBeforeBurst;
 };

@@ -3,6 +3,9 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+#include "core/functions/built_in_text.h"
+#include "core/functions/custom_default_dialogs.h"
+#include "platform/translator.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_summary.h"
@@ -79,6 +82,32 @@ QWidget *buildCartPanel()
 QWidget *buildBarcodeCart(QWidget *parent)
 {
     return new LocalCustomSalesInvoiceCartBarcodeMode(parent);
+}
+
+bool makeWayForScan(QWidget *window, const QString &code, bool known)
+{
+    const auto layers = OverlayLayer::openLayers(window);
+    if (layers.isEmpty()) {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+        return true;
+    }
+    auto *line = qobject_cast<LocalAddToCartDialog *>(layers.first()->card());
+    if (!line || line->state()->kind() != SalesLineDialogState::Kind::addToCart) {
+        layers.first()->dismiss();
+        return true;
+    }
+    // Nothing opens for an unknown code: the item stays open for the cashier.
+    if (!known)
+        return true;
+    // Its Add closes it; a refusal leaves it open and has said why.
+    if (line->state()->submit())
+        return true;
+    CustomDefaultDialogs::error(trKey("105"),
+                                builtInText("لم يُضف الباركود %1: أكمل الصنف المفتوح أولاً (أضفه أو ألغه) ثم امسح مرة أخرى.",
+                                            "Barcode %1 was not added: finish the open item first (add or cancel it), then scan again.")
+                                    .arg(code));
+    return false;
 }
 
 void openPaymentDialog(LocalSalesCartController *cart, QWidget *context)

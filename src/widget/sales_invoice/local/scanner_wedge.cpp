@@ -1,6 +1,7 @@
 #include "widget/sales_invoice/local/scanner_wedge.h"
 
 #include "platform/clock.h"
+#include "platform/scan_pace.h"
 #include "widget/general/overlay_layer.h"
 
 #include <QAbstractSpinBox>
@@ -15,13 +16,9 @@
 
 namespace {
 
-// Keys further apart than this start a new code.
-constexpr qint64 kScanGapMs = 500;
-// A keyboard-wedge scanner types a character every few milliseconds; a person does not
-// come near this average.
-constexpr qint64 kScannerAverageGapMs = 30;
-// Characters at scanner speed before the input is taken as a scan.
-constexpr int kScannerBurst = 3;
+constexpr qint64 kScanGapMs = scan_pace::kCodeGapMs;
+constexpr qint64 kScannerAverageGapMs = scan_pace::kScannerGapMs;
+constexpr int kScannerBurst = scan_pace::kCodeMinLength;
 
 // A field the user types text into.
 bool isTextEntry(const QWidget *w)
@@ -157,6 +154,15 @@ void ScannerWedge::handleKey(QKeyEvent *event)
     const QString text = event->text();
     if (text.isEmpty())
         return;
+    if (m_scannerBurst && gap > kScannerAverageGapMs) {
+        // A scanner keeps its pace up to its Enter: keys that slow to a person's were a
+        // person rolling over a few keys. What was kept from the field goes back into it,
+        // and this key is theirs.
+        m_burstEnd.stop();
+        giveBackUnfinishedBurst();
+        m_buffer.clear();
+        m_runStart = 0;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         m_burstEnd.stop();
         if (m_buffer.isEmpty())
