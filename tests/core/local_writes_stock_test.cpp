@@ -1,10 +1,15 @@
+#include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
+#include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/data_source/local/stock_data/local_stock_data.h"
 #include "data/data_source/local/warehouse_data/local_warehouse_data.h"
 #include "platform/clock.h"
+#include "support/counter_day.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,4 +231,80 @@ TEST(LocalWritesStock, WarehouseVouchersAreCheckedWholeAndWrittenWhole)
     EXPECT_THROW(w.data.deleteTransaction(last), std::exception);
     EXPECT_EQ(w.t.count("warehouse_transactions"), 2);
     EXPECT_DOUBLE_EQ(w.stockOf(nails), 0);
+}
+
+// Dates of the counter_day shop are kept in kilograms. Counted to 144.75 on the stock
+// screen, then sold, edited, added to, removed and returned: the kilo unit keeps its
+// fraction as its stock row does, and the inventory valuation is worth what the stock
+// screen holds.
+TEST(LocalWritesStock, AUnitKeptInKilosKeepsItsFractionThroughSalesReturnsAndEdits)
+{
+    TempDatabase t;
+    if (!counter_day::load(t))
+        GTEST_SKIP() << "no counter_day fixture";
+    FixedClock clock(QDateTime(QDate(2026, 12, 19), QTime(20, 0)));
+    Clock::install(&clock);
+    t.store().setString("id", "1");
+    const QString dates = QStringLiteral("4");
+    const QString kilo = QStringLiteral("كيلو");
+    const qint64 kiloUnit = sqlvalue::integer(t.db().queryValue("SELECT id FROM items_units WHERE items_id = 4"));
+    const qint64 kiloStock = sqlvalue::integer(t.db().queryValue("SELECT id FROM stock WHERE items_id = 4"));
+    const auto unitQuantity = [&] { return sqlvalue::number(t.db().queryValue("SELECT quantity FROM items_units WHERE id = ?", {kiloUnit})); };
+    // What the stock screen holds, at the units' prices.
+    const auto stockScreenValue = [&] {
+        return sqlvalue::number(t.db().queryValue(
+            "SELECT SUM(s.quantity * u.unit_price) FROM stock s JOIN items_units u ON u.items_id = s.items_id "
+            "AND u.unit_name_ar = s.unit_name WHERE s.quantity > 0"));
+    };
+    LocalSalesInvoiceData sales;
+    qint64 invoice = 0, line = 0;
+    const struct Step {
+        const char *what;
+        std::function<Json()> run;
+        double after;
+    } steps[] = {
+        {"counted", [&] { return LocalStockData().updateStockQuantity(kiloStock, 144.75, "count", "", "1"); }, 144.75},
+        {"a kilo sold",
+         [&] {
+             NewSalesInvoice sale;
+             sale.items = Json::array({Json{{"product_id", "4"}, {"product_name", "Dates"}, {"quantity", 1.0},
+                                            {"unit_price", 33.33}, {"total_price", 33.33}, {"unit", "كيلو"},
+                                            {"addons", Json::array()}, {"addons_price", 0}}});
+             sale.paymentKind = "cash_payment";
+             sale.paymentMethod = "cash";
+             sale.totalAmount = sale.finalAmount = 33.33;
+             sale.userId = "1";
+             Json done = sales.createSalesInvoice(sale);
+             invoice = sqlvalue::integer(done["invoice_id"]);
+             line = sqlvalue::integer(t.db().queryValue("SELECT id FROM sales_invoice_details WHERE invoice_id = ?", {invoice}));
+             return done;
+         },
+         143.75},
+        {"the line edited to 3", [&] { return sales.updateInvoiceItem(line, 3, 33.33); }, 141.75},
+        {"a kilo added", [&] { return sales.addItemToInvoice(invoice, dates, "Dates", 1, 33.33, 0, 33.33, kilo); }, 140.75},
+        {"the added kilo removed", [&] { return sales.deleteInvoiceItem(line + 1); }, 141.75},
+        {"two kilos returned",
+         [&] {
+             ReturnForm f;
+             f.originalInvoiceId = invoice;
+             f.returnItems = Json::array({Json{{"original_item_id", line}, {"product_id", 4}, {"product_name", "Dates"},
+                                               {"return_quantity", 2}, {"unit_price", 33.33}, {"return_amount", 66.66},
+                                               {"unit", "كيلو"}}});
+             f.refundMethod = QStringLiteral("نقدي");
+             f.totalReturnAmount = f.finalReturnAmount = "66.66";
+             f.taxReturnPercent = "0.00";
+             return LocalReturnsSalesInvoiceData().processReturn(f, "1");
+         },
+         143.75},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const Json result = step.run();
+        EXPECT_EQ(result["status"], "success") << result.dump();
+        EXPECT_DOUBLE_EQ(t.stockQuantity(4, kilo), step.after);
+        EXPECT_DOUBLE_EQ(unitQuantity(), step.after);
+        const Json report = LocalFinancialReportsData().getInventoryValuationReport();
+        EXPECT_NEAR(report["data"]["summary"]["total_inventory_value"].get<double>(), stockScreenValue(), 1e-6);
+    }
+    Clock::install(nullptr);
 }

@@ -8,3 +8,8 @@
 // show under the field. Kinds: "username", "email", "number", "phone"; any other kind
 // only checks emptiness and the length limits (UTF-16 code units, value untrimmed).
 std::optional<QString> validInput(const QString &value, int min, int max, const QString &type);
+
+// The longest amount of money a form takes, in characters as typed (an expense's amount,
+// the cash of a shift): a longer figure is refused in the words of validInput, never
+// stored as 1e+20.
+constexpr int kAmountMaxLength = 10;

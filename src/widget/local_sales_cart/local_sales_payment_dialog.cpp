@@ -537,10 +537,13 @@ void LocalSalesPaymentDialog::refresh()
     m_exchangeCreditLabel->setText(trKey("609") + QStringLiteral(" : ") + money(exchangeAmount));
 
     const double remaining = cart->remainingAmount();
-    m_resultIsChange = remaining >= 0;
+    // A card above the net is no change due: the customer gave no cash to hand back.
+    const bool cardAbove = network && cart->cardAboveNet();
+    m_resultIsChange = remaining >= 0 && !cardAbove;
     const QColor resultColor = m_resultIsChange ? kit_style::kGreen : kit_style::kRed;
     setBoxColour(m_resultBox, resultColor);
-    m_resultTitle->setText(trKey(m_resultIsChange ? "614" : "613"));
+    m_resultTitle->setText(cardAbove ? ui_texts::pick("أكثر من المبلغ الأساسي", "Above the Base Amount")
+                                     : trKey(m_resultIsChange ? "614" : "613"));
     for (QLabel *l : {m_resultTitle, m_resultLabel})
         l->setStyleSheet(kit_style::clearTextSheet(resultColor));
     m_resultLabel->setText(money(std::abs(remaining)));

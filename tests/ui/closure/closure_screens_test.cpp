@@ -162,6 +162,41 @@ TEST(ClosureScreens, ATypedTextThatIsNoAmountStaysAndIsRefusedInWords)
     }
 }
 
+// The counted cash and the float take no longer a figure than an expense's amount does:
+// twenty nines are refused in words under the field, in the screen's language, and the
+// shift stays open.
+TEST(ClosureScreens, AnAmountLongerThanAnExpensesIsRefusedInWords)
+{
+    const QString tooLong = QStringLiteral("99999999999999999999");
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Counter c{QString::fromLatin1(language)};
+        LocalCashierClosure screen;
+        screen.resize(1000, 1500);
+        screen.show();
+        settle();
+        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        const QString words = trKey("81") + QStringLiteral(" 10");
+        const auto refused = [&screen, &words] {
+            for (QLabel *l : screen.findChildren<QLabel *>())
+                if (l->isVisible() && l->text() == words)
+                    return true;
+            return false;
+        };
+        for (QLineEdit *field : {screen.actualField(), screen.openingField()}) {
+            SCOPED_TRACE(field == screen.actualField() ? "actual cash" : "starting balance");
+            typed_numbers::typeInto(screen.actualField(), QStringLiteral("330"));
+            typed_numbers::typeInto(screen.openingField(), QStringLiteral("0"));
+            typed_numbers::typeInto(field, tooLong);
+            EXPECT_TRUE(refused());
+            coro::wait(screen.controller()->requestClosing());
+            EXPECT_EQ(c.t.count("cashier_closures"), 0);
+            typed_numbers::typeInto(field, QStringLiteral("9999999999"));   // ten characters, as an expense takes
+            EXPECT_FALSE(refused());
+        }
+    }
+}
+
 // The history with a date filter set, its table, totals and the details of one closing.
 TEST(ClosureScreens, HistoryAndDetailsInBothLanguages)
 {

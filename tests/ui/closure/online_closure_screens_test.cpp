@@ -143,6 +143,40 @@ TEST_F(OnlineClosureScreens, CloseShiftReportAndHistoryInBothLanguages)
     }
 }
 
+// As at a Local counter, a counted cash or float longer than an expense's amount is
+// refused in words and never sent.
+TEST_F(OnlineClosureScreens, AnAmountLongerThanAnExpensesIsNotSent)
+{
+    AnsweringDialogs answering;
+    Dialogs::install(&answering);
+    const QString path = QStringLiteral("/api/cashier_closure/close_cashier_account.php");
+    server.reply(path, {200, R"({"status":"success","closure_id":"31"})"});
+    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(lang.toStdString());
+        language(lang);
+        OnlineCashierClosure screen;
+        screen.resize(1000, 1500);
+        screen.show();
+        settle(15);
+        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        for (QLineEdit *field : {screen.actualField(), screen.openingField()}) {
+            screen.actualField()->clear();
+            QTest::keyClicks(screen.actualField(), "335");
+            field->clear();
+            QTest::keyClicks(field, "99999999999999999999");
+            screen.closeButton()->click();
+            settle(10);
+            for (const auto &r : server.requests())
+                EXPECT_NE(r.path, path);
+            bool said = false;
+            for (QLabel *l : screen.findChildren<QLabel *>())
+                said = said || (l->isVisible() && l->text() == trKey("81") + QStringLiteral(" 10"));
+            EXPECT_TRUE(said);
+        }
+        Registry::instance().remove<OnlineCashierClosureControllerImp>();
+    }
+}
+
 // A closing sent without an answer that says locks its screen; the close-shift screen
 // opened again with the same figures does not send it again unless the user says it was
 // not saved, or the closures history has been opened.

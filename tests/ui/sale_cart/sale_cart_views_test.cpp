@@ -281,6 +281,87 @@ TEST(SaleCartPaymentDialog, TypedAmountsAreFollowedWithThePadOff)
     }
 }
 
+// A card sale typed at the counter: the card and the cash must cover the net, the card
+// never pays more than the net nor leaves change; with no card amount the card pays it all.
+TEST(SaleCartPaymentDialog, ACardSaleIsSavedOnlyWhenItsAmountsAddUp)
+{
+    struct Texts {
+        QHash<QString, Translator::Table> saved = Translator::instance().tables();
+        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
+        ~Texts() { Translator::instance().setTables(saved); }
+    } texts;
+    const QString aboveNet = QStringLiteral("above");   // stands for the card-above-net refusal
+    const struct {
+        const char *lang;
+        double net;
+        const char *card;      // typed in Network Amount; "" empties it
+        const char *cash;      // typed in Cash Required; nullptr: the row is not shown
+        const char *refusal;   // "605", "above" or nullptr when it saves
+        double storedCash;
+    } cases[] = {
+        {"en", 11.50, "5", "3", "605", 0},
+        {"ar", 11.50, "5", "3", "605", 0},
+        {"en", 20.01, "10", "10", "605", 0},
+        {"en", 23.00, "18", "4,5", "605", 0},
+        {"en", 11.50, "11", "0.49", "605", 0},
+        {"en", 11.50, "100", nullptr, "above", 0},
+        {"ar", 11.50, "11.51", nullptr, "above", 0},
+        {"en", 11.50, "5", "6.50", nullptr, 6.5},
+        {"en", 11.50, "5", "10", nullptr, 6.5},   // the cash makes the change
+        {"en", 11.50, "11.50", nullptr, nullptr, 0},
+        {"en", 11.50, "", nullptr, nullptr, 0},   // the card pays the rest
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.lang) + " net " + std::to_string(k.net) + " card '" + k.card + "' cash "
+                     + (k.cash ? k.cash : "-"));
+        Translator::instance().setLanguage(QString::fromLatin1(k.lang));
+        Counter c;
+        c.show(new QWidget);
+        c.t.store().setBool("use_custom_keyboard", false);
+        c.cart->setTaxEnabled(false);
+        c.cart->addToCart(c.item(QByteArray::number(c.tea).constData(), "شاي"), 1, QStringLiteral("كرتون"), k.net);
+        auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+        ASSERT_FALSE(d->numberPadShown());
+        const auto resultTitle = [d] { return d->resultBox()->findChildren<QLabel *>().value(0)->text(); };
+        d->receivedField()->setFocus();
+        d->receivedField()->selectAll();
+        if (QByteArray(k.card).isEmpty())
+            QTest::keyClick(d->receivedField(), Qt::Key_Backspace);
+        else
+            QTest::keyClicks(d->receivedField(), QString::fromLatin1(k.card));
+        ASSERT_EQ(d->cashRow()->isVisibleTo(d), k.cash != nullptr);
+        if (k.cash) {
+            d->cashField()->setFocus();
+            QTest::keyClicks(d->cashField(), QString::fromLatin1(k.cash));
+        }
+        if (k.refusal) {
+            // What the dialog shows is never change due.
+            EXPECT_FALSE(d->resultIsChange());
+            EXPECT_NE(resultTitle(), trKey("614"));
+        }
+        d->saveButton()->click();
+        if (!k.refusal) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return c.t.count("sales_invoices") == 1; }, 3000));
+            EXPECT_DOUBLE_EQ(c.t.db().queryValue("SELECT cash_amount FROM sales_invoices").get<double>(), k.storedCash);
+            continue;
+        }
+        // Refused before anything is on its way.
+        EXPECT_FALSE(c.cart->isSaving());
+        QApplication::processEvents();
+        EXPECT_EQ(c.t.count("sales_invoices"), 0);
+        EXPECT_EQ(c.cart->lineCount(), 1);
+        EXPECT_FALSE(c.dialogs.snacks.empty());
+        if (c.dialogs.snacks.empty())
+            continue;
+        EXPECT_EQ(c.dialogs.snacks.back().title, trKey("483"));
+        if (QString::fromLatin1(k.refusal) == aboveNet)
+            EXPECT_EQ(c.lastMessage(), LocalSalesCartController::cardAboveNetText());
+        else
+            EXPECT_EQ(c.lastMessage(), trKey(k.refusal));
+    }
+    Translator::instance().setLanguage("");
+}
+
 // A net of 43.125 is shown and asked for as 43.13: paying that leaves nothing over, a cent
 // less is a cent required, and the sale saves with what was shown.
 TEST(SaleCartPaymentDialog, TheNetIsPaidToTheCentAsShown)

@@ -852,3 +852,53 @@ TEST_F(OnlineSalesScreen, ScansInTheBarcodeCartOpenTheirOwnItemAndNeverDropAnOpe
         cart()->clearCart();
     }
 }
+
+// The card and cash of an Online card sale must add up to the net, as at a Local counter:
+// a shortfall or a card above the net is refused and nothing goes to the server.
+TEST_F(OnlineSalesScreen, ACardSaleIsSentOnlyWhenItsAmountsAddUp)
+{
+    const struct {
+        const char *card;
+        const char *cash;   // nullptr: no cash typed
+        bool sent;
+    } cases[] = {{"5", "3", false}, {"100", nullptr, false}, {"5", "6.5", true}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.card) + " + " + (k.cash ? k.cash : "-"));
+        LocalSalesInvoiceAdd *screen = open();
+        ASSERT_NE(screen, nullptr);
+        cart()->clearCart();   // the refused sale before outlives the visit
+        cart()->setTaxEnabled(false);
+        cart()->addToCart(cartItem(11, "شاي", "Tea"), 1, std::nullopt, 11.5);
+        const std::size_t before = requestsTo(kSaveSale).size();
+        LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart(), screen);
+        ASSERT_NE(payment, nullptr);
+        ASSERT_TRUE(payment->numberPadShown());
+        payment->optionButton("network_payment")->click();
+        while (!payment->receivedField()->text().isEmpty())
+            payment->padKey("⌫")->click();
+        for (QChar c : QString::fromLatin1(k.card))
+            payment->padKey(QString(c))->click();
+        if (k.cash) {
+            payment->activate(LocalSalesPaymentDialog::Field::cash);
+            for (QChar c : QString::fromLatin1(k.cash))
+                payment->padKey(QString(c))->click();
+        }
+        payment->saveButton()->click();
+        if (k.sent) {
+            waitUntil([&] { return cart()->cartItems().empty(); });
+            EXPECT_EQ(requestsTo(kSaveSale).size(), before + 1);
+        } else {
+            // Refused before anything is on its way.
+            EXPECT_FALSE(cart()->isSaving());
+            QApplication::processEvents();
+            EXPECT_EQ(requestsTo(kSaveSale).size(), before);
+            EXPECT_EQ(cart()->cartItems().size(), 1u);
+            EXPECT_FALSE(dialogs.snacks.empty());
+            if (!dialogs.snacks.empty())
+                EXPECT_EQ(dialogs.snacks.back().message,
+                          k.cash ? trKey("605") : LocalSalesCartController::cardAboveNetText());
+        }
+        Router::instance().clearAllAndOpen("/onlineSalesInvoiceView");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

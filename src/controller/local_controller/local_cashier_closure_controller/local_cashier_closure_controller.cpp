@@ -1,4 +1,6 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
+
+#include "core/functions/valid_input.h"
 #include "core/class/unknown_writes.h"
 
 #include "core/class/server_write.h"
@@ -290,16 +292,24 @@ QString LocalCashierClosureControllerImp::validateCashierName(const QString &tex
     return text.isEmpty() ? trKey("630") : QString();
 }
 
+namespace {
+
+// A float or a count that reads as an amount and is no longer than an expense's amount.
+QString amountError(const QString &text)
+{
+    if (!LocalCashierClosureControllerImp::parseAmount(text))
+        return trKey("632");
+    return validInput(text, 1, kAmountMaxLength, QString()).value_or(QString());
+}
+
+} // namespace
+
 QString LocalCashierClosureControllerImp::validateOpeningBalance(const QString &text)
 {
-    if (text.isEmpty())
-        return trKey("631");
-    return parseAmount(text) ? QString() : trKey("632");
+    return text.isEmpty() ? trKey("631") : amountError(text);
 }
 
 QString LocalCashierClosureControllerImp::validateActualCash(const QString &text)
 {
-    if (text.isEmpty())
-        return trKey("633");
-    return parseAmount(text) ? QString() : trKey("632");
+    return text.isEmpty() ? trKey("633") : amountError(text);
 }

@@ -686,7 +686,7 @@ QString ExpenseFormController::amountError() const
     const std::optional<double> amount = number_text::parseNumber(amountController->text());
     if (!amount)
         return trKey("1544");
-    if (auto message = validInput(amountController->text(), 1, 10, QString()))
+    if (auto message = validInput(amountController->text(), 1, kAmountMaxLength, QString()))
         return *message;
     // An expense is money paid out: a zero or negative amount would turn the reports.
     if (*amount <= 0)

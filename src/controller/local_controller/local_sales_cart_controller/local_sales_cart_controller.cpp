@@ -181,6 +181,31 @@ double SaleSnapshot::remainingAmount() const
     return money_round::cents(receivedAmount() - due);
 }
 
+bool SaleSnapshot::cardAboveNet() const
+{
+    return paymentChoice == QLatin1String("network_payment")
+        && money_round::cents(networkAmount()) > money_round::cents(finalAmount());
+}
+
+QString SaleSnapshot::paymentRefusal() const
+{
+    // Whatever the payment method: a credit sale left on cash is refused as short.
+    if (paymentChoice == QLatin1String("cash_payment") || paymentChoice == QLatin1String("exchange_payment"))
+        return remainingAmount() < 0 ? trKey("605") : QString();
+    if (paymentChoice != QLatin1String("network_payment") || paymentMethod != QLatin1String("cash"))
+        return {};
+    // No card amount (left empty, or the 0.00 the cart starts with): the card pays the rest.
+    const QString typed = receivedAmountText.trimmed();
+    const std::optional<double> card = number_text::parseNumber(typed);
+    if (typed.isEmpty() || (card && *card == 0))
+        return {};
+    if (!card || *card < 0)
+        return trKey("605");
+    if (cardAboveNet())
+        return LocalSalesCartController::cardAboveNetText();
+    return remainingAmount() < 0 ? trKey("605") : QString();
+}
+
 SaleSuccessPresenter *SaleSuccessPresenter::current()
 {
     return g_presenter;
@@ -509,6 +534,12 @@ QString LocalSalesCartController::discountRangeText()
     return builtIn("نسبة الخصم يجب أن تكون بين 0 و 100", "The discount percent must be between 0 and 100");
 }
 
+QString LocalSalesCartController::cardAboveNetText()
+{
+    return builtIn("مبلغ الشبكة لا يمكن أن يزيد على المبلغ الأساسي، فالشبكة لا تعطي باقياً",
+                   "The network amount cannot be above the base amount: a card gives no change");
+}
+
 double LocalSalesCartController::discountPercent() const
 {
     return appliedDiscountPercent(m_discountPercent->text());
@@ -703,10 +734,10 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
     }
     if (!m_backend->mayStore())
         co_return;
-    const bool paidNow = m_paymentChoice == QLatin1String("cash_payment")
-        || m_paymentChoice == QLatin1String("exchange_payment");
-    if (paidNow && remainingAmount() < 0) {
-        CustomDefaultDialogs::warning(trKey("483"), trKey("605"));
+    // Only what adds up is stored: never a card sale short of the net, nor one whose card
+    // would hand back change.
+    if (const QString refusal = paymentRefusal(); !refusal.isEmpty()) {
+        CustomDefaultDialogs::warning(trKey("483"), refusal);
         co_return;
     }
     // A credit sale is owed by someone: the customer's balance carries it.

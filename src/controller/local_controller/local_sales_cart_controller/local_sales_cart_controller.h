@@ -57,6 +57,13 @@ struct SaleSnapshot {
     double networkAmount() const;
     double cashAmount() const;
     double remainingAmount() const; // change due when ≥ 0, still required when < 0
+    // A card sale whose card amount is above the net: a card gives no change.
+    bool cardAboveNet() const;
+    // Why the payment as typed cannot be saved, empty when it adds up: the cash (and the
+    // credit of a return) of a cash or exchange sale, and the card and cash of a card sale
+    // whose card amount is typed, cover the net, the card never more than the net. A card
+    // sale with no card amount is paid by card in full.
+    QString paymentRefusal() const;
 
     // The sale's amounts to the cent, as charged, stored, printed and e-invoiced.
     InvoiceTotals totals() const;
@@ -207,6 +214,8 @@ public:
     double networkAmount() const;
     double cashAmount() const;
     double remainingAmount() const;
+    bool cardAboveNet() const { return snapshot().cardAboveNet(); }
+    QString paymentRefusal() const { return snapshot().paymentRefusal(); }
     // The sale's amounts to the cent (the four above), as charged, stored, printed and
     // e-invoiced: the VAT after the discount, the discount before VAT.
     InvoiceTotals totals() const;
@@ -228,6 +237,9 @@ public:
     // A discount typed outside 0..100 counts as none and is refused on saving, in these words.
     bool discountInRange() const;
     static QString discountRangeText();
+    // A card amount above the net is refused on saving, in these words: a card pays at
+    // most the net and gives no change.
+    static QString cardAboveNetText();
     // The payment dialog's Save: stores the sale, reports it to e-invoicing, shows the
     // success dialog (which offers the print) and clears the cart.
     QCoro::Task<void> saveInvoice();

@@ -86,7 +86,8 @@ qint64 saveSale(Transaction &txn, const NewSalesInvoice &sale)
                     "SELECT id, quantity FROM items_units WHERE items_id = ? AND (unit_name_ar = ? OR unit_name_en = ?) LIMIT 1",
                     {productId, unit, unit});
                 if (!unitRow.is_null()) {
-                    const qint64 left = std::max<qint64>(0, sqlvalue::integer(unitRow["quantity"]) - std::llround(quantity));
+                    // A unit kept in kilos keeps its fraction, and moves as its stock row does.
+                    const double left = std::max(0.0, sqlvalue::number(unitRow["quantity"]) - quantity);
                     txn.update("UPDATE items_units SET quantity = ? WHERE id = ?", {left, unitRow["id"]});
                 }
             }

@@ -90,9 +90,9 @@ void LocalSalesInvoiceData::_updateInventory(Transaction &txn, const QString &it
         {itemId, unitName, unitName});
     if (unit.is_null())
         return;
-    const qint64 step = std::llround(quantity);
-    const qint64 stored = sqlvalue::integer(unit["quantity"]);
-    const qint64 updated = std::max<qint64>(0, increase ? stored + step : stored - step);
+    // The unit's quantity keeps its fraction (kilos) and moves by what the stock row moves.
+    const double stored = sqlvalue::number(unit["quantity"]);
+    const double updated = std::max(0.0, increase ? stored + quantity : stored - quantity);
     txn.update("UPDATE items_units SET quantity = ? WHERE id = ?", {updated, unit["id"]});
 }
 
@@ -171,7 +171,7 @@ Json LocalSalesInvoiceData::updateInvoiceItem(qint64 detailId, double quantity, 
                 "SELECT id, quantity FROM items_units WHERE items_id = ? AND (unit_name_ar = ? OR unit_name_en = ?) LIMIT 1",
                 {itemId, unitName, unitName});
             if (!unit.is_null()) {
-                const qint64 left = sqlvalue::integer(unit["quantity"]) - std::llround(difference);
+                const double left = sqlvalue::number(unit["quantity"]) - difference;
                 if (left < 0)
                     throw OperationError(trKey("705"));
                 txn.update("UPDATE items_units SET quantity = ? WHERE id = ?", {left, unit["id"]});
