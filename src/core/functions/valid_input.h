@@ -8,3 +8,8 @@
 // show under the field. Kinds: "username", "email", "number", "phone"; any other kind
 // only checks emptiness and the length limits (UTF-16 code units, value untrimmed).
 std::optional<QString> validInput(const QString &value, int min, int max, const QString &type);
+
+// A customer's, supplier's or department's name: blanks alone are no name, and control
+// characters (but a tab) or line breaks are refused: a printed invoice, a spreadsheet and
+// the e-invoice's XML cannot carry them. Then the length limits, as validInput.
+std::optional<QString> validName(const QString &value, int min, int max);

@@ -37,7 +37,7 @@ using catalogue_cells::iconButton;
 
 QList<LocalFormRowModel> categoryRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)
 {
-    const TextValidator valid = [](const QString &text) { return validInput(text, 1, 50, QString()); };
+    const TextValidator valid = [](const QString &text) { return validName(text, 1, 50); };
     using B = LocalCustomFormFieldBuilder;
     return {LocalFormRowModel{{B::textField(nameAr, focus.focus1, "39", "category", "40", valid, 1, focus.focus2)}},
             LocalFormRowModel{{B::textField(nameEn, focus.focus2, "41", "category", "42", valid, 1, nullptr)}}};
