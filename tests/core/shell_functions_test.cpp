@@ -67,6 +67,35 @@ TEST(ValidInput, KindsComeBeforeEmptinessAndLengths)
         EXPECT_EQ(validInput(c.value, c.min, c.max, c.kind), c.expected) << c.name;
 }
 
+// A party's or a department's name: blanks alone are empty; control characters but a tab,
+// and line breaks, are refused before the lengths are checked.
+TEST(ValidName, BlanksAreEmptyAndControlCharactersAreRefused)
+{
+    TestEnv env;
+    const std::optional<QString> refused = validName(QStringLiteral("\x07"), 1, 100);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(*refused, trKey("79"));
+    const struct {
+        const char *name;
+        QString value;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"a name", QStringLiteral("Salem Ali"), std::nullopt},
+        {"a tab inside", QStringLiteral("Salem\tAli"), std::nullopt},
+        {"blanks alone", QStringLiteral("   "), trKey("79")},
+        {"a tab alone", QStringLiteral("\t"), trKey("79")},
+        {"escape and bell", QString::fromLatin1("ZQ\x01\x07\x1b[31m"), refused},
+        {"a line break", QStringLiteral("Salem\nAli"), refused},
+        {"a carriage return", QStringLiteral("Salem\rAli"), refused},
+        {"delete", QStringLiteral("Salem\x7f"), refused},
+        {"a C1 control", QString(QChar(0x85)) + QStringLiteral("Ali"), refused},
+        {"a line separator", QStringLiteral("Salem") + QChar(0x2028) + QStringLiteral("Ali"), refused},
+        {"too long", QString(101, QLatin1Char('a')), trKey("81") + " 100"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(validName(c.value, 1, 100), c.expected) << c.name;
+}
+
 TEST(ValidInput, LimitsUseWesternDigitsInArabic)
 {
     TestEnv env;

@@ -281,6 +281,33 @@ bool makeReadOnly(const QString &path, bool on)
     return ok;
 }
 
+// The file read-only for the length of a test; writable again however the test ends, so
+// that the temporary folder can be removed (an immutable file cannot be).
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QString &path) : m_path(path)
+    {
+        ::chmod(QFile::encodeName(m_path).constData(), 0400);
+        m_on = makeReadOnly(m_path, true);
+    }
+    ~ReadOnlyFile()
+    {
+        makeReadOnly(m_path, false);
+        ::chmod(QFile::encodeName(m_path).constData(), 0600);
+    }
+    bool on() const { return m_on; }
+
+private:
+    QString m_path;
+    bool m_on = false;
+};
+
+// Dialogs installed for one test, uninstalled however it ends.
+struct InstalledDialogs {
+    explicit InstalledDialogs(Dialogs *dialogs) { Dialogs::install(dialogs); }
+    ~InstalledDialogs() { Dialogs::install(nullptr); }
+};
+
 } // namespace
 
 // A database file the program may only read is refused at sign-in with its reason and
@@ -289,29 +316,25 @@ TEST(LocalSignInDatabaseFaults, AReadOnlyFileSaysSoAndKeepsItsMode)
 {
     TempDatabase t;
     RecordingDialogs dialogs;
-    Dialogs::install(&dialogs);
+    const InstalledDialogs installed(&dialogs);
     SqliteService::close();
-    ::chmod(QFile::encodeName(t.file()).constData(), 0400);
-    if (!makeReadOnly(t.file(), true)) {
-        Dialogs::install(nullptr);
+    const ReadOnlyFile readOnly(t.file());
+    if (!readOnly.on())
         GTEST_SKIP() << "the file cannot be made read-only here";
-    }
     LocalLoginControllerImp controller;
     controller.onInit();
     controller.setUserName("admin");
     controller.setPassword(TempDatabase::kAdminPassword);
+    // Told as the screen opens (read on the database worker), and again at the sign-in.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
     QCoro::waitFor(controller.login());
     EXPECT_EQ(controller.statusRequest(), StatusRequest::failure);
-    // Told as the screen opens, and again at the sign-in.
     ASSERT_EQ(dialogs.snacks.size(), 2u);
     for (const auto &snack : dialogs.snacks)
         EXPECT_EQ(snack.message, trKey("database_read_only"));
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(t.file()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0400u);
-    makeReadOnly(t.file(), false);
-    ::chmod(QFile::encodeName(t.file()).constData(), 0600);
-    Dialogs::install(nullptr);
 }
 
 TEST(LocalFirstAdministrator, PasswordIsSetOnceThenUsedToSignIn)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QPushButton>
 
 #include <QScrollArea>
@@ -278,10 +280,11 @@ TEST_F(BackupScreenTest, AScreenReadersToggleIsAnsweredBeforeThePasswordIsAsked)
 }
 
 // The progress dialog follows the published steps: bar, percentage, step text and, for
-// a backup, the elapsed and remaining time.
+// a backup, the elapsed and remaining time, in the screen's language.
 TEST_F(BackupScreenTest, ProgressDialogShowsEachStep)
 {
     for (const char *lang : {"en", "ar"}) {
+        const bool english = QLatin1String(lang) == QLatin1String("en");
         Translator::instance().setLanguage(QString::fromLatin1(lang));
         QWidget window;
         window.resize(600, 400);
@@ -296,8 +299,15 @@ TEST_F(BackupScreenTest, ProgressDialogShowsEachStep)
         ASSERT_NE(dialog, nullptr);
         const QStringList shown = texts(dialog);
         EXPECT_TRUE(shown.contains(QStringLiteral("40%")));
-        EXPECT_TRUE(shown.contains(QStringLiteral("جاري التحقق من سلامة البيانات...")));
-        EXPECT_TRUE(shown.contains(trKey("867") + QStringLiteral(" : ") + QStringLiteral("أقل من دقيقة")));
+        EXPECT_TRUE(shown.contains(english ? QStringLiteral("Checking the data...")
+                                           : QStringLiteral("جاري التحقق من سلامة البيانات...")))
+            << shown.join(" | ").toStdString();
+        EXPECT_TRUE(shown.contains(trKey("867") + QStringLiteral(" : ")
+                                   + (english ? QStringLiteral("Less than a minute") : QStringLiteral("أقل من دقيقة"))));
+        if (english)
+            for (const QString &line : shown)
+                EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; }))
+                    << line.toStdString();
         shot(*dialog, QStringLiteral("backup_progress_") + QString::fromLatin1(lang));
         close();
         QApplication::processEvents();

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -239,6 +240,85 @@ TEST_P(DatePickerButtons, ShowEveryDayWhole)
                 b->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar || !calendar->isVisible(); }, 5000));
     }
+}
+
+// After a switch to the other language, every picker opened again from its screen names
+// its months and days, and its buttons, in the new language; the closings history's says
+// which date it picks.
+TEST_P(DatePickerButtons, SpeakTheScreensLanguageAfterASwitch)
+{
+    struct Picker {
+        const char *route;
+        const char *openerKey;   // the accessible name of what opens it; none: the first date cell
+        const char *titleKey;    // the picker's title; none: not checked
+    };
+    const Picker pickers[] = {{"/localExpensesAdd", "231", nullptr},
+                              {"/localClosuresHistoryView", "1313", "1313"},
+                              {"/localEmployeesAdd", "808", nullptr},
+                              {"/localFinancialReportsView", nullptr, nullptr}};
+    const QString other = QLatin1String(GetParam()) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+    const QLocale::Language expected = other == QLatin1String("ar") ? QLocale::Arabic : QLocale::English;
+    for (const Picker &picker : pickers) {
+        SCOPED_TRACE(picker.route);
+        Translator::instance().setLanguage(QString::fromLatin1(GetParam()));
+        QApplication::setLayoutDirection(QLatin1String(GetParam()) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(picker.route)));
+        QTest::qWait(200);
+        Translator::instance().setLanguage(other);
+        QApplication::setLayoutDirection(other == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        QTest::qWait(200);
+        QAbstractButton *opener = nullptr;
+        for (QAbstractButton *b : window->pages()->findChildren<QAbstractButton *>())
+            if (!opener && b->isVisibleTo(window->pages())
+                && (picker.openerKey ? b->accessibleName() == trKey(picker.openerKey)
+                                     : qobject_cast<DateCell *>(b->parentWidget()) != nullptr))
+                opener = b;
+        ASSERT_NE(opener, nullptr);
+        bool seen = false;
+        QLocale::Language spoken = QLocale::AnyLanguage;
+        QString month, title;
+        QStringList buttons;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (seen)
+                return;
+            QCalendarWidget *calendar = nullptr;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *c = qobject_cast<QCalendarWidget *>(w); c && c->isVisible())
+                    calendar = c;
+            if (!calendar)
+                return;
+            seen = true;
+            spoken = calendar->locale().language();
+            if (auto *m = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton")))
+                month = m->text();
+            QWidget *card = calendar->parentWidget();
+            title = card->window() == window.get() ? QString() : card->window()->windowTitle();
+            for (QPushButton *b : card->findChildren<QPushButton *>())
+                if (!calendar->isAncestorOf(b) && b->isVisible())
+                    buttons << b->text();
+            if (auto *dialog = qobject_cast<QDialog *>(card->window()))
+                dialog->reject();
+            else
+                for (QPushButton *b : card->findChildren<QPushButton *>())
+                    if (b->text() == trKey("141"))
+                        b->click();
+        });
+        poll.start(50);
+        opener->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+        poll.stop();
+        EXPECT_EQ(spoken, expected);
+        EXPECT_EQ(month, QLocale(expected).standaloneMonthName(QDate::currentDate().month())) << month.toStdString();
+        buttons.sort();
+        QStringList words{trKey("141"), trKey("1353")};
+        words.sort();
+        EXPECT_EQ(buttons, words);
+        if (picker.titleKey)
+            EXPECT_EQ(title, trKey(picker.titleKey));
+    }
+    Translator::instance().setLanguage(QString::fromLatin1(GetParam()));
+    QApplication::setLayoutDirection(QLatin1String(GetParam()) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DatePickerButtons, ::testing::Values("ar", "en"));

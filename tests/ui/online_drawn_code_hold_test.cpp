@@ -207,16 +207,18 @@ TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
         const int asked = dialogs.askedAboutUnknown;
 
         openByMenu(f.route);
-        FormScreenBase *form = nullptr;
+        // The form goes with its screen (a sign-out, a restart): never used after it.
+        QPointer<FormScreenBase> form;
         waitUntil([&] { return (form = f.ready()) != nullptr; });
-        ASSERT_TRUE(form);
+        ASSERT_FALSE(form.isNull());
         const QString firstDrawn = f.drawn();
         f.type(row.firstCode);
         size_t told = dialogs.snacks.size();
         pressAdd(form);
         // Told, and the form's button back from resting: the answer was handled.
-        waitUntil([&] { return dialogs.snacks.size() > told && form->submitButton()->isEnabled(); });
+        waitUntil([&] { return dialogs.snacks.size() > told && form && form->submitButton()->isEnabled(); });
         ASSERT_GT(dialogs.snacks.size(), told);
+        ASSERT_FALSE(form.isNull());
         EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
         ASSERT_EQ(posts(f.path), sent + 1);
         EXPECT_EQ(dialogs.askedAboutUnknown, asked);
@@ -226,7 +228,7 @@ TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
         openByMenu(f.route);
         form = nullptr;
         waitUntil([&] { return (form = f.ready()) != nullptr; });
-        ASSERT_TRUE(form);
+        ASSERT_FALSE(form.isNull());
         // Another visit, another code drawn.
         EXPECT_NE(f.drawn(), firstDrawn);
         f.type(row.secondCode);
@@ -237,6 +239,7 @@ TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
             EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
             screen_test::settle(4);
             EXPECT_EQ(posts(f.path), sent + 1);
+            ASSERT_FALSE(form.isNull());
             EXPECT_TRUE(form->submitButton()->isEnabled());
             EXPECT_EQ(Router::instance().currentRoute(), f.route);
             // After a sign-out and after a restart, with yet another code drawn: asked again.
@@ -259,8 +262,12 @@ TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             signIn();
             typedAgain(2);
+            if (HasFatalFailure())
+                return;
             restart();
             typedAgain(3);
+            if (HasFatalFailure())
+                return;
             // The list read lets the record go, for the next row.
             openByMenu(f.listRoute);
         } else {
@@ -269,7 +276,7 @@ TEST_P(OnlineDrawnCodeHold, TheSameDataInANewFormIsHeldWhateverCodeTheFormDrew)
         }
         // Whatever went is answered before the next row.
         if (posts(f.path) > sent + 1)
-            waitUntil([&] { return dialogs.snacks.size() > told && form->submitButton()->isEnabled(); });
+            waitUntil([&] { return dialogs.snacks.size() > told && (!form || form->submitButton()->isEnabled()); });
         openByMenu(QStringLiteral("/onlineHome"));
     }
 }

@@ -1,6 +1,7 @@
 #include "backup/ui/qt_backup_dialogs.h"
 
 #include "backup/backup_progress_service.h"
+#include "backup/backup_security_service.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -274,9 +275,11 @@ std::function<void()> QtBackupDialogs::showProgress(const QString &operation)
                      [=](const BackupProgress &p) {
                          bar->setValue(int(p.progress() * 1000));
                          percent->setText(p.progressPercentage());
-                         status->setText(p.statusMessage());
-                         elapsed->setText(trKey("1792") + QStringLiteral(" : ") + p.elapsedTimeText());
-                         remaining->setText(trKey("867") + QStringLiteral(" : ") + p.estimatedTimeRemainingText());
+                         // The engine writes its steps in Arabic; shown in the screen's language.
+                         status->setText(backup_texts::shown(p.statusMessage()));
+                         elapsed->setText(trKey("1792") + QStringLiteral(" : ") + backup_texts::shown(p.elapsedTimeText()));
+                         remaining->setText(trKey("867") + QStringLiteral(" : ")
+                                            + backup_texts::shown(p.estimatedTimeRemainingText()));
                          for (QWidget *w : std::initializer_list<QWidget *>{bar, percent, status})
                              w->show();
                          elapsed->setVisible(isBackup);

@@ -139,7 +139,35 @@ QString questionText()
 
 QString heldNotice()
 {
-    return trKey(kHeldNoticeKey);
+    // Each record held, and the list to check, in the kinds' order.
+    struct Words {
+        const char *kind;
+        const char *arabic;
+        const char *english;
+    };
+    static const Words words[] = {
+        {kExpense, "مصروف: راجع قائمة المصروفات.", "An expense: check the expenses list."},
+        {kItem, "صنف: راجع قائمة الأصناف.", "An item: check the items list."},
+        {kEmployee, "موظف: راجع قائمة الموظفين.", "An employee: check the employees list."},
+        {kSalaryPayment, "دفعة راتب: راجع سجل الرواتب.", "A salary payment: check the salaries list."},
+        {kStockTransfer, "تحويل مخزون: راجع قائمة تحويلات المخزون.", "A stock transfer: check the stock transfers list."},
+        {kStockQuantity, "كمية مخزون: راجع قائمة المخزون.", "A stock quantity: check the stock list."},
+        {kSalesReturn, "مرتجع مبيعات: راجع قائمة مرتجعات المبيعات.", "A sales return: check the sales returns list."},
+        {kPurchaseReturn, "مرتجع مشتريات: راجع قائمة مرتجعات المشتريات.", "A purchase return: check the purchase returns list."},
+        {kShiftClosing, "إقفال وردية: راجع سجل الإقفالات.", "A shift closing: check the closings history."},
+        {kSale, "فاتورة مبيعات: راجع قائمة فواتير المبيعات.", "A sale: check the sales invoices list."},
+        {kPurchase, "فاتورة مشتريات: راجع قائمة فواتير المشتريات.", "A purchase: check the purchase invoices list."},
+        {kSalesInvoiceLine, "تعديل سطر في فاتورة مبيعات: راجع الفاتورة في قائمة فواتير المبيعات.",
+         "A change of a sales invoice's lines: check the invoice in the sales invoices list."},
+        {kPurchaseInvoiceLine, "تعديل سطر في فاتورة مشتريات: راجع الفاتورة في قائمة فواتير المشتريات.",
+         "A change of a purchase invoice's lines: check the invoice in the purchase invoices list."},
+    };
+    const QHash<QString, QString> byKind = held();
+    QString notice = trKey(kHeldNoticeKey);
+    for (const Words &w : words)
+        if (byKind.contains(QString::fromLatin1(w.kind)))
+            notice += QLatin1Char('\n') + translateDatabase(QString::fromUtf8(w.arabic), QString::fromUtf8(w.english));
+    return notice;
 }
 
 QStringList textKeys()

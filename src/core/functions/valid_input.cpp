@@ -1,5 +1,6 @@
 #include "core/functions/valid_input.h"
 
+#include "core/functions/built_in_text.h"
 #include "platform/number_text.h"
 #include "platform/translator.h"
 
@@ -60,4 +61,18 @@ std::optional<QString> validInput(const QString &value, int min, int max, const 
     if (value.size() > max)
         return trKey("81") + QLatin1Char(' ') + QString::number(max);
     return std::nullopt;
+}
+
+std::optional<QString> validName(const QString &value, int min, int max)
+{
+    if (value.trimmed().isEmpty())
+        return trKey("79");
+    for (const QChar c : value) {
+        const QChar::Category category = c.category();
+        if (c != QLatin1Char('\t')
+            && (category == QChar::Other_Control || category == QChar::Separator_Line
+                || category == QChar::Separator_Paragraph))
+            return builtInText("لا يقبل الاسم أحرف التحكم ولا فواصل الأسطر", "A name cannot hold control characters or line breaks");
+    }
+    return validInput(value, min, max, QString());
 }

@@ -13,3 +13,8 @@ std::optional<QString> validInput(const QString &value, int min, int max, const 
 // the cash of a shift): a longer figure is refused in the words of validInput, never
 // stored as 1e+20.
 constexpr int kAmountMaxLength = 10;
+
+// A customer's, supplier's or department's name: blanks alone are no name, and control
+// characters (but a tab) or line breaks are refused: a printed invoice, a spreadsheet and
+// the e-invoice's XML cannot carry them. Then the length limits, as validInput.
+std::optional<QString> validName(const QString &value, int min, int max);

@@ -22,16 +22,20 @@
 QtDialogs::QtDialogs(QWidget *window, SnackbarHost *snackbars) : m_window(window), m_snackbars(snackbars) {}
 
 namespace {
-// A dialog that Escape does not close: the user must answer.
+// A dialog that Escape does not close unless it is a yes-or-no question, which Escape
+// answers No; a progress dialog waits for its work.
 class ModalQuestion : public QDialog {
 public:
     using QDialog::QDialog;
+    bool escapeAnswersNo = false;
 
 protected:
     void keyPressEvent(QKeyEvent *e) override
     {
         if (e->key() == Qt::Key_Escape) {
             e->accept();
+            if (escapeAnswersNo)
+                reject();
             return;
         }
         QDialog::keyPressEvent(e);
@@ -93,6 +97,7 @@ bool QtDialogs::confirm(const QString &title, const QString &message, const QStr
                         const QString &noText)
 {
     auto *dialog = new ModalQuestion(m_window);
+    dialog->escapeAnswersNo = true;
     dialog->setWindowTitle(title);
     dialog->setModal(true);
     auto *layout = new QVBoxLayout(dialog);

@@ -5,9 +5,12 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 // The shadow round a card shown without the barrier.
@@ -66,7 +69,12 @@ void OverlayLayer::place()
     if (!m_card)
         return;
     m_card->adjustSize();
-    QSize size = m_card->size().boundedTo(this->size());
+    QSize size = m_card->size();
+    // A child widget is adjusted to its size hint, whose wrapped texts are reckoned at the
+    // width they would like; at a card's fixed width they need more lines, which were cut.
+    if (QLayout *layout = m_card->layout(); layout && layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    size = size.boundedTo(this->size());
     QPoint at;
     if (m_at) {
         at = *m_at;

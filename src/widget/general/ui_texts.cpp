@@ -20,4 +20,16 @@ QString money(double amount)
     return money_round::text(amount);
 }
 
+QString deleteQuestion(const QString &name)
+{
+    return trKey("246").replace(QStringLiteral("{name}"), name);
+}
+
+QString departmentDeleteQuestion(const QString &name)
+{
+    return deleteQuestion(name) + QLatin1Char('\n')
+        + pick("ستُحذف معه جميع الأصناف التي فيه، بوحداتها وإضافاتها.",
+               "Every item in it is deleted with it, with the items' units and add-ons.");
+}
+
 } // namespace ui_texts

@@ -14,4 +14,10 @@ QString pick(const char *arabic, const char *english);
 // An amount on screen: two decimals, Western digits, no grouping.
 QString money(double amount);
 
+// The question before a record of a list is deleted, naming it.
+QString deleteQuestion(const QString &name);
+// The question before a department is deleted: its items go with it, with their units and
+// add-ons.
+QString departmentDeleteQuestion(const QString &name);
+
 } // namespace ui_texts

@@ -760,18 +760,23 @@ TEST(SaleCartBarcodeMode, AScrolledCartShowsWhatAFullRepaintDraws)
             const QRect table(mode->cartTable()->mapTo(&c.window, QPoint(0, 0)), mode->cartTable()->size());
             EXPECT_TRUE(shown.copy(table) == full.copy(table)) << step;
         };
-        const auto scan = [&](const QString &code) {
+        // The scanned item's units are read on the database worker: each scan is compared
+        // once its line is in the cart (a new line, or the merged quantity).
+        const auto scan = [&](const QString &code, int lines, int line, qint64 quantity) {
             mode->scanField()->setFocus();
             c.type(code);
             c.key(Qt::Key_Return);
+            return QTest::qWaitFor([&] {
+                return c.cart->lineCount() == lines && c.cart->cartItems()[line].quantity == quantity;
+            }, 10000);
         };
-        for (const QString &code : codes) {
-            scan(code);
+        for (int i = 0; i < int(codes.size()); ++i) {
+            ASSERT_TRUE(scan(codes[i], i + 1, i, 1)) << i;
             sameAsFull("a scan");
         }
         ASSERT_EQ(c.cart->lineCount(), 16);
         ASSERT_GT(mode->cartTable()->verticalScrollBar()->value(), 0);   // the table did scroll
-        scan(codes[3]);   // merged into a line out of view
+        ASSERT_TRUE(scan(codes[3], 16, 3, 2));   // merged into a line out of view
         sameAsFull("a merge");
         for (int i = 0; i < 3; ++i) {
             c.key(Qt::Key_Down);   // from the last line round to the first
@@ -781,7 +786,7 @@ TEST(SaleCartBarcodeMode, AScrolledCartShowsWhatAFullRepaintDraws)
             c.key(Qt::Key_Up);
             sameAsFull("up");
         }
-        scan(codes[15]);
+        ASSERT_TRUE(scan(codes[15], 16, 15, 2));
         sameAsFull("a scan after the arrows");
     }
 }

@@ -149,6 +149,8 @@ std::optional<QString> LocalPartyFormController::validTaxNumber(const QString &t
 std::optional<QString> LocalPartyFormController::check(const char *column, const QString &text) const
 {
     const std::string name(column);
+    if (name == "name")
+        return validName(text, 1, 100);
     if (m_side.isCustomer()) {
         if (name != "name" && !linkZatca())
             return std::nullopt;

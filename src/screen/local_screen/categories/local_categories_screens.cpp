@@ -5,6 +5,7 @@
 #include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/valid_input.h"
+#include "core/functions/translate_database.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
 #include "widget/category/local_category_printer_sitting.h"
@@ -20,6 +21,7 @@
 #include "widget/items/catalogue_page.h"
 #include "widget/items/qt_catalogue_window.h"
 #include "widget/general/form_page.h"
+#include "widget/general/ui_texts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -37,7 +39,7 @@ using catalogue_cells::iconButton;
 
 QList<LocalFormRowModel> categoryRows(TextController *nameAr, TextController *nameEn, const FocusNodeBank &focus)
 {
-    const TextValidator valid = [](const QString &text) { return validInput(text, 1, 50, QString()); };
+    const TextValidator valid = [](const QString &text) { return validName(text, 1, 50); };
     using B = LocalCustomFormFieldBuilder;
     return {LocalFormRowModel{{B::textField(nameAr, focus.focus1, "39", "category", "40", valid, 1, focus.focus2)}},
             LocalFormRowModel{{B::textField(nameEn, focus.focus2, "41", "category", "42", valid, 1, nullptr)}}};
@@ -168,7 +170,12 @@ QCoro::Task<> savePrinterAndTell(QPointer<LocalViewCategoriesControllerImp> cont
 void LocalCategoriesView::confirmDelete(const QString &id)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+    QString name;
+    for (const CategoriesModel &c : m_controller->shownCategories)
+        if (c.id == id)
+            name = translateDatabase(c.nameAr.value_or(QString()), c.nameEn.value_or(QString()));
+    // The store deletes the department's items, their units and add-ons with it.
+    if (!dialogs || !dialogs->confirm(trKey("14"), ui_texts::departmentDeleteQuestion(name), trKey("16"), trKey("17")))
         return;
     deleteAndTell(m_controller, id);
 }

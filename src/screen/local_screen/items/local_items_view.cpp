@@ -6,6 +6,8 @@
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
+#include "core/functions/translate_database.h"
+#include "widget/general/ui_texts.h"
 #include "widget/general/branch_filter_widget.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/main_layout_frame.h"
@@ -191,7 +193,11 @@ void LocalItemsView::showAddons(const ItemsModel &item)
 void LocalItemsView::confirmDelete(const QString &id, const QString &image)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+    QString name;
+    for (const ItemsModel &item : m_controller->shownItems)
+        if (item.itemsId == id)
+            name = translateDatabase(item.itemsNameAr.value_or(QString()), item.itemsNameEn.value_or(QString()));
+    if (!dialogs || !dialogs->confirm(trKey("14"), ui_texts::deleteQuestion(name), trKey("16"), trKey("17")))
         return;
     items_table::deleteAndTell(m_controller, id, image);
 }

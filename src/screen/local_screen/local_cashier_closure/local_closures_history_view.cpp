@@ -285,7 +285,8 @@ void LocalClosuresHistoryView::chooseDate(bool from)
 {
     const std::optional<QDate> current = from ? m_controller->fromDate : m_controller->toDate;
     if (const std::optional<QDate> day =
-            pickDateInDialog(this, QString(), QDate(2000, 1, 1), QDate(2100, 1, 1), current.value_or(QDate::currentDate())))
+            pickDateInDialog(this, trKey(from ? "1313" : "1315"), QDate(2000, 1, 1), QDate(2100, 1, 1),
+                             current.value_or(QDate::currentDate())))
         pickDate(from, day);
 }
 

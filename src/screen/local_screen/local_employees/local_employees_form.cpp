@@ -236,6 +236,13 @@ QWidget *LocalEmployeesForm::dateCell(bool hireDate)
     });
     v->addWidget(button);
     (hireDate ? m_hireDate : m_birthDate) = button;
+    // The caption, the spoken name and the date follow a language switch, as the picker does.
+    connect(&Translator::instance(), &Translator::languageChanged, button, [this, label, button, hireDate] {
+        label->setText(trKey(hireDate ? "808" : "801"));
+        button->setAccessibleName(trKey(hireDate ? "808" : "801"));
+        if (m_controller)
+            button->setText(hireDate ? m_controller->getHireDateText() : m_controller->getBirthDateText());
+    });
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return w;
 }

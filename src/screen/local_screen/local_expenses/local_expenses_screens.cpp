@@ -12,6 +12,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
+#include "widget/general/ui_texts.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/custom_table_view_screen.h"
@@ -350,10 +351,10 @@ TableCell LocalExpensesView::invoiceCell(const ExpensesModel &e)
     return TableCell{{button}};
 }
 
-void LocalExpensesView::confirmDelete(const QString &id)
+void LocalExpensesView::confirmDelete(const QString &id, const QString &title)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("34"), trKey("141")))
+    if (!dialogs || !dialogs->confirm(trKey("14"), ui_texts::deleteQuestion(title), trKey("34"), trKey("141")))
         return;
     m_controller->deleteExpense(id);
 }
@@ -424,7 +425,9 @@ void LocalExpensesView::rebuild()
                         table_cells::actions({table_cells::action(QStringLiteral("edit"), kit_style::kAccentBlue, trKey("32"),
                                                                   [c, e] { c->goToEditExpense(e); })}),
                         table_cells::actions({table_cells::action(QStringLiteral("delete"), kit_style::kRed, trKey("34"),
-                                                                  [this, id] { confirmDelete(id); })})};
+                                                                  [this, id, title = text(e.expenseTitle)] {
+                                                                      confirmDelete(id, title);
+                                                                  })})};
     });
 }
 

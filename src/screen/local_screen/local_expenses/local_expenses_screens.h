@@ -41,7 +41,7 @@ public:
     LocalViewExpensesControllerImp *controller() const { return m_controller; }
     CustomTableViewScreen *tableScreen() const { return m_table; }
     QLabel *totalLabel() const { return m_total; }
-    void confirmDelete(const QString &id);
+    void confirmDelete(const QString &id, const QString &title = {});
     void shownAgain() override;
     // The stored invoice: a PDF in the system's viewer, a picture in a dialog.
     void showInvoice(const ExpensesModel &expense);

@@ -228,7 +228,11 @@ void LocalManagersView::rebuild()
 void LocalManagersView::confirmDelete(const QString &id)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+    QString name;
+    for (const ManagersModel &m : m_controller->shownManagers)
+        if (m.id.value_or(QString()) == id)
+            name = shownPersonName(m.name.value_or(QString()));
+    if (!dialogs || !dialogs->confirm(trKey("14"), ui_texts::deleteQuestion(name), trKey("16"), trKey("17")))
         return;
     m_controller->deleteManagers(id);
 }

@@ -251,7 +251,11 @@ void LocalPartyListView::rebuild()
 void LocalPartyListView::confirmDelete(const QString &id)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")))
+    QString name;
+    for (const PartyRow &row : m_controller->rows())
+        if (row.id == id)
+            name = row.name;
+    if (!dialogs || !dialogs->confirm(trKey("14"), ui_texts::deleteQuestion(name), trKey("16"), trKey("17")))
         return;
     m_controller->deleteParty(id);
 }
