@@ -102,11 +102,18 @@ int main(int argc, char **argv)
     const auto opening = std::chrono::steady_clock::now();
     auto *screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
     const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
-    while (screen->readingCatalogue())
+    double firstRows = -1;
+    while (screen->readingCatalogue()) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (firstRows < 0 && !screen->shownItems().empty())
+            firstRows = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
+    }
     const double listed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
-    std::printf("items in the sales screen's list: %zu, in after %.1f ms (interface thread held %.1f ms)\n",
-                screen->allItems().size(), listed, held);
+    if (firstRows < 0)
+        firstRows = listed;
+    std::printf("items in the sales screen's list: %zu, first rows shown after %.1f ms, all in after %.1f ms "
+                "(interface thread held %.1f ms)\n",
+                screen->allItems().size(), firstRows, listed, held);
 
     LocalCustomSalesInvoiceCartBarcodeMode mode;
     mode.resize(1000, 700);
