@@ -2,7 +2,8 @@
 // doing the same work on the same file: "sqlite3 DB .backup" for the plain copy, and
 // gzip piped into "openssl enc" (AES-256, PBKDF2) for the protected one. Prints the
 // best of two runs of each and the ratios. The database is kept in the folder given
-// as the first argument (default /tmp/morvith_backup_bench) and reused by later runs.
+// as the first argument (default: backup_bench in the folder MORVITH_BENCH_DIR names, else
+// /tmp/morvith_backup_bench) and reused by later runs.
 #include "backup/backup_manager.h"
 #include "backup/backup_security_service.h"
 #include "core/services/my_services.h"
@@ -114,7 +115,10 @@ void removeBackups()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/morvith_backup_bench");
+    const QString benchDir = qEnvironmentVariable("MORVITH_BENCH_DIR");
+    const QString root = argc > 1             ? QString::fromLocal8Bit(argv[1])
+                         : benchDir.isEmpty() ? QStringLiteral("/tmp/morvith_backup_bench")
+                                              : benchDir + QStringLiteral("/backup_bench");
     QDir().mkpath(root);
     qputenv("LOCALAPPDATA", (root + QStringLiteral("/local")).toLocal8Bit());
     qputenv("USERPROFILE", (root + QStringLiteral("/profile")).toLocal8Bit());

@@ -3,9 +3,14 @@
 // times (or [rounds]), the memory printed after each round, with what the allocator still
 // keeps and what the heap really holds. A walk that keeps what it left behind grows round
 // after round; a sound one levels off after the first round (fonts, pictures, caches).
+// The station's own file (its e-invoicing records) is opened as the application opens it,
+// so every screen reads what it reads in use; a failure a screen writes on the console is
+// counted, and the run fails when there is one, since that screen was not measured.
 // Arguments: [rounds] [ms per screen] [part of the route names to walk].
 #include "core/constant/link_api.h"
 #include "core/localization/my_translation.h"
+#include "core/services/sqlite_service.h"
+#include "platform/console.h"
 #include "platform/memory_arenas.h"
 #include "platform/translator.h"
 #include "platform/ui/router.h"
@@ -80,6 +85,15 @@ int main(int argc, char **argv)
     const QString only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();   // screens whose route holds this
 
     TestEnv env;
+    // As at the application's start: the engine first, the station's file when first asked for.
+    SqliteService::initializeFfi();
+    int failures = 0;
+    console::setSink([&failures](const QString &line) {
+        if (line.contains(QStringLiteral("❌"))) {
+            ++failures;
+            std::fprintf(stderr, "%s\n", qPrintable(line.section(QLatin1Char('\n'), 0, 0)));
+        }
+    });
     LoopbackServer server;
     // Every endpoint answers an empty success; the user is an administrator of branch 3.
     server.setDefaultReply({.body = R"({"status":"success","data":[]})"});
@@ -112,6 +126,13 @@ int main(int argc, char **argv)
     for (const char *path : {"/api/items/viewitems.php", "/api/sales_invoice/viewallinvoiceitems.php",
                              "/api/purchases_invoice/viewallinvoiceitems.php"})
         server.reply(QString::fromLatin1(path), {.body = items});
+    // The invoice a list shows first is read whole, lines and all.
+    const QByteArray invoice = R"({"status":"success","data":{"id":1,"branch_id":"3","customer_name":"Customer 1",)"
+                               R"("created_at":"2026-03-02T09:00:00","selected_payment_method":"cash","final_amount":"6.50",)"
+                               R"("total_amount":"6.50","details":[{"id":1,"invoice_id":1,"product_name":"Item 1",)"
+                               R"("quantity":2,"unit_price":"3.25","total_price":"6.50","unit":"Piece"}]}})";
+    for (const char *path : {"/api/sales_invoice/get_invoice_details.php", "/api/purchases_invoice/get_invoice_details.php"})
+        server.reply(QString::fromLatin1(path), {.body = invoice});
     connectToLoopback(server);
     SettingsStore &store = env.store();
     store.setString(QStringLiteral("mode"), QStringLiteral("online"));
@@ -161,5 +182,10 @@ int main(int argc, char **argv)
     std::printf("growth of what is held after the first round: %.1f MB\n", previous - first);
     Router::instance().clearPages();
     settle(50);
-    return 0;
+    SqliteService::workerPool().waitForDone();
+    SqliteService::close();
+    std::printf("the station's e-invoicing file %s\n", QFile::exists(SqliteService::databasePath()) ? "was read" : "was never opened");
+    std::printf("failures told on the console: %d%s\n", failures, failures ? " (those screens were not measured whole)" : "");
+    console::setSink(nullptr);
+    return failures ? 1 : 0;
 }

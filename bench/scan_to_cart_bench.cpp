@@ -1,6 +1,6 @@
 // From the last key of a barcode scan (its Enter) to the cart line being painted, on the
 // catalogue of the year of shop_year.h (10,000 items, each under its own barcode, with
-// two units).
+// two units), scanning only the items with the pieces for a whole sale in stock.
 //
 // Two measures, each the median over many scans of random barcodes:
 // - the window: the fixed-price barcode cart on screen (offscreen platform), the code's
@@ -42,11 +42,18 @@ namespace {
 constexpr int kScans = 2000;
 constexpr int kLinesPerSale = 30;
 
-std::vector<std::string> barcodes()
+// The barcodes of the items with a piece's stock for a whole sale: the cart rightly
+// refuses a piece more than the stock (the generated shop has items with none), and a
+// refused scan adds no line to time.
+std::vector<std::string> barcodes(Database &db)
 {
     std::vector<std::string> codes;
-    for (int i = 1; i <= shop_year::kItems; ++i)
-        codes.push_back(std::to_string(6280000000000LL + i));
+    const SqlRows rows = db.query(QStringLiteral("SELECT i.barcode FROM items i JOIN items_units u ON u.items_id = i.id "
+                                                 "WHERE u.unit_name_ar = 'حبة' AND CAST(u.quantity AS REAL) >= %1 ORDER BY i.id")
+                                      .arg(kLinesPerSale)
+                                      .toStdString());
+    for (const SqlRow &row : rows)
+        codes.push_back(row["barcode"].get<std::string>());
     return codes;
 }
 
@@ -80,7 +87,9 @@ int main(int argc, char **argv)
     shop_year::Shop shop;
     auto &services = *MyServices::find();
     services.store().setBool(QStringLiteral("use_fixed_price"), true);
-    const std::vector<std::string> barcodes = ::barcodes();
+    const std::vector<std::string> barcodes = ::barcodes(shop.db());
+    std::printf("scanned: random barcodes of the %zu items (of %d) with %d pieces or more in stock\n", barcodes.size(),
+                shop_year::kItems, kLinesPerSale);
 
     const bool online = argc > 1 && std::string(argv[1]) == "online";
     if (online)
@@ -93,11 +102,18 @@ int main(int argc, char **argv)
     const auto opening = std::chrono::steady_clock::now();
     auto *screen = Registry::instance().put(std::make_unique<LocalSalesInvoiceAddControllerImp>());
     const double held = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
-    while (screen->readingCatalogue())
+    double firstRows = -1;
+    while (screen->readingCatalogue()) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (firstRows < 0 && !screen->shownItems().empty())
+            firstRows = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
+    }
     const double listed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opening).count();
-    std::printf("items in the sales screen's list: %zu, in after %.1f ms (interface thread held %.1f ms)\n",
-                screen->allItems().size(), listed, held);
+    if (firstRows < 0)
+        firstRows = listed;
+    std::printf("items in the sales screen's list: %zu, first rows shown after %.1f ms, all in after %.1f ms "
+                "(interface thread held %.1f ms)\n",
+                screen->allItems().size(), firstRows, listed, held);
 
     LocalCustomSalesInvoiceCartBarcodeMode mode;
     mode.resize(1000, 700);

@@ -11,8 +11,9 @@
 // The same rows every time (fixed seeds). The rows are written into a file of the
 // schema's version 2, which the application's own upgrade then brings to the current
 // version (as it would an old customer's file), once, next to the bench executables
-// ("shop_<age>_*.db" in the build folder); each bench works on a copy of it in a
-// temporary folder, opened through the application's own connection.
+// ("shop_<age>_*.db" in the build folder) or in the folder MORVITH_BENCH_DIR names; each
+// bench works on a copy of it in a temporary folder there, opened through the
+// application's own connection.
 #include "core/functions/password_hash.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
@@ -461,10 +462,24 @@ inline void upgrade(const QString &path)
     }
 }
 
+// Where the generated files and each run's copy are kept: the folder MORVITH_BENCH_DIR
+// names (made when missing), else the folder of the bench executables.
+inline QString folder()
+{
+    const QString named = qEnvironmentVariable("MORVITH_BENCH_DIR");
+    if (named.isEmpty())
+        return QCoreApplication::applicationDirPath();
+    if (!QDir().mkpath(named)) {
+        std::fprintf(stderr, "MORVITH_BENCH_DIR %s cannot be made\n", qPrintable(named));
+        std::exit(2);
+    }
+    return QDir(named).absolutePath();
+}
+
 // The cached file of that age, written when missing or of an older format.
 inline QString cachedFile(Age age = Age::Year)
 {
-    const QString folder = QCoreApplication::applicationDirPath();
+    const QString folder = shop_year::folder();
     const QString path =
         folder + QStringLiteral("/shop_%1_%2_v%3.db").arg(QLatin1String(ageName(age))).arg(kFormat).arg(local_schema::kVersion);
     if (!QFile::exists(path)) {
@@ -507,9 +522,13 @@ inline Age ageFromArguments(int &argc, char **argv, Age fallback = Age::Year)
 // application's services over it.
 class Shop {
 public:
-    explicit Shop(Age age = Age::Year)
+    explicit Shop(Age age = Age::Year) : m_dir(folder() + QStringLiteral("/run-XXXXXX"))
     {
         const QString source = cachedFile(age);
+        if (!m_dir.isValid()) {
+            std::fprintf(stderr, "no folder for this run's copy in %s\n", qPrintable(folder()));
+            std::exit(2);
+        }
         qputenv("LOCALAPPDATA", m_dir.path().toUtf8());
         console::setSink([](const QString &) {});
         PasswordHash::setIterations(1000);

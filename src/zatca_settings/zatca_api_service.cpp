@@ -4,6 +4,8 @@
 #include "core/functions/mask_secrets.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "platform/console.h"
+#include "platform/translator.h"
 #include "zatca_settings/zatca_crypto.h"
 #include "zatca_settings/zatca_station.h"
 
@@ -18,6 +20,7 @@
 #include <QCoro/QCoroNetworkReply>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include <utility>
@@ -78,37 +81,69 @@ struct Transfer {
     }
 };
 
-// One request with a whole-call time limit; answers the status and the body text, or
-// throws ZatcaError when no HTTP answer came (network failure, time-out).
+bool inEnglish()
+{
+    return Translator::instance().language() == QLatin1String("en");
+}
+
+QString noAnswerText(std::chrono::milliseconds timeout)
+{
+    const QString seconds = QString::number(double(timeout.count()) / 1000.0);
+    return inEnglish() ? QStringLiteral("The gateway did not answer within %1 seconds").arg(seconds)
+                       : QStringLiteral("لم ترد البوابة خلال %1 ثانية").arg(seconds);
+}
+
+QString unreachableText()
+{
+    return inEnglish() ? QStringLiteral("The authority's gateway could not be reached. Check the internet connection and "
+                                        "the gateway's address")
+                       : QStringLiteral("تعذر الوصول إلى بوابة الهيئة. تحقق من الاتصال بالإنترنت ومن عنوان البوابة");
+}
+
+// One request with a whole-call time limit, which also bounds the connection; answers the
+// status and the body text, or throws ZatcaError, in the interface's language, when no
+// HTTP answer came (network failure, time-out).
 QCoro::Task<GatewayReply> send(QByteArray verb, QString url, Headers headers, QByteArray body,
                                std::chrono::milliseconds timeout)
 {
     QNetworkRequest request{QUrl(url)};
     // A redirect could carry the credentials elsewhere; the gateway does not redirect.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // The client's own limit as well, should the timer below not get its turn.
+    request.setTransferTimeout(int(timeout.count()));
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
     Transfer transfer;
     transfer.reply = verb == "GET" ? transfer.manager->get(request) : transfer.manager->post(request, body);
     QPointer<QNetworkReply> reply = transfer.reply;
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, transfer.reply, [reply, &timedOut] {
-        timedOut = true;
-        if (reply)
-            reply->abort();
+    // Shared with the timer's slot, which may run after this frame is gone.
+    auto timedOut = std::make_shared<bool>(false);
+    auto *timer = new QTimer(transfer.reply);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, transfer.reply, [reply, timedOut] {
+        *timedOut = true;
+        // Aborted from the event loop's next turn: the reply's finished signal resumes
+        // this coroutine, which must not end inside the timer's own signal.
+        QTimer::singleShot(0, reply, [reply] {
+            if (reply && reply->isRunning())
+                reply->abort();
+        });
     });
-    timer.start(timeout);
+    timer->start(timeout);
     co_await transfer.reply;
-    timer.stop();
+    timer->stop();
 
-    if (timedOut)
-        throw ZatcaError(QStringLiteral("لم ترد البوابة خلال %1 ثانية").arg(double(timeout.count()) / 1000.0));
+    if (!reply)
+        throw ZatcaError(unreachableText());
+    if (*timedOut || reply->error() == QNetworkReply::OperationCanceledError
+        || reply->error() == QNetworkReply::TimeoutError)
+        throw ZatcaError(noAnswerText(timeout));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw ZatcaError(reply->errorString());
+    if (!status.isValid()) {
+        console::line(QStringLiteral("e-invoicing gateway ") + url + QStringLiteral(": ") + reply->errorString());
+        throw ZatcaError(unreachableText());
+    }
     GatewayReply answer;
     answer.status = status.toInt();
     const QByteArray bytes = reply->readAll();

@@ -1,5 +1,6 @@
 #include "support/temp_database.h"
 #include "support/zatca_fake_gateway.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_api_service.h"
 #include "zatca_settings/zatca_credentials.h"
 #include "zatca_settings/zatca_station.h"
@@ -10,8 +11,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -172,6 +180,83 @@ TEST_F(ZatcaGateway, ReachableOnlyFor200Or401WithinTheLimit)
     t.store().setString(ZatcaAPIService::kHostKey, ZatcaFakeGateway::closedHost());
     EXPECT_FALSE(QCoro::waitFor(api.testConnection(settings)));
     EXPECT_EQ(t.count("zatca_logs"), 0);
+}
+
+// A loopback port whose connections the kernel takes but nobody ever reads: a gateway
+// that hangs before its first byte.
+class SilentPort {
+public:
+    SilentPort()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(m_socket, 16);
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentPort() { ::close(m_socket); }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+
+private:
+    int m_socket = -1;
+    quint16 m_port = 0;
+};
+
+// Every call to a gateway that never answers, or that nobody listens for, ends within
+// its limit and says why in the screen's language.
+TEST_F(ZatcaGateway, EveryCallEndsWithinItsLimitAndSaysWhyInTheScreensLanguage)
+{
+    SilentPort silent;
+    const struct {
+        const char *name;
+        QString host;
+        QString arabic, english;
+    } gateways[] = {
+        {"accepts, never answers", silent.host(), QStringLiteral("لم ترد البوابة خلال 0.4 ثانية"),
+         QStringLiteral("The gateway did not answer within 0.4 seconds")},
+        {"closed port", ZatcaFakeGateway::closedHost(),
+         QStringLiteral("تعذر الوصول إلى بوابة الهيئة. تحقق من الاتصال بالإنترنت ومن عنوان البوابة"),
+         QStringLiteral("The authority's gateway could not be reached. Check the internet connection and the gateway's address")},
+    };
+    using Call = std::function<QCoro::Task<Json>()>;
+    const std::pair<const char *, Call> calls[] = {
+        {"compliance certificate", [&] { return api.getComplianceCSID(settings); }},
+        {"production certificate", [&] { return api.getProductionCSID(settings); }},
+        {"report", [&] { return api.reportInvoice("PGE+", "aGFzaA==", settings, "1"); }},
+        {"clearance", [&] { return api.clearInvoice("PGE+", "aGFzaA==", settings, "1"); }},
+        {"compliance check", [&] { return api.checkComplianceInvoice("PGE+", "aGFzaA==", settings, "1"); }},
+        {"signed document", [&]() -> QCoro::Task<Json> {
+             co_await api.sendInvoice(false, "PGE+", "aGFzaA==", settings, "1");
+             co_return Json();
+         }},
+    };
+    for (const auto &g : gateways) {
+        t.store().setString(ZatcaAPIService::kHostKey, g.host);
+        for (const char *language : {"ar", "en"}) {
+            ZatcaScopedTexts texts{QString::fromLatin1(language)};
+            const QString expected = QLatin1String(language) == QLatin1String("en") ? g.english : g.arabic;
+            for (const auto &[what, call] : calls) {
+                // Run without waiting on it: a call that never ends fails the check, not the run.
+                auto told = std::make_shared<std::optional<QString>>();
+                [](Call call, std::shared_ptr<std::optional<QString>> told) -> QCoro::Task<> {
+                    *told = co_await caught(std::move(call));
+                }(call, told);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return told->has_value(); }, 5000)) << g.name << ", " << what;
+                if (told->has_value())
+                    EXPECT_EQ(**told, QStringLiteral("Exception: ") + expected) << g.name << ", " << language << ", " << what;
+            }
+            auto reachable = std::make_shared<std::optional<bool>>();
+            [](ZatcaAPIService &api, ZatcaSettings settings, std::shared_ptr<std::optional<bool>> out) -> QCoro::Task<> {
+                *out = co_await api.testConnection(settings);
+            }(api, settings, reachable);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return reachable->has_value(); }, 5000)) << g.name << ", connection test";
+            EXPECT_FALSE(reachable->value_or(true)) << g.name;
+        }
+    }
 }
 
 TEST_F(ZatcaGateway, ReportOutcomesLeaveTheirLogRows)

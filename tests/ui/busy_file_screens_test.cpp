@@ -126,6 +126,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -1503,6 +1504,78 @@ TEST(BusyFileScreens, AReportThatCouldNotBeReadShowsNoFiguresAndReadsAgain)
             PrintService::install(nullptr);
             Clock::install(nullptr);
         }
+    }
+}
+
+namespace {
+
+// The views the report group of the screen holds so far.
+int drawnReportViews(FinancialReportsBody *body)
+{
+    QWidget *group = body->groupBody();
+    QWidget *column = group ? group->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    return column ? int(column->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size()) : 0;
+}
+
+} // namespace
+
+// The reports screen opened while another program holds the file gives the window back at
+// once: its period bar and loading layer show, and its report views come one per turn of
+// the event loop, which goes on answering in between; both modes draw the same way.
+TEST(BusyFileScreens, TheReportsScreenOpensAtOnceAndDrawsItsViewsInTurnsWhileTheFileIsHeld)
+{
+    for (const bool online : {false, true}) {
+        SCOPED_TRACE(online ? "Online" : "Local");
+        screen_test::ScreenShop shop(QStringLiteral("en"));
+        LoopbackServer server;
+        if (online) {
+            connectToLoopback(server);
+            shop.t.store().setString("id", "12");
+            shop.t.store().setString("selected_branch_id", "2");
+            server.reply("/api/managers/viewmanagers.php",
+                         online_test::ok(R"([{"id":12,"name":"Amina","user_type":"admin","branch_id":2}])"));
+            server.reply("/api/branches/viewbranches.php",
+                         online_test::ok(R"([{"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"}])"));
+            for (const auto &[key, file] : online_reports_fixture::kReportFiles)
+                server.reply(online_reports_fixture::pathOf(file),
+                             {200, online_reports_fixture::success(online_reports_fixture::kReplies.at(QString::fromLatin1(key)))});
+        }
+        auto held = std::make_unique<HeldFile>(shop.t.file());
+        std::unique_ptr<QWidget> screen;
+        LocalFinancialReportsControllerImp *c = nullptr;
+        FinancialReportsBody *body = nullptr;
+        if (online) {
+            auto *view = new OnlineFinancialReportsView;
+            screen.reset(view);
+            c = view->controller();
+            body = view->body();
+        } else {
+            auto *view = new LocalFinancialReportsView;
+            screen.reset(view);
+            c = view->controller();
+            body = view->body();
+        }
+        screen->resize(1280, 900);
+        screen->show();
+        const int atOpening = drawnReportViews(body);
+        EXPECT_TRUE(body->updateButton()->isVisibleTo(screen.get()));
+        EXPECT_LE(atOpening, 1);
+
+        int turns = 0;
+        QTimer beat;
+        beat.setInterval(0);
+        QObject::connect(&beat, &QTimer::timeout, [&turns] { ++turns; });
+        beat.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drawnReportViews(body) == 7 && !body->groupBuilding(); }, 10000));
+        EXPECT_GE(turns, 7 - atOpening);
+        beat.stop();
+
+        held.reset();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->statusRequest != StatusRequest::loading && !body->groupBuilding(); },
+                                    30000));
+        screen.reset();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

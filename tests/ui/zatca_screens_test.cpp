@@ -345,6 +345,38 @@ TEST_F(ZatcaActivated, AClosedScreenShowsNothingWhenTheGatewayAnswersLate)
     EXPECT_TRUE(dialogs.snacks.empty());
 }
 
+// The certificate asked of a gateway that never answers, or that is not there, ends and
+// says why in the screen's language.
+TEST_F(ZatcaScreens, ACertificateAskedOfASilentOrMissingGatewayEndsAndSaysWhyInTheScreensLanguage)
+{
+    const struct {
+        const char *language;
+        QString silent, missing;
+    } cases[] = {
+        {"en", "❌ Error / CSID Obtainment Failed : The gateway did not answer within 0.3 seconds",
+         "❌ Error / CSID Obtainment Failed : The authority's gateway could not be reached. "
+         "Check the internet connection and the gateway's address"},
+        {"ar", "❌ خطأ / فشل الحصول على CSID : لم ترد البوابة خلال 0.3 ثانية",
+         "❌ خطأ / فشل الحصول على CSID : تعذر الوصول إلى بوابة الهيئة. تحقق من الاتصال بالإنترنت ومن "
+         "عنوان البوابة"},
+    };
+    gateway.setDefaultReply({200, "{}", true});
+    for (const auto &c : cases) {
+        ZatcaScopedTexts texts{QString::fromLatin1(c.language)};
+        ZatcaSettingsScreen screen;
+        opened(screen);
+        screen.setGatewayTimeouts(300ms, 300ms);
+        find<QLineEdit>(&screen, "zatcaOtp")->setText("123456");
+        t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        act(screen, "zatcaGetCsid");
+        EXPECT_EQ(snackTexts(), QStringList{c.silent}) << c.language;
+        t.store().setString(ZatcaAPIService::kHostKey, ZatcaFakeGateway::closedHost());
+        act(screen, "zatcaGetCsid");
+        EXPECT_EQ(snackTexts(), QStringList{c.missing}) << c.language;
+        EXPECT_FALSE(screen.isBusy());
+    }
+}
+
 TEST_F(ZatcaScreens, LogScreenCountsFiltersAndExpands)
 {
     auto waitLoaded = [](ZatcaLogsScreen &screen) {

@@ -30,6 +30,7 @@
 
 #include <iterator>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -296,7 +297,9 @@ void FinancialReportsBody::refresh()
     // while the next load runs: the group is drawn once, when the last report is in.
     const int groupIndex = m_source.groupIndex();
     if (groupIndex != m_builtGroup || m_source.topItemsLimit() != m_builtLimit) {
-        rebuildGroup(false);
+        // The first drawing, as the screen opens, goes in turns too: the window shows at
+        // once and the views follow.
+        rebuildGroup(!std::exchange(m_drawnOnce, true));
         return;
     }
     if (!loading && !m_rebuildQueued) {
@@ -482,12 +485,16 @@ void FinancialReportsBody::placeBar()
     // Measured from the body, whose width the window sets: the bar's own width follows
     // what it holds and would keep a wide row wide.
     // One row needs at least its controls' own widths, which in some languages pass 800.
-    const int available = width() - 24 - 32;
-    int needed = 10 * 5 + m_chooserBox->sizeHint().width() + m_start->minimumWidth() + m_end->minimumWidth()
-        + m_update->sizeHint().width() + m_print->width();
-    for (const auto &[name, b] : m_periods)
-        needed += b->sizeHint().width() + 8;
-    const bool oneRow = available >= std::max(kOneRowWidth, needed) || !isVisible();
+    // A hidden bar is one row; its controls' widths are worked out once it shows.
+    bool oneRow = true;
+    if (isVisible()) {
+        const int available = width() - 24 - 32;
+        int needed = 10 * 5 + m_chooserBox->sizeHint().width() + m_start->minimumWidth() + m_end->minimumWidth()
+            + m_update->sizeHint().width() + m_print->width();
+        for (const auto &[name, b] : m_periods)
+            needed += b->sizeHint().width() + 8;
+        oneRow = available >= std::max(kOneRowWidth, needed);
+    }
     if (m_barPlaced && oneRow == m_oneRow)
         return;
     m_barPlaced = true;

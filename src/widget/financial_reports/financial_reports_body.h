@@ -111,6 +111,7 @@ private:
     bool m_updatingAll = false;
     bool m_sawLastLoad = false;
     bool m_rebuildQueued = false;
+    bool m_drawnOnce = false;
     int m_buildGeneration = 0;
     bool m_partsLeft = false;
     bool m_layerShown = false;

@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,4 +158,39 @@ TEST_F(SalesPicker, AddonsGoToTheCartInTheOrderTheyWereChosen)
     EXPECT_DOUBLE_EQ(list[0].addonsPrice, 1.5);
     EXPECT_FALSE(list[0].id.has_value());
     EXPECT_EQ(list[1].addonsName, "صوص");
+}
+
+// A year's catalogue takes a while to read whole: the screen shows its first rows as soon
+// as they are read, and the rest, with the barcodes, once the whole catalogue is in.
+TEST(SalesPickerFirstRows, TheFirstRowsShowBeforeTheWholeCatalogueIsIn)
+{
+    TempDatabase db;
+    const qint64 category = db.addCategory("مشروبات", "Drinks");
+    const int count = LocalSalesInvoiceAddControllerImp::kFirstRows + 20;
+    QStringList all;
+    for (int i = 1; i <= count; ++i)
+        all << QString::number(db.addItem(category, QStringLiteral("صنف %1").arg(i), QStringLiteral("Item %1").arg(i),
+                                          QString::number(6280000000000LL + i)));
+    auto made = std::make_unique<LocalSalesInvoiceAddControllerImp>();
+    LocalSalesInvoiceAddControllerImp *picker = made.get();
+    // What the screen is told at each change: the rows it shows, whether the catalogue is in.
+    struct Seen {
+        QStringList shown;
+        bool reading;
+        StatusRequest status;
+    };
+    std::vector<Seen> seen;
+    QObject::connect(picker, &Controller::updated, [&seen, picker] {
+        seen.push_back({ids(picker->shownItems()), picker->readingCatalogue(), picker->statusRequest()});
+    });
+    auto *kept = Registry::instance().put(std::move(made));
+    ASSERT_TRUE(first_read::wait(*kept));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return kept->statusRequest() != StatusRequest::loading; }, 10000));
+    const auto early = std::find_if(seen.begin(), seen.end(), [](const Seen &s) { return s.reading && !s.shown.isEmpty(); });
+    ASSERT_NE(early, seen.end());
+    EXPECT_EQ(early->shown, all.mid(0, LocalSalesInvoiceAddControllerImp::kFirstRows));
+    EXPECT_EQ(early->status, StatusRequest::success);
+    EXPECT_EQ(ids(kept->shownItems()), all);
+    EXPECT_NE(kept->itemByBarcode(QString::number(6280000000000LL + count)), nullptr);
+    Registry::instance().remove<LocalSalesInvoiceAddControllerImp>();
 }

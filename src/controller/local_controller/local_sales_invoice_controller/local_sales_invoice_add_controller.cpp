@@ -100,6 +100,38 @@ struct CatalogueRead {
 
 } // namespace
 
+namespace {
+
+// The catalogue's rows in id order, the first `limit` of them when given, turned into
+// records on the database worker.
+std::shared_ptr<CatalogueRead> readCatalogue(std::optional<int> limit)
+{
+    auto answer = std::make_shared<CatalogueRead>();
+    try {
+        const Json reply = limit ? LocalSalesInvoiceData().getFirstItems(*limit) : LocalSalesInvoiceData().getItemsView();
+        if (reply.value("status", "") != "success") {
+            answer->status = StatusRequest::serverFailure;
+            return answer;
+        }
+        const auto it = reply.find("data");
+        if (it == reply.end() || !it->is_array()) {
+            answer->status = StatusRequest::failure;
+            answer->items.emplace();
+            return answer;
+        }
+        std::vector<ItemsModel> items;
+        items.reserve(it->size());
+        for (const Json &row : *it)
+            items.push_back(ItemsModel::fromJson(row));
+        answer->items = std::move(items);
+    } catch (const std::exception &) {
+        answer->status = StatusRequest::serverFailure;
+    }
+    return answer;
+}
+
+} // namespace
+
 QCoro::Task<> LocalSalesInvoiceAddControllerImp::readAllItems()
 {
     QPointer<LocalSalesInvoiceAddControllerImp> alive(this);
@@ -107,31 +139,21 @@ QCoro::Task<> LocalSalesInvoiceAddControllerImp::readAllItems()
     const quint64 shown = ++m_shownList;
     m_readingCatalogue = true;
     // Ten thousand items of a year's shop: read and turned into records off the
-    // interface thread.
-    QFuture<std::shared_ptr<CatalogueRead>> reading = SqliteService::run([] {
-        auto answer = std::make_shared<CatalogueRead>();
-        try {
-            const Json reply = LocalSalesInvoiceData().getItemsView();
-            if (reply.value("status", "") != "success") {
-                answer->status = StatusRequest::serverFailure;
-                return answer;
-            }
-            const auto it = reply.find("data");
-            if (it == reply.end() || !it->is_array()) {
-                answer->status = StatusRequest::failure;
-                answer->items.emplace();
-                return answer;
-            }
-            std::vector<ItemsModel> items;
-            items.reserve(it->size());
-            for (const Json &row : *it)
-                items.push_back(ItemsModel::fromJson(row));
-            answer->items = std::move(items);
-        } catch (const std::exception &) {
-            answer->status = StatusRequest::serverFailure;
-        }
-        return answer;
-    });
+    // interface thread, the first screenful first so that the list shows at once.
+    QFuture<std::shared_ptr<CatalogueRead>> first = SqliteService::run([] { return readCatalogue(kFirstRows); });
+    QFuture<std::shared_ptr<CatalogueRead>> reading = SqliteService::run([] { return readCatalogue(std::nullopt); });
+    const std::shared_ptr<CatalogueRead> firstRows = co_await first;
+    if (!alive || read != m_catalogueRead)
+        co_return;
+    // Shown only while nothing narrows the list; the whole catalogue replaces them.
+    bool showedFirst = false;
+    if (shown == m_shownList && m_readingCatalogue && m_searchQuery.isEmpty() && firstRows->items
+        && firstRows->status == StatusRequest::success && !firstRows->items->empty()) {
+        m_shownItems = std::move(*firstRows->items);
+        m_statusRequest = StatusRequest::success;
+        showedFirst = true;
+        update();
+    }
     std::shared_ptr<CatalogueRead> answer = co_await reading;
     if (!alive || read != m_catalogueRead)
         co_return;
@@ -142,6 +164,8 @@ QCoro::Task<> LocalSalesInvoiceAddControllerImp::readAllItems()
         rebuildBarcodeIndex();
         if (showsIt)
             filterData();
+    } else if (showsIt && showedFirst) {
+        m_shownItems.clear();   // a part of a catalogue that could not be read is not shown
     }
     if (showsIt)
         m_statusRequest = answer->status;

@@ -73,6 +73,10 @@ public:
     explicit LocalSalesInvoiceAddControllerImp(QObject *parent = nullptr);
     ~LocalSalesInvoiceAddControllerImp() override;
 
+    // The rows of the catalogue shown first, more than a screen holds, while the whole
+    // catalogue is still being read.
+    static constexpr int kFirstRows = 120;
+
     void onInit() override;
 
     void getCategories() override;

@@ -214,6 +214,19 @@ Json LocalSalesInvoiceData::getItemsView()
     }
 }
 
+Json LocalSalesInvoiceData::getFirstItems(int count)
+{
+    try {
+        Json data = Json::array();
+        for (SqlRow &row : SqliteService::db().query(std::string(kLocalItemRowsSelect) + " ORDER BY items.id LIMIT ?",
+                                                     {count}))
+            data.push_back(std::move(row));
+        return Json{{"status", "success"}, {"data", std::move(data)}};
+    } catch (const std::exception &e) {
+        return failure("710", e);
+    }
+}
+
 Json LocalSalesInvoiceData::getCategories()
 {
     try {

@@ -57,6 +57,8 @@ public:
     qint64 countInvoices(const InvoiceListFilter &filter);
     // {"status": "success", "data": [item rows]} (see local_item_rows.h).
     Json getItemsView();
+    // The first `count` rows of getItemsView().
+    Json getFirstItems(int count);
     // {"status": "success", "categories": [categories rows]}.
     Json getCategories();
 
