@@ -162,7 +162,7 @@ QString heldNotice()
         {kPurchaseInvoiceLine, "تعديل سطر في فاتورة مشتريات: راجع الفاتورة في قائمة فواتير المشتريات.",
          "A change of a purchase invoice's lines: check the invoice in the purchase invoices list."},
     };
-    const QHash<QString, QString> byKind = held();
+    const HeldRecords byKind = held();
     QString notice = trKey(kHeldNoticeKey);
     for (const Words &w : words)
         if (byKind.contains(QString::fromLatin1(w.kind)))
