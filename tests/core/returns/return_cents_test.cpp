@@ -54,6 +54,9 @@ const Return kReturns[] = {
      {1}, {"10.41"}, "10.41", "0.00", "0.00", "10.41", false},
     {"a sale whose VAT came to nothing", {{1, 0.03, "0.03"}}, 15, "0", "0.03",
      {1}, {"0.03"}, "0.03", "0.00", "0.00", "0.03", true},
+    // 23.23 with VAT 26.7145: 26.71. The two pieces back are 19.98 with their VAT of 2.997.
+    {"two pieces of a sale without a discount", {{2, 9.99, "19.98"}, {1, 3.25, "3.25"}}, 15, "3.48", "26.71",
+     {2, 0}, {"19.98"}, "19.98", "0.00", "3.00", "22.98", true},
     // 18.73 × 2 / 7 = 5.35143; 5.35 × 24.52 / 22.44 = 5.8459: 5.85, 5.09 taxable.
     {"two of seven at a three-decimal price, 5 % off",
      {{7, 2.675, "18.73"}, {3, 1.235, "3.71"}}, 15, "3.20", "24.52",
@@ -101,6 +104,8 @@ protected:
             EXPECT_TRUE(text.contains(QLatin1String(figure))) << figure << "\n" << text;
         if (QLatin1String(r.discount) != QLatin1String("0.00"))
             EXPECT_TRUE(text.contains(QLatin1String(r.discount))) << r.discount << "\n" << text;
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("Discount"))) << text;
         if (taxed) {
             EXPECT_TRUE(text.contains(QLatin1String(r.vat))) << r.vat << "\n" << text;
             const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(pdf));

@@ -342,10 +342,22 @@ ReturnAmounts LocalReturnsInvoiceAddController::returnAmounts() const
     if (!m_returnedInvoice)
         return {};
     const ReturnedInvoice &i = *m_returnedInvoice;
-    const bool taxed = i.taxAmount != 0;
-    const double lines = calculateReturnTotal();
-    return return_amounts::fromNet(lines, i.taxPercent, taxed,
-                                   return_totals::paidFor(lines, i.totalAmount, i.finalAmount, i.taxPercent, taxed));
+    const return_totals::Charged c = return_totals::charged(
+        {i.totalAmount, i.taxPercent, i.taxAmount != 0, i.taxAmount, i.finalAmount}, calculateReturnTotal(), i.returned,
+        takesWhatRemains());
+    return {c.lines, c.tax, c.discount, c.net};
+}
+
+bool LocalReturnsInvoiceAddController::takesWhatRemains() const
+{
+    if (m_invoiceItems.empty())
+        return false;
+    for (const ReturnedInvoiceLine &line : m_invoiceItems) {
+        const ReturnPick *pick = pickOf(line.id);
+        if (line.quantity - line.returnedBefore > 1e-9 && (!pick || pick->quantity + 1e-9 < line.quantity - line.returnedBefore))
+            return false;
+    }
+    return true;
 }
 
 void LocalReturnsInvoiceAddController::toggleBarcodeListener()

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/class/crud.h"
 #include "core/class/write_result.h"
+#include "core/functions/return_totals.h"
 #include "data/data_source/remote/return_form.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -34,6 +35,8 @@ struct ReturnedInvoice {
     double taxAmount = 0;
     double discountAmount = 0;
     double finalAmount = 0;
+    // What its earlier returns took back.
+    return_totals::Taken returned;
 };
 
 struct ReturnedInvoiceLine {
@@ -44,6 +47,7 @@ struct ReturnedInvoiceLine {
     double quantity = 0;
     double unitPrice = 0;
     double totalPrice = 0;   // the line with its add-ons
+    double returnedBefore = 0;   // pieces its earlier returns took back
 
     // The value of `returned` pieces: their share of the line, add-ons included, to the cent.
     double valueOf(double returned) const;
@@ -118,6 +122,8 @@ public:
     double calculateReturnTotal() const;
     // Tax, discount share and net of the picked lines: what was paid for them.
     ReturnAmounts returnAmounts() const;
+    // Every piece of the invoice not yet returned is picked: the return takes what remains.
+    bool takesWhatRemains() const;
     void toggleBarcodeListener();
     void setBarcodeListenerActive(bool on);
 
