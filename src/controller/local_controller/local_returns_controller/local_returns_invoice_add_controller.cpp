@@ -20,6 +20,7 @@
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
+#include "zatca_settings/zatca_invoice_document.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -634,12 +635,28 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
     // invoice has none (in Online mode one more request, made only while e-invoicing is on).
     // Read on the database worker; the service itself tells a store that cannot be read.
     QPointer<LocalReturnsInvoiceAddController> alive(this);
-    auto readingActive = SqliteService::runOrNothing([] {
-        const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
-        return settings && settings->isActive;
+    // And the sale's own e-invoice, when it was signed here: a sale not subject to VAT has
+    // credit notes that are not either, whatever rate its record kept.
+    struct Read {
+        bool active = false;
+        bool saleWithoutVat = false;
+    };
+    auto readingActive = SqliteService::runOrNothing([sale = in.originalInvoice] {
+        Read read;
+        ZatcaDatabase store;
+        const std::optional<ZatcaSettings> settings = store.getSettings();
+        read.active = settings && settings->isActive;
+        if (read.active && !sale.isEmpty()) {
+            const SqlRow invoice = store.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), sale);
+            read.saleWithoutVat =
+                !invoice.is_null() && zatca_document::notSubjectToVat(sqlvalue::text(invoice.value("xml", Json(nullptr))));
+        }
+        return read;
     });
-    const std::optional<bool> readActive = co_await readingActive;
-    const bool active = readActive.value_or(false);
+    const std::optional<Read> readActive = co_await readingActive;
+    const bool active = readActive && readActive->active;
+    if (readActive && readActive->saleWithoutVat)
+        in.taxPercent = 0;
     // The screen may go meanwhile: the credit note is still made, with what is known.
     if (alive && active && m_returnedInvoice && m_returnedInvoice->partyAddress.isEmpty()
         && !m_returnedInvoice->partyTaxNumber.isEmpty()) {
