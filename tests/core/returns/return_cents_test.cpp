@@ -59,6 +59,9 @@ const Return kReturns[] = {
     // 23.23 with VAT 26.7145: 26.71. The two pieces back are 19.98 with their VAT of 2.997.
     {"two pieces of a sale without a discount", {{2, 9.99, "19.98"}, {1, 3.25, "3.25"}}, 15, "3.48", "26.71",
      {2, 0}, {"19.98"}, "19.98", "0.00", "3.00", "22.98", true},
+    // 0.01 % of 115.00 is one cent: the sale's discount comes back with it.
+    {"a sale with one cent off, all back", {{1, 100, "100.00"}}, 15, "15.00", "114.99",
+     {1}, {"100.00"}, "100.00", "0.01", "15.00", "114.99", true},
     // 18.73 × 2 / 7 = 5.35143; 5.35 × 24.52 / 22.44 = 5.8459: 5.85, 5.09 taxable.
     {"two of seven at a three-decimal price, 5 % off",
      {{7, 2.675, "18.73"}, {3, 1.235, "3.71"}}, 15, "3.20", "24.52",
