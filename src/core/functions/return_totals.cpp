@@ -82,4 +82,16 @@ Charged charged(const Sale &sale, double linesValue, const Taken &earlier, bool 
     return fromNet(lines, saleLines > 0 ? std::min(paid, leftNet) : paid, sale);
 }
 
+double taxOf(const Sale &sale, double lines, double net)
+{
+    if (!sale.taxed)
+        return 0;
+    const qint64 l = centsOf(lines), n = centsOf(net);
+    // A return of a sale without a discount carries its lines' VAT, a cent off when it
+    // took what remained.
+    if (centsOf(sale.lines) + centsOf(sale.tax) <= centsOf(sale.net) && std::abs(n - l - vatOf(l, sale)) <= 1)
+        return money(n - l);
+    return fromNet(l, n, sale).tax;
+}
+
 } // namespace return_totals

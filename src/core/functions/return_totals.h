@@ -44,4 +44,7 @@ struct Charged {
 // returns never take more than the sale; the `last` (every piece back) takes what remains.
 Charged charged(const Sale &sale, double lines, const Taken &earlier, bool last);
 
+// The VAT that a return of lines worth `lines` of `sale` stated in its net `net`.
+double taxOf(const Sale &sale, double lines, double net);
+
 } // namespace return_totals

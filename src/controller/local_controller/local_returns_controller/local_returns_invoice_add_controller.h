@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,8 +36,9 @@ struct ReturnedInvoice {
     double taxAmount = 0;
     double discountAmount = 0;
     double finalAmount = 0;
-    // What its earlier returns took back.
+    // What its earlier returns took back; whether it has any, when its record says.
     return_totals::Taken returned;
+    std::optional<bool> hasReturns;
 };
 
 struct ReturnedInvoiceLine {
@@ -60,6 +62,17 @@ struct ReturnPick {
     double quantity = 1;
 };
 
+// The earlier returns of an invoice: each one's lines and net, and the pieces they took
+// back by the invoice's line.
+struct EarlierReturns {
+    struct Return {
+        double lines = 0;
+        double net = 0;
+    };
+    std::vector<Return> returns;
+    std::map<qint64, double> quantities;
+};
+
 // Where a side keeps its returns: the local database or the server.
 class ReturnsAddBackend {
 public:
@@ -77,6 +90,8 @@ public:
     // The address on the customer's own record, for a credit note whose invoice does not
     // give it; empty when it cannot be told.
     virtual QCoro::Task<QString> partyAddress(ReturnedInvoice invoice);
+    // What the invoice's earlier returns took back; none where an invoice keeps one return.
+    virtual QCoro::Task<EarlierReturns> earlierReturns(ReturnedInvoice invoice, std::vector<ReturnedInvoiceLine> lines);
 };
 
 // The returns in the station's database, whose calls run on the database worker.
@@ -124,6 +139,8 @@ public:
     ReturnAmounts returnAmounts() const;
     // Every piece of the invoice not yet returned is picked: the return takes what remains.
     bool takesWhatRemains() const;
+    // A picked line's share of the return's subtotal, to the cent.
+    double chargedValue(qint64 lineId) const;
     void toggleBarcodeListener();
     void setBarcodeListenerActive(bool on);
 
