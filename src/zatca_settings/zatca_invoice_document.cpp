@@ -311,6 +311,17 @@ Amounts amountsOf(const Document &d)
     return a;
 }
 
+bool notSubjectToVat(const QString &xml)
+{
+    const int subtotal = xml.indexOf(QStringLiteral("<cac:TaxSubtotal>"));
+    if (subtotal < 0)
+        return false;
+    const int end = xml.indexOf(QStringLiteral("</cac:TaxSubtotal>"), subtotal);
+    const QString block = xml.mid(subtotal, end < 0 ? -1 : end - subtotal);
+    static const QRegularExpression category(QStringLiteral("<cbc:ID[^>]*>\\s*O\\s*</cbc:ID>"));
+    return category.match(block).hasMatch();
+}
+
 QString render(const Document &d, const ZatcaSettings &settings, const QString &extensions, const QString &qr)
 {
     const Amounts a = amountsOf(d);

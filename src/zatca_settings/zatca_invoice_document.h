@@ -64,6 +64,8 @@ struct Amounts {
 };
 
 Amounts amountsOf(const Document &d);
+// Whether a signed document states its VAT as not subject to VAT ("O").
+bool notSubjectToVat(const QString &xml);
 
 // "388" invoices, "381" credit notes, "383" debit notes; the name says standard
 // ("0100000") or simplified ("0200000").

@@ -418,17 +418,18 @@ TEST(LocalReportsAdvanced, TaxReportTakesTheVatTheReturnsCarried)
     const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-04-01", "2025-04-30"));
     // Sales returns: 103.5 × 15 / 115 = 13.50, 46 × 15 / 115 = 6.00, none on the untaxed
     // sale: 19.50 (not 190 × 15 % = 28.50, nor 199.5 × 15 % = 29.93). Purchase return 13.50.
-    // Owed (45 − 19.5) − (60 − 13.5) = −21.
+    // The purchase paid 414 × 15 / 115 = 54 of VAT. Owed (45 − 19.5) − (54 − 13.5) = −15.
     const Json &net = d["net_tax_calculation"];
     EXPECT_NEAR(net["sales_returns_tax"].get<double>(), 19.5, 1e-9);
     EXPECT_NEAR(net["purchase_returns_tax"].get<double>(), 13.5, 1e-9);
-    EXPECT_NEAR(net["net_tax_payable"].get<double>(), -21, 1e-9);
+    EXPECT_NEAR(net["net_tax_payable"].get<double>(), -15, 1e-9);
     EXPECT_NEAR(d["returns_tax"][0]["total_returns_tax"].get<double>(), 19.5, 1e-9);
     EXPECT_NEAR(d["returns_tax"][0]["total_returns"].get<double>(), 199.5, 1e-9);
 }
 
-// A sale's VAT is that of its net after the discount: the sales row's amount before tax
-// is the taxable base, so before tax + tax = after tax. A purchase's tax is on its lines.
+// A sale's or purchase's VAT is that of its net after the discount: each row's amount
+// before tax is the taxable base, so before tax + tax = after tax, and a purchase returned
+// whole gives back the VAT it paid.
 TEST(LocalReportsAdvanced, TheSalesTaxRowAddsUpUnderADiscount)
 {
     TempDatabase t;
@@ -438,7 +439,9 @@ TEST(LocalReportsAdvanced, TheSalesTaxRowAddsUpUnderADiscount)
                  .taxPercent = 15});
     addSale(db, {.at = "2025-05-02T11:00:00.000", .total = 100, .tax = 13.5, .discount = 10, .final = 103.5, .taxPercent = 15});
     addSale(db, {.at = "2025-05-02T12:00:00.000", .total = 200, .tax = 30, .final = 230, .taxPercent = 15});
-    addPurchase(db, {.at = "2025-05-01T08:00:00.000", .total = 400, .tax = 60, .discount = 46, .final = 414, .taxPercent = 15});
+    const qint64 bought = addPurchase(db, {.at = "2025-05-01T08:00:00.000", .total = 400, .tax = 60, .discount = 46,
+                                           .final = 414, .taxPercent = 15});
+    addPurchaseReturn(db, {.invoiceId = bought, .total = 400, .taxPercent = 15, .final = 414, .at = "2025-05-04T10:00:00.000"});
 
     const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-05-01", "2025-05-31"));
     const Json &sales = d["tax_summary"][0];
@@ -446,9 +449,13 @@ TEST(LocalReportsAdvanced, TheSalesTaxRowAddsUpUnderADiscount)
     EXPECT_EQ(money_round::text(sales["total_before_tax"].get<double>()), "504.97");
     EXPECT_EQ(money_round::text(sales["total_tax_amount"].get<double>()), "75.74");
     EXPECT_EQ(money_round::text(sales["total_after_tax"].get<double>()), "580.71");
+    // 400 with 60 of VAT, 10 % of 460 off: 414 paid, 54 of it VAT on 360.
     const Json &purchases = d["tax_summary"][1];
-    EXPECT_EQ(money_round::text(purchases["total_before_tax"].get<double>()), "400.00");
-    EXPECT_EQ(money_round::text(purchases["total_tax_amount"].get<double>()), "60.00");
+    EXPECT_EQ(money_round::text(purchases["total_before_tax"].get<double>()), "360.00");
+    EXPECT_EQ(money_round::text(purchases["total_tax_amount"].get<double>()), "54.00");
+    EXPECT_EQ(money_round::text(purchases["total_after_tax"].get<double>()), "414.00");
+    EXPECT_EQ(money_round::text(d["net_tax_calculation"]["total_input_tax"].get<double>()), "54.00");
+    EXPECT_EQ(money_round::text(d["net_tax_calculation"]["purchase_returns_tax"].get<double>()), "54.00");
 }
 
 TEST(LocalReportsAdvanced, TopSellingItemsOfMarch)

@@ -123,4 +123,12 @@ InvoiceTotals sale(double totalAmount, double taxPercent, double discountPercent
     return t;
 }
 
+bool statedRate(double percent)
+{
+    if (!(percent >= 0 && percent <= 100))
+        return false;
+    const double hundredths = percent * 100;
+    return std::abs(hundredths - std::round(hundredths)) < 1e-6;
+}
+
 } // namespace invoice_totals

@@ -62,4 +62,8 @@ NetSplit splitNet(double net, double taxPercent);
 // subtotal − discount + VAT is the net.
 InvoiceTotals sale(double totalAmount, double taxPercent, double discountPercent, bool roundDown);
 
+// Whether a VAT rate is one an e-invoice states exactly and the tax authority accepts:
+// from 0 to 100, in whole hundredths (15, 7.5, 14.99; not 14.999 nor 150).
+bool statedRate(double percent);
+
 } // namespace invoice_totals

@@ -15,4 +15,36 @@ double lineValue(double lineTotal, double soldQuantity, double returned, double 
 // spread over its lines by value, to the cent, never more than the lines with VAT.
 double paidFor(double lines, double invoiceLines, double invoiceNet, double taxPercent, bool taxed);
 
+// A sale (or purchase) as its record states what it charged.
+struct Sale {
+    double lines = 0;       // the lines' total
+    double taxPercent = 0;
+    bool taxed = false;     // VAT was charged on it
+    double tax = 0;
+    double net = 0;
+};
+
+// What the earlier returns of the same sale took back.
+struct Taken {
+    double lines = 0;
+    double tax = 0;
+    double net = 0;
+};
+
+struct Charged {
+    double lines = 0;
+    double tax = 0;
+    double discount = 0;
+    double net = 0;
+};
+
+// A return of lines worth `lines` of `sale`, after `earlier` returns of it. A sale without
+// a discount gives each return its lines with their VAT, as the sale charged them; a
+// discounted one its share of the net, the VAT that of the net's taxable part. Together the
+// returns never take more than the sale; the `last` (every piece back) takes what remains.
+Charged charged(const Sale &sale, double lines, const Taken &earlier, bool last);
+
+// The VAT that a return of lines worth `lines` of `sale` stated in its net `net`.
+double taxOf(const Sale &sale, double lines, double net);
+
 } // namespace return_totals

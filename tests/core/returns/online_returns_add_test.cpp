@@ -679,3 +679,47 @@ TEST_F(OnlineReturnsAdd, AReturnStoredWithoutItsCreditNoteIsToldAtTheNextStart)
                             "lost), so the server may hold it without an e-invoice.")});
     }
 }
+
+// The server keeps several returns of one sale. Two pieces at 77,014.105 came to
+// 154,028.21, with VAT 177,132.44. The first return of one piece is that piece with its
+// VAT, 88,566.23; the second brings the last piece back and takes what remains, 88,566.21:
+// together they are the sale, never more.
+TEST_F(OnlineReturnsAdd, ReturnsOfOneSaleInPartsComeToTheSale)
+{
+    // One body answers the search, the returns list, a return's details and the submission.
+    const auto answerWith = [this](const char *hasReturns, const char *list, const char *details) {
+        server.reply(kSales, reply(QByteArray(R"({"status":"success","return_invoice_id":"41",
+ "invoice":{"id":8,"branch_id":"2","customer_name":null,"customer_tax_number":null,"delivery_number":null,
+ "created_at":"2026-03-04 10:00:00","selected_payment_method":"cash","total_amount":154028.21,"tax_percent":15,
+ "discount_percent":0,"tax_amount":23104.23,"discount_amount":0,"final_amount":177132.44,"paid_amount":177132.44,
+ "remaining_amount":0,"has_returns":)") + hasReturns + R"(},
+ "items":[{"id":80,"invoice_id":8,"product_name":"جهاز","quantity":2,"unit_price":77014.105,"total_price":154028.21,"unit":null}],
+ "data":)" + list + R"(,"return_details":)" + details + "}"));
+    };
+    const auto returnOnePiece = [this] {
+        auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+        c.onInit();
+        coro::wait(c.searchInvoiceByBarcode(QStringLiteral("8")));
+        EXPECT_TRUE(c.returnedInvoice());
+        if (c.returnedInvoice())
+            c.addToReturn(80);
+        dialogs.answer = true;
+        coro::wait(c.processReturn());
+        Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+    };
+    const char *piece = R"([{"original_item_id":80,"product_id":80,"product_name":"جهاز","return_quantity":1.0,)"
+                        R"("unit_price":77014.105,"return_amount":%1,"unit":null}])";
+
+    answerWith("0", "[]", "[]");
+    returnOnePiece();
+    answerWith("1",
+            R"([{"id":41,"created_at":"2026-03-05T14:30:00","final_return_amount":88566.23,"total_return_amount":"77014.11",
+                "tax_return_percent":"15.00","original_invoice_number":8,"items_count":1}])",
+            R"([{"product_name":"جهاز","unit":null,"unit_price":77014.105,"return_quantity":1,"return_amount":77014.11}])");
+    returnOnePiece();
+
+    const auto sent = submissions(kSales);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].body, submission(8, QString::fromUtf8(piece).arg("77014.11"), "77014.11", "88566.23"));
+    EXPECT_EQ(sent[1].body, submission(8, QString::fromUtf8(piece).arg("77014.1"), "77014.1", "88566.21"));
+}

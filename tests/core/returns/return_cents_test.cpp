@@ -1,8 +1,10 @@
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_view_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "core/functions/money.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
@@ -54,6 +56,12 @@ const Return kReturns[] = {
      {1}, {"10.41"}, "10.41", "0.00", "0.00", "10.41", false},
     {"a sale whose VAT came to nothing", {{1, 0.03, "0.03"}}, 15, "0", "0.03",
      {1}, {"0.03"}, "0.03", "0.00", "0.00", "0.03", true},
+    // 23.23 with VAT 26.7145: 26.71. The two pieces back are 19.98 with their VAT of 2.997.
+    {"two pieces of a sale without a discount", {{2, 9.99, "19.98"}, {1, 3.25, "3.25"}}, 15, "3.48", "26.71",
+     {2, 0}, {"19.98"}, "19.98", "0.00", "3.00", "22.98", true},
+    // 0.01 % of 115.00 is one cent: the sale's discount comes back with it.
+    {"a sale with one cent off, all back", {{1, 100, "100.00"}}, 15, "15.00", "114.99",
+     {1}, {"100.00"}, "100.00", "0.01", "15.00", "114.99", true},
     // 18.73 × 2 / 7 = 5.35143; 5.35 × 24.52 / 22.44 = 5.8459: 5.85, 5.09 taxable.
     {"two of seven at a three-decimal price, 5 % off",
      {{7, 2.675, "18.73"}, {3, 1.235, "3.71"}}, 15, "3.20", "24.52",
@@ -94,6 +102,29 @@ protected:
         return id;
     }
 
+    // E-invoicing on, every document reported to `gateway`.
+    void reportTo(ZatcaFakeGateway &gateway)
+    {
+        gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+        db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        ZatcaSettings settings = zatcaSellerSettings();
+        settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+        settings.secret = QStringLiteral("S");
+        settings.isActive = true;
+        ZatcaDatabase().saveSettings(settings);
+    }
+
+    static QString lastDocument(const ZatcaFakeGateway &gateway)
+    {
+        return QString::fromUtf8(QByteArray::fromBase64(QByteArray::fromStdString(
+            Json::parse(gateway.lastRequest().body.toStdString())["invoice"].get<std::string>())));
+    }
+
+    static QString vatCategory(const QString &document)
+    {
+        return textBetween(document, QStringLiteral("<cac:TaxSubtotal>"), QStringLiteral("</cac:TaxSubtotal>"));
+    }
+
     static void expectPaper(const QByteArray &pdf, const Return &r, bool taxed)
     {
         const QString text = textOf(pdf);
@@ -101,6 +132,8 @@ protected:
             EXPECT_TRUE(text.contains(QLatin1String(figure))) << figure << "\n" << text;
         if (QLatin1String(r.discount) != QLatin1String("0.00"))
             EXPECT_TRUE(text.contains(QLatin1String(r.discount))) << r.discount << "\n" << text;
+        else
+            EXPECT_FALSE(text.contains(QStringLiteral("Discount"))) << text;
         if (taxed) {
             EXPECT_TRUE(text.contains(QLatin1String(r.vat))) << r.vat << "\n" << text;
             const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(pdf));
@@ -121,13 +154,7 @@ TEST_F(ReturnCents, EveryPaperOfAReturnStatesItsOwnCents)
     addCompany();
     setLanguage(QStringLiteral("en"));
     ZatcaFakeGateway gateway;
-    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
-    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-    ZatcaSettings settings = zatcaSellerSettings();
-    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
-    settings.secret = QStringLiteral("S");
-    settings.isActive = true;
-    ZatcaDatabase().saveSettings(settings);
+    reportTo(gateway);
 
     std::vector<QString> notes;
     for (const Return &r : kReturns) {
@@ -213,4 +240,45 @@ TEST_F(ReturnCents, EveryPaperOfAReturnStatesItsOwnCents)
     const std::vector<QStringList> errors = zatca_authority::ruleErrors(notes);
     for (size_t i = 0; i < notes.size(); ++i)
         EXPECT_EQ(errors[i], QStringList()) << kReturns[i].name << "\n" << notes[i].toStdString();
+}
+
+// A sale rung up with VAT off keeps the rate typed in its record; at a net of a few cents
+// its VAT would come to nothing at that rate as well. Its invoice was not subject to VAT,
+// and neither is the credit note of its return.
+TEST_F(ReturnCents, TheCreditNoteOfASaleWithVatOffIsNotSubjectToVat)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    reportTo(gateway);
+    const qint64 item = db.addItem(db.addCategory(), "صنف", "Item");
+    db.addStock(item, "default", 10);
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    cart->addToCart(cartItem(item, "صنف", "Item"), 1, std::nullopt, 0.02);
+    cart->setTaxEnabled(false);
+    coro::wait(cart->saveInvoice());
+    Registry::instance().remove<LocalSalesCartController>();
+    const SqlRow sale = db.db().queryFirst("SELECT * FROM sales_invoices ORDER BY id DESC LIMIT 1");
+    ASSERT_FALSE(sale.is_null());
+    EXPECT_EQ(sqlvalue::number(sale["tax_percent"]), 15);
+    const QString invoice = lastDocument(gateway);
+    EXPECT_TRUE(vatCategory(invoice).contains(QStringLiteral(">O</cbc:ID>"))) << invoice.toStdString();
+
+    Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
+    auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
+    coro::wait(c.searchInvoiceByBarcode(sqlvalue::text(sale["id"])));
+    ASSERT_TRUE(c.returnedInvoice());
+    c.addToReturn(c.invoiceItems().at(0).id);
+    dialogs.answer = true;
+    const size_t sent = gateway.requests().size();
+    coro::wait(c.processReturn());
+    Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
+    ASSERT_GT(gateway.requests().size(), sent);
+    const QString note = lastDocument(gateway);
+    EXPECT_TRUE(note.contains(QStringLiteral(">381</cbc:InvoiceTypeCode>"))) << note.toStdString();
+    EXPECT_TRUE(vatCategory(note).contains(QStringLiteral(">O</cbc:ID>"))) << note.toStdString();
+    EXPECT_FALSE(note.contains(QStringLiteral("<cbc:Percent>"))) << note.toStdString();
+    if (!zatca_authority::rulesAvailable())
+        GTEST_SKIP() << "Java with Saxon-HE is needed for the authority's rule sets";
+    EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << note.toStdString();
 }

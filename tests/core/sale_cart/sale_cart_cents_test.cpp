@@ -61,6 +61,10 @@ const std::vector<Case> &cases()
         // The VAT comes from the net as charged, the cent the e-invoice states.
         {"12 × 50.39 at 64.45 %", {{50.39, 12, 0, "604.68"}}, true, "64.45", false, "604.68", "32.24", "389.71", "247.21"},
         {"4 × 0.62 at 72 %", {{0.62, 4, 0, "2.48"}}, true, "72", false, "2.48", "0.10", "1.78", "0.80"},
+        // 0.01 % of 115.00 is 0.0115: one cent off, 99.99 of the net taxable.
+        {"one cent off 100.00", {{100.00, 1, 0, "100.00"}}, true, "0.01", false, "100.00", "15.00", "0.01", "114.99"},
+        {"one cent off 100.00 without tax", {{100.00, 1, 0, "100.00"}}, false, "0.01", false, "100.00", "0.00", "0.01",
+         "99.99"},
         // Three-decimal prices: each line to the cent, the subtotal their sum.
         {"3 × 1.235", {{1.235, 3, 0, "3.71"}}, true, "0", false, "3.71", "0.56", "0.00", "4.27"},
         {"7 × 2.675 without tax", {{2.675, 7, 0, "18.73"}}, false, "0", false, "18.73", "0.00", "0.00", "18.73"},
@@ -141,6 +145,7 @@ TEST(SaleCartCents, EveryCartChargesTheCentsOfAHandComputation)
 
         const zatca_document::Amounts a = zatca_document::amountsOf(documentOf(cart));
         EXPECT_EQ(money(a.tax), c.tax);
+        EXPECT_EQ(money(a.allowance), c.discountAmount);
         EXPECT_EQ(money(a.payable), c.net);
     }
 }

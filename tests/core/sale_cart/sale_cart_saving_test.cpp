@@ -362,6 +362,56 @@ TEST(SaleCartSaving, AnActiveLinkSignsTheSaleOnceForPrintAndReport)
     EXPECT_EQ(Json::parse(cleared.body.toStdString())["invoiceHash"], zatca_document::invoiceHash(xml).toStdString());
 }
 
+// With e-invoicing on, the counter charges only a VAT rate that the e-invoice states
+// exactly and the authority accepts: any other is refused in words and nothing is stored;
+// an accepted one is stated as charged.
+TEST(SaleCartSaving, OnlyAVatRateTheEInvoiceStatesIsCharged)
+{
+    const struct {
+        const char *rate;
+        bool saved;
+    } cases[] = {{"14.999", false}, {"0.001", false}, {"150", false}, {"14.99", true}, {"7.5", true}};
+    std::vector<QString> documents;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rate);
+        Shop s;
+        ZatcaScopedTexts english{QStringLiteral("en")};
+        ZatcaFakeGateway gateway;
+        gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+        s.t.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        ZatcaSettings settings = zatcaSellerSettings();
+        settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(s.t.store()).makePrivateKey()).toBase64());
+        settings.secret = QStringLiteral("S");
+        settings.isActive = true;
+        ZatcaDatabase().saveSettings(settings);
+
+        s.ringUp();
+        s.cart->taxPercentController()->setText(QString::fromLatin1(c.rate));
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.sales(), c.saved ? 1 : 0);
+        if (!c.saved) {
+            ASSERT_NE(s.lastSnack(), nullptr);
+            EXPECT_EQ(s.lastSnack()->background, CustomDefaultDialogs::kError);
+            EXPECT_EQ(s.lastSnack()->message, "The VAT rate must be from 0 to 100 with at most two decimals");
+            EXPECT_EQ(s.cart->cartItems().size(), 2u);
+            EXPECT_TRUE(gateway.requests().empty());
+            continue;
+        }
+        ASSERT_FALSE(gateway.requests().empty());
+        const QString xml = QString::fromUtf8(QByteArray::fromBase64(
+            QByteArray::fromStdString(Json::parse(gateway.lastRequest().body.toStdString())["invoice"].get<std::string>())));
+        const QString stated = QString::number(QString::fromLatin1(c.rate).toDouble(), 'f', 2);
+        EXPECT_EQ(xmlValues(textBetween(xml, QStringLiteral("<cac:TaxSubtotal>"), QStringLiteral("</cac:TaxSubtotal>")),
+                            QStringLiteral("cbc:Percent")),
+                  QStringList{stated});
+        documents.push_back(xml);
+    }
+    if (!zatca_authority::rulesAvailable())
+        GTEST_SKIP() << "Java with Saxon-HE is needed for the authority's rule sets";
+    for (const QStringList &errors : zatca_authority::ruleErrors(documents))
+        EXPECT_EQ(errors, QStringList());
+}
+
 // The sale's success notice tells the cashier what became of its e-invoice, the
 // authority's own words when it refused it.
 TEST(SaleCartSaving, TheNoticeSaysWhatBecameOfTheEInvoice)

@@ -7,6 +7,8 @@
 #include "platform/translator.h"
 #include "support/temp_database.h"
 #include "support/typed_numbers.h"
+#include "support/zatca_seller.h"
+#include "zatca_settings/zatca_database.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,52 @@ TEST(SalesBottomBar, ADiscountAboveAHundredStaysInViewAndIsRefused)
         QTest::keyClicks(discount, "100");
         EXPECT_EQ(cart->discountPercent(), 100);
         EXPECT_EQ(dialogs.snacks.size(), 1u);
+    }
+    Registry::instance().clear();
+    Dialogs::install(nullptr);
+    Translator::instance().setLanguage(QString());
+}
+
+// With e-invoicing on, the VAT field takes only a rate the e-invoice states exactly and the
+// authority accepts: from 0 to 100 in hundredths. Any other is refused in words as it is
+// typed, in the screen's language.
+TEST(SalesBottomBar, AVatRateTheEInvoiceCannotStateIsRefusedAtTheField)
+{
+    TempDatabase db;
+    RecordingDialogs dialogs;
+    Dialogs::install(&dialogs);
+    MyTranslation::install();
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+    auto *cart = Registry::instance().put(std::make_unique<LocalSalesCartController>());
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        dialogs.snacks.clear();
+        QWidget host;
+        auto *bar = new LocalCustomSalesBottomBarSummary({}, &host);
+        host.show();
+        QLineEdit *tax = bar->taxField();
+        tax->setFocus();
+        const struct {
+            const char *typed;
+            bool refused;
+        } rates[] = {{"14.999", true}, {"0.001", true}, {"150", true}, {"14.99", false}, {"7.5", false}, {"100", false}};
+        for (const auto &r : rates) {
+            SCOPED_TRACE(r.typed);
+            const size_t before = dialogs.snacks.size();
+            tax->selectAll();
+            QTest::keyClicks(tax, r.typed);
+            EXPECT_EQ(tax->text(), QString::fromLatin1(r.typed));
+            EXPECT_EQ(cart->taxPercentController()->text(), QString::fromLatin1(r.typed));
+            ASSERT_EQ(dialogs.snacks.size(), before + (r.refused ? 1 : 0));
+            if (r.refused)
+                EXPECT_EQ(dialogs.snacks.back().message,
+                          QString::fromUtf8(QLatin1String(language) == QLatin1String("en")
+                                                ? "The VAT rate must be from 0 to 100 with at most two decimals"
+                                                : "نسبة الضريبة يجب أن تكون من 0 إلى 100 بمنزلتين عشريتين على الأكثر"));
+        }
     }
     Registry::instance().clear();
     Dialogs::install(nullptr);

@@ -20,6 +20,7 @@
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
+#include "zatca_settings/zatca_invoice_document.h"
 
 #include <QCoroFuture>
 #include <QPointer>
@@ -73,6 +74,8 @@ ReturnedInvoice invoiceFrom(const Json &row, bool purchase)
     i.taxAmount = numberOf(row, "tax_amount");
     i.discountAmount = numberOf(row, "discount_amount");
     i.finalAmount = numberOf(row, "final_amount");
+    if (row.contains("has_returns") && !row["has_returns"].is_null())
+        i.hasReturns = numberOf(row, "has_returns") != 0;
     return i;
 }
 
@@ -153,6 +156,12 @@ bool alreadyReturned(const Json &answer)
 
 } // namespace
 
+QCoro::Task<EarlierReturns> ReturnsAddBackend::earlierReturns(ReturnedInvoice, std::vector<ReturnedInvoiceLine>)
+{
+    // One return per invoice is kept here.
+    co_return EarlierReturns{};
+}
+
 QCoro::Task<QString> ReturnsAddBackend::partyAddress(ReturnedInvoice)
 {
     // The station's own search already gave it.
@@ -222,13 +231,29 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
         const RequestResult result = co_await std::move(request);
         if (!alive)
             co_return;
-        setBusy(false);
         const Json *answer = replyOf(result);
         if (answer && answer->value("status", "") == "success") {
             ReturnedInvoice invoice = invoiceFrom(answer->at("invoice"), m_purchase);
             std::vector<ReturnedInvoiceLine> lines;
             for (const Json &row : answer->value("items", Json::array()))
                 lines.push_back(lineFrom(row));
+            // What earlier returns of the invoice took back, so that together they never
+            // take more than it and the last takes what remains.
+            auto reading = m_backend->earlierReturns(invoice, lines);
+            const EarlierReturns earlier = co_await reading;
+            if (!alive)
+                co_return;
+            const return_totals::Sale sale{invoice.totalAmount, invoice.taxPercent, invoice.taxAmount != 0,
+                                           invoice.taxAmount, invoice.finalAmount};
+            for (const EarlierReturns::Return &r : earlier.returns) {
+                invoice.returned.lines += r.lines;
+                invoice.returned.net += r.net;
+                invoice.returned.tax += return_totals::taxOf(sale, r.lines, r.net);
+            }
+            for (ReturnedInvoiceLine &line : lines)
+                if (const auto it = earlier.quantities.find(line.id); it != earlier.quantities.end())
+                    line.returnedBefore = it->second;
+            setBusy(false);
             m_returnedInvoice = std::move(invoice);
             m_invoiceItems = std::move(lines);
             m_returnItems.clear();
@@ -238,8 +263,10 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
             setBarcodeListenerActive(false);
             update();
         } else if (answer && answer->value("status", "") == "error") {
+            setBusy(false);
             handleSearchError(*answer);
         } else {
+            setBusy(false);
             // The request failed, or the server answered something else.
             CustomDefaultDialogs::error(trKey("105"), trKey("479"));
             setBarcodeListenerActive(false);
@@ -342,10 +369,36 @@ ReturnAmounts LocalReturnsInvoiceAddController::returnAmounts() const
     if (!m_returnedInvoice)
         return {};
     const ReturnedInvoice &i = *m_returnedInvoice;
-    const bool taxed = i.taxAmount != 0;
-    const double lines = calculateReturnTotal();
-    return return_amounts::fromNet(lines, i.taxPercent, taxed,
-                                   return_totals::paidFor(lines, i.totalAmount, i.finalAmount, i.taxPercent, taxed));
+    const return_totals::Charged c = return_totals::charged(
+        {i.totalAmount, i.taxPercent, i.taxAmount != 0, i.taxAmount, i.finalAmount}, calculateReturnTotal(), i.returned,
+        takesWhatRemains());
+    return {c.lines, c.tax, c.discount, c.net};
+}
+
+double LocalReturnsInvoiceAddController::chargedValue(qint64 lineId) const
+{
+    const ReturnedInvoiceLine *line = lineOf(lineId);
+    const ReturnPick *pick = pickOf(lineId);
+    if (!line || !pick)
+        return 0;
+    const double value = line->valueOf(pick->quantity);
+    // The last line picked carries the cent by which the lines' shares differ from what
+    // remains of the sale, so that the lines add up to the return's subtotal.
+    if (m_returnItems.empty() || m_returnItems.back().lineId != lineId)
+        return value;
+    return money_round::cents(value + returnAmounts().total - calculateReturnTotal());
+}
+
+bool LocalReturnsInvoiceAddController::takesWhatRemains() const
+{
+    if (m_invoiceItems.empty())
+        return false;
+    for (const ReturnedInvoiceLine &line : m_invoiceItems) {
+        const ReturnPick *pick = pickOf(line.id);
+        if (line.quantity - line.returnedBefore > 1e-9 && (!pick || pick->quantity + 1e-9 < line.quantity - line.returnedBefore))
+            return false;
+    }
+    return true;
 }
 
 void LocalReturnsInvoiceAddController::toggleBarcodeListener()
@@ -394,7 +447,7 @@ Json LocalReturnsInvoiceAddController::returnLines() const
                {"product_name", line->productName.toStdString()},
                {"return_quantity", pick.quantity},
                {"unit_price", line->unitPrice},
-               {"return_amount", line->valueOf(pick.quantity)}};
+               {"return_amount", chargedValue(pick.lineId)}};
         l["unit"] = line->unit.isEmpty() ? Json() : Json(line->unit.toStdString());
         lines.push_back(std::move(l));
     }
@@ -578,7 +631,7 @@ LocalReturnsInvoiceAddController::CreditNoteInput LocalReturnsInvoiceAddControll
         const ReturnedInvoiceLine *line = lineOf(pick.lineId);
         if (!line)
             continue;
-        const double value = line->valueOf(pick.quantity);
+        const double value = chargedValue(pick.lineId);
         in.items.push_back(Json{{"product_id", std::to_string(line->id)},
                              {"product_name", line->productName.toStdString()},
                              {"quantity", pick.quantity},
@@ -622,12 +675,28 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
     // invoice has none (in Online mode one more request, made only while e-invoicing is on).
     // Read on the database worker; the service itself tells a store that cannot be read.
     QPointer<LocalReturnsInvoiceAddController> alive(this);
-    auto readingActive = SqliteService::runOrNothing([] {
-        const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
-        return settings && settings->isActive;
+    // And the sale's own e-invoice, when it was signed here: a sale not subject to VAT has
+    // credit notes that are not either, whatever rate its record kept.
+    struct Read {
+        bool active = false;
+        bool saleWithoutVat = false;
+    };
+    auto readingActive = SqliteService::runOrNothing([sale = in.originalInvoice] {
+        Read read;
+        ZatcaDatabase store;
+        const std::optional<ZatcaSettings> settings = store.getSettings();
+        read.active = settings && settings->isActive;
+        if (read.active && !sale.isEmpty()) {
+            const SqlRow invoice = store.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), sale);
+            read.saleWithoutVat =
+                !invoice.is_null() && zatca_document::notSubjectToVat(sqlvalue::text(invoice.value("xml", Json(nullptr))));
+        }
+        return read;
     });
-    const std::optional<bool> readActive = co_await readingActive;
-    const bool active = readActive.value_or(false);
+    const std::optional<Read> readActive = co_await readingActive;
+    const bool active = readActive && readActive->active;
+    if (readActive && readActive->saleWithoutVat)
+        in.taxPercent = 0;
     // The screen may go meanwhile: the credit note is still made, with what is known.
     if (alive && active && m_returnedInvoice && m_returnedInvoice->partyAddress.isEmpty()
         && !m_returnedInvoice->partyTaxNumber.isEmpty()) {
@@ -698,7 +767,7 @@ ReturnDocumentData LocalReturnsInvoiceAddController::documentData(const QString 
     // The lines returned, in the invoice's order: a line not returned is no part of it.
     for (const ReturnedInvoiceLine &line : m_invoiceItems)
         if (const ReturnPick *pick = pickOf(line.id); pick && pick->quantity > 0)
-            d.lines.push_back({line.productName, line.unit, pick->quantity, line.unitPrice, line.valueOf(pick->quantity)});
+            d.lines.push_back({line.productName, line.unit, pick->quantity, line.unitPrice, chargedValue(line.id)});
     return d;
 }
 

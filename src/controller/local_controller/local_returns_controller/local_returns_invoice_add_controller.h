@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/class/crud.h"
 #include "core/class/write_result.h"
+#include "core/functions/return_totals.h"
 #include "data/data_source/remote/return_form.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +36,9 @@ struct ReturnedInvoice {
     double taxAmount = 0;
     double discountAmount = 0;
     double finalAmount = 0;
+    // What its earlier returns took back; whether it has any, when its record says.
+    return_totals::Taken returned;
+    std::optional<bool> hasReturns;
 };
 
 struct ReturnedInvoiceLine {
@@ -44,6 +49,7 @@ struct ReturnedInvoiceLine {
     double quantity = 0;
     double unitPrice = 0;
     double totalPrice = 0;   // the line with its add-ons
+    double returnedBefore = 0;   // pieces its earlier returns took back
 
     // The value of `returned` pieces: their share of the line, add-ons included, to the cent.
     double valueOf(double returned) const;
@@ -54,6 +60,17 @@ struct ReturnPick {
     qint64 lineId = 0;
     double soldQuantity = 0;
     double quantity = 1;
+};
+
+// The earlier returns of an invoice: each one's lines and net, and the pieces they took
+// back by the invoice's line.
+struct EarlierReturns {
+    struct Return {
+        double lines = 0;
+        double net = 0;
+    };
+    std::vector<Return> returns;
+    std::map<qint64, double> quantities;
 };
 
 // Where a side keeps its returns: the local database or the server.
@@ -73,6 +90,8 @@ public:
     // The address on the customer's own record, for a credit note whose invoice does not
     // give it; empty when it cannot be told.
     virtual QCoro::Task<QString> partyAddress(ReturnedInvoice invoice);
+    // What the invoice's earlier returns took back; none where an invoice keeps one return.
+    virtual QCoro::Task<EarlierReturns> earlierReturns(ReturnedInvoice invoice, std::vector<ReturnedInvoiceLine> lines);
 };
 
 // The returns in the station's database, whose calls run on the database worker.
@@ -118,6 +137,10 @@ public:
     double calculateReturnTotal() const;
     // Tax, discount share and net of the picked lines: what was paid for them.
     ReturnAmounts returnAmounts() const;
+    // Every piece of the invoice not yet returned is picked: the return takes what remains.
+    bool takesWhatRemains() const;
+    // A picked line's share of the return's subtotal, to the cent.
+    double chargedValue(qint64 lineId) const;
     void toggleBarcodeListener();
     void setBarcodeListenerActive(bool on);
 

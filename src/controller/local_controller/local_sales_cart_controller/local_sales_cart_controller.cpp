@@ -19,6 +19,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 
+#include <QCoroFuture>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -256,10 +257,20 @@ void LocalSalesCartController::onInit()
             self->checkBranchAvailability();
     });
     m_taxPercent->setText(m_taxEnabled ? QStringLiteral("15") : QStringLiteral("0"));
+    readEInvoicing();
     if (m_paymentChoice == QLatin1String("network_payment"))
         m_receivedAmount->setText(money_round::text(finalAmount()));
     else
         m_receivedAmount->clear();
+}
+
+QCoro::Task<> LocalSalesCartController::readEInvoicing()
+{
+    QPointer<LocalSalesCartController> self(this);
+    auto reading = SqliteService::run([] { return SalesCartBackend::eInvoicingState(); });
+    const std::optional<bool> active = co_await reading;
+    if (self && active)
+        self->m_eInvoicing = active;
 }
 
 bool LocalSalesCartController::checkBranchAvailability()
@@ -529,6 +540,20 @@ bool LocalSalesCartController::discountInRange() const
     return discount && *discount >= 0 && *discount <= 100;
 }
 
+bool LocalSalesCartController::taxRateAccepted() const
+{
+    if (m_eInvoicing == false || !m_taxEnabled)
+        return true;
+    const std::optional<double> rate = number_text::parseNumber(m_taxPercent->text());
+    return !rate || invoice_totals::statedRate(*rate);
+}
+
+QString LocalSalesCartController::taxRateText()
+{
+    return builtIn("نسبة الضريبة يجب أن تكون من 0 إلى 100 بمنزلتين عشريتين على الأكثر",
+                   "The VAT rate must be from 0 to 100 with at most two decimals");
+}
+
 QString LocalSalesCartController::discountRangeText()
 {
     return builtIn("نسبة الخصم يجب أن تكون بين 0 و 100", "The discount percent must be between 0 and 100");
@@ -730,6 +755,10 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
     }
     if (!number_text::parseNumber(m_taxPercent->text())) {
         CustomDefaultDialogs::error(trKey("105"), builtIn("نسبة الضريبة ليست رقماً", "The tax percent is not a number"));
+        co_return;
+    }
+    if (!taxRateAccepted()) {
+        CustomDefaultDialogs::error(trKey("105"), taxRateText());
         co_return;
     }
     if (!m_backend->mayStore())

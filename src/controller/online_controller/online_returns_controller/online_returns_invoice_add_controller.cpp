@@ -10,6 +10,9 @@
 #include "data/data_source/remote/returns_purchases_invoice_data/returns_purchases_invoice_data.h"
 #include "data/data_source/remote/returns_sales_invoice_data/returns_sales_invoice_data.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Each call builds its data source over the Crud of the moment, so a request outlives
@@ -40,6 +43,95 @@ QCoro::Task<RequestOutcome> submitPurchases(ReturnForm form, QString)
         co_return RequestOutcome{};
     OnlineReturnsPurchasesInvoiceData data(*crud);
     co_return co_await data.submitReturn(std::move(form));
+}
+
+template <class Data>
+QCoro::Task<RequestResult> returnsList(Json form)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return StatusRequest::serverException;
+    Data data(*crud);
+    co_return co_await data.getReturnsList(std::move(form));
+}
+
+template <class Data>
+QCoro::Task<RequestResult> returnDetails(qint64 id)
+{
+    Crud *crud = Crud::find();
+    if (!crud)
+        co_return StatusRequest::serverException;
+    Data data(*crud);
+    co_return co_await data.getReturnDetails(id);
+}
+
+const Json *successReply(const RequestResult &result)
+{
+    const Json *reply = replyOf(result);
+    return reply && reply->is_object() && reply->value("status", Json()) == "success" ? reply : nullptr;
+}
+
+double amountOf(const Json &record, const char *key)
+{
+    return record.contains(key) && !record[key].is_null() ? number_text::parseNumber(json::formValue(record[key])).value_or(0) : 0;
+}
+
+QString textIn(const Json &record, const char *key)
+{
+    return record.contains(key) && !record[key].is_null() ? json::formValue(record[key]).trimmed() : QString();
+}
+
+template <class Data>
+QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<ReturnedInvoiceLine> lines)
+{
+    // Only an invoice whose record says it has returns is looked up.
+    EarlierReturns out;
+    if (invoice.hasReturns != true)
+        co_return out;
+    MyServices *services = MyServices::find();
+    QString userType = services ? services->store().string(QStringLiteral("userType")) : QString();
+    if (userType.isEmpty())
+        userType = QStringLiteral("user");
+    Json form = formOf({{"user_type", userType}, {"get_returns", QStringLiteral("true")}});
+    if (!invoice.branchId.trimmed().isEmpty())
+        form["branch_id"] = invoice.branchId.trimmed().toStdString();
+    const RequestResult listed = co_await returnsList<Data>(std::move(form));
+    const Json *list = successReply(listed);
+    if (!list || !list->contains("data") || !(*list)["data"].is_array())
+        co_return out;
+    const QString number = QString::number(invoice.id);
+    std::vector<qint64> ids;
+    for (const Json &r : (*list)["data"]) {
+        if (!r.is_object() || textIn(r, "original_invoice_number") != number || !r.contains("id") || !r["id"].is_number_integer())
+            continue;
+        out.returns.push_back({amountOf(r, "total_return_amount"), amountOf(r, "final_return_amount")});
+        ids.push_back(r["id"].get<qint64>());
+    }
+    // The pieces each took back, told by the line's name, unit and price.
+    for (const qint64 id : ids) {
+        const RequestResult read = co_await returnDetails<Data>(id);
+        const Json *details = successReply(read);
+        if (!details || !details->contains("return_details") || !(*details)["return_details"].is_array())
+            continue;
+        for (const Json &d : (*details)["return_details"]) {
+            if (!d.is_object())
+                continue;
+            double pieces = amountOf(d, "return_quantity");
+            for (const ReturnedInvoiceLine &line : lines) {
+                if (pieces <= 0)
+                    break;
+                if (line.productName.trimmed() != textIn(d, "product_name") || line.unit.trimmed() != textIn(d, "unit")
+                    || std::abs(line.unitPrice - amountOf(d, "unit_price")) > 1e-6)
+                    continue;
+                double &taken = out.quantities[line.id];
+                const double room = std::max(0.0, line.quantity - taken);
+                const double here = std::min(room, pieces);
+                taken += here;
+                pieces -= here;
+            }
+        }
+    }
+    co_return out;
 }
 
 QCoro::Task<document_company::Header> company()
@@ -85,6 +177,13 @@ QCoro::Task<WriteResult> OnlineReturnsAddBackend::process(ReturnForm form, QStri
         co_await dropping;
     }
     co_return written;
+}
+
+QCoro::Task<EarlierReturns> OnlineReturnsAddBackend::earlierReturns(ReturnedInvoice invoice,
+                                                                     std::vector<ReturnedInvoiceLine> lines)
+{
+    return m_purchase ? earlier<OnlineReturnsPurchasesInvoiceData>(std::move(invoice), std::move(lines))
+                      : earlier<OnlineReturnsSalesInvoiceData>(std::move(invoice), std::move(lines));
 }
 
 QCoro::Task<QString> OnlineReturnsAddBackend::partyAddress(ReturnedInvoice invoice)

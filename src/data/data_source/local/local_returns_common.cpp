@@ -109,14 +109,21 @@ double writeLine(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceI
                                     sqlvalue::number(original["unit_price"]));
 }
 
-// What was paid for lines worth `linesValue` of the invoice's lines total: the invoice's
-// tax and discount spread over its lines by value, as the return screen charges it.
-double paidFor(const SqlRow &invoice, double linesValue)
+// What was paid for lines worth `linesValue` of the invoice: the return's net by the one
+// rule of the return screen, the last return of an invoice taking what remains of it.
+double paidFor(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceId, const SqlRow &invoice, double linesValue)
 {
     const bool taxed = sqlvalue::number(invoice["tax_amount"]) != 0;
-    return return_totals::paidFor(money_round::cents(linesValue), sqlvalue::number(invoice["total_amount"]),
-                                  sqlvalue::number(invoice["final_amount"]), sqlvalue::number(invoice["tax_percent"]),
-                                  taxed);
+    // Every line back whole, this return's lines already written. An invoice keeps one
+    // return here, so nothing was taken back before it.
+    const bool last = sqlvalue::number(txn.queryValue(
+                          "SELECT COUNT(*) FROM " + table(side.invoiceDetails) + " d WHERE d.invoice_id = ? AND d.quantity > "
+                          "(SELECT COALESCE(SUM(r.return_quantity), 0) FROM " + table(side.returnDetails) +
+                              " r WHERE r.original_item_id = d.id) + 1e-9",
+                          {invoiceId})) == 0;
+    const return_totals::Sale sale{sqlvalue::number(invoice["total_amount"]), sqlvalue::number(invoice["tax_percent"]), taxed,
+                                   sqlvalue::number(invoice["tax_amount"]), sqlvalue::number(invoice["final_amount"])};
+    return return_totals::charged(sale, money_round::cents(linesValue), {}, last).net;
 }
 
 struct WrittenReturn {
@@ -171,7 +178,7 @@ WrittenReturn writeReturn(Transaction &txn, const LocalReturnsSide &side, const 
 
     // Never more back than was paid for these lines, the invoice's discount taken off.
     if (!invoice.is_null()) {
-        const double paid = paidFor(invoice, linesValue);
+        const double paid = paidFor(txn, side, invoiceId, invoice, linesValue);
         if (finalAmount > paid + 0.005) {
             finalAmount = paid;
             txn.update("UPDATE " + table(side.returns) + " SET final_return_amount = ? WHERE id = ?", {finalAmount, returnId});

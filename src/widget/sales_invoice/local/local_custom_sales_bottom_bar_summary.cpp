@@ -191,6 +191,10 @@ LocalCustomSalesBottomBarSummary::LocalCustomSalesBottomBarSummary(std::function
     // refused in words, and counts as no discount until it is put right.
     number_input::decimalOnly(m_discountField);
     if (m_cart) {
+        connect(m_taxField, &QLineEdit::textEdited, this, [this] {
+            if (m_cart && !m_cart->taxRateAccepted())
+                CustomDefaultDialogs::error(trKey("105"), LocalSalesCartController::taxRateText());
+        });
         connect(m_discountField, &QLineEdit::textEdited, this, [this] {
             if (m_cart && !m_discountField->text().trimmed().isEmpty() && !m_cart->discountInRange())
                 CustomDefaultDialogs::error(trKey("105"), LocalSalesCartController::discountRangeText());

@@ -226,19 +226,22 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         const QString from = parseDate(startDate);
         const QString to = parseDate(endDate);
         const SqlParams period = days(from, to);
-        // A sale's VAT is that of its net after the discount, so its amount before tax is the
-        // net less the VAT (the lines less the discount), not the lines: the row adds up. A
-        // purchase's tax is on its lines.
-        const auto taxOf = [&db, &period](const char *table, const char *beforeTax) {
+        // The VAT paid is that of the net after the discount, so the amount before tax is the
+        // net less that VAT, not the lines: the row adds up. A sale stores its VAT so; a
+        // purchase stores the VAT of its lines and takes its discount off the amount with
+        // it, so the VAT inside what it paid is that net at the rate its lines were taxed at.
+        const auto taxOf = [&db, &period](const char *table, const std::string &tax) {
             return firstRow(db,
-                "SELECT COUNT(*) AS transactions_count, COALESCE(" + std::string(beforeTax) + ", 0) AS total_before_tax, "
-                "COALESCE(SUM(tax_amount), 0) AS total_tax_amount, COALESCE(SUM(final_amount), 0) AS total_after_tax, "
+                "SELECT COUNT(*) AS transactions_count, ROUND(COALESCE(SUM(final_amount - " + tax + "), 0), 2) AS total_before_tax, "
+                "COALESCE(SUM(" + tax + "), 0) AS total_tax_amount, COALESCE(SUM(final_amount), 0) AS total_after_tax, "
                 "COALESCE(AVG(tax_percent), 0) AS average_tax_rate FROM " + std::string(table)
                 + " WHERE created_at >= ? AND created_at < ? AND tax_amount > 0",
                 period);
         };
-        const Json salesTax = taxOf("sales_invoices", "ROUND(SUM(final_amount - tax_amount), 2)");
-        const Json purchasesTax = taxOf("purchases_invoices", "SUM(total_amount)");
+        const Json salesTax = taxOf("sales_invoices", "tax_amount");
+        const Json purchasesTax = taxOf("purchases_invoices",
+                                        "(CASE WHEN CAST(discount_amount AS REAL) > 0.005 "
+                                        "THEN ROUND(final_amount * tax_amount / (total_amount + tax_amount), 2) ELSE tax_amount END)");
         // Output and input tax are the two sums just read; the sales are not read again.
         const Json output = salesTax.value("total_tax_amount", Json(0));
         const Json input = purchasesTax.value("total_tax_amount", Json(0));
