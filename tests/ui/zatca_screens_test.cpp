@@ -500,7 +500,7 @@ TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
     banner->refresh();
     readBanner(*banner);
     EXPECT_TRUE(banner->rejectedText()->text().contains("The credit note for return 3"));
-    EXPECT_EQ(t.db().queryValue("SELECT group_concat(action) FROM zatca_logs WHERE action LIKE '%REJECTED' ORDER BY id"),
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(action) FROM (SELECT action FROM zatca_logs WHERE action LIKE '%REJECTED' ORDER BY id)"),
               "INVOICE_REJECTED,CREDIT_NOTE_REJECTED");
 }
 
