@@ -559,22 +559,42 @@ void ZatcaInvoiceService::tellAwaited(std::chrono::seconds settling)
 
 int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
 {
+    int queued = 0;
+    Unreported step;
+    do {
+        step = queueUnreportedStep(settling);
+        queued += step.queued;
+    } while (step.more);
+    return queued;
+}
+
+QCoro::Task<> ZatcaInvoiceService::queueUnreportedOnWorker(std::chrono::seconds settling)
+{
+    // One job per step: a sale saved meanwhile waits for one step at most.
+    for (bool more = true; more;) {
+        auto stepping = onWorker([settling] { return queueUnreportedStep(settling); });
+        more = (co_await stepping).more;
+    }
+}
+
+ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::chrono::seconds settling)
+{
     tellAwaited(settling);
     const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
     if (!settings || !settings->isActive)
-        return 0;
+        return {};
     Database &db = SqliteService::db();
     // A chain that ran before this file kept documents: its sales were reported then.
     const bool kept = !db.queryValue("SELECT MAX(id) FROM zatca_documents").is_null();
     if (!kept && ZatcaStation::current().next().counter > 1)
-        return 0;
+        return {};
     Transaction tx(db);
     // From the first switching on, whatever was switched off and on since: the mark
     // moves only past what has its e-invoice, a queue row, or never needs one.
     local_schema::markEInvoicingStart(db, settings->lastSync ? localIsoTimestamp(*settings->lastSync) : QString());
     const SqlRow mark = db.queryFirst("SELECT since, salesFrom, returnsFrom FROM zatca_unreported WHERE id = 1");
     if (mark.is_null())
-        return 0;
+        return {};
     const QString since = sqlvalue::text(mark.value("since", Json(nullptr)));
     const qint64 salesFrom = sqlvalue::integer(mark.value("salesFrom", Json(nullptr)), 0);
     const qint64 returnsFrom = sqlvalue::integer(mark.value("returnsFrom", Json(nullptr)), 0);
@@ -593,10 +613,10 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
         "AND json_extract(q.facts, '$.kind') = 381)";
     const SqlRows sales = db.query(
         std::string("SELECT s.id, s.customer_id, s.tax_amount, s.final_amount, s.tax_percent, s.created_at "
-                    "FROM sales_invoices s NOT INDEXED WHERE s.id >= ? "
+                    "FROM sales_invoices s NOT INDEXED WHERE s.id >= ? AND s.id < ? "
                     "AND typeof(s.created_at) = 'text' AND s.created_at >= ? AND s.created_at <= ? AND ")
             + saleUnreported + " ORDER BY s.id",
-        {salesFrom, since, until, invoiceKind});
+        {salesFrom, salesFrom + kUnreportedStep, since, until, invoiceKind});
     int queued = 0;
     for (const SqlRow &s : sales) {
         const qint64 id = sqlvalue::integer(s.value("id", Json(nullptr)), 0);
@@ -636,9 +656,9 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
         std::string("SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
         "r.return_reason, r.created_at, s.created_at AS sold, s.tax_amount AS sale_tax, s.customer_id "
         "FROM returns_sales_invoices r NOT INDEXED LEFT JOIN sales_invoices s ON s.id = r.original_invoice_id "
-        "WHERE r.id >= ? AND typeof(r.created_at) = 'text' AND r.created_at >= ? AND r.created_at <= ? AND ")
+        "WHERE r.id >= ? AND r.id < ? AND typeof(r.created_at) = 'text' AND r.created_at >= ? AND r.created_at <= ? AND ")
             + returnUnreported + " ORDER BY r.id",
-        {returnsFrom, since, until, noteKind});
+        {returnsFrom, returnsFrom + kUnreportedStep, since, until, noteKind});
     for (const SqlRow &r : returns) {
         const qint64 id = sqlvalue::integer(r.value("id", Json(nullptr)), 0);
         const std::optional<QDateTime> issued = ZatcaSettings::parseIso(sqlvalue::text(r.value("created_at", Json(nullptr))));
@@ -678,17 +698,22 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
         addToQueue(sale, std::nullopt, kPending);
         ++queued;
     }
-    // The mark stops at the first row still left to its own job, else goes past the last.
-    const auto next = [&db](const char *table, const char *alias, const char *unreported, qint64 from,
-                            const QString &kind, const QString &until) {
+    // The mark stops at the first row still left to its own job, else goes past the rows
+    // looked at; more wait when rows lie past it.
+    bool more = false;
+    const auto next = [&db, &more](const char *table, const char *alias, const char *unreported, qint64 from,
+                                   const QString &kind, const QString &until) {
         const std::string t = std::string(table) + " " + alias + " NOT INDEXED";
         const std::string id = std::string(alias) + ".id";
-        const Json held = db.queryValue("SELECT MIN(" + id + ") FROM " + t + " WHERE " + id + " >= ? AND typeof(" + alias
-                                            + ".created_at) = 'text' AND " + alias + ".created_at > ? AND " + unreported,
-                                        {from, until, kind});
+        const Json held = db.queryValue("SELECT MIN(" + id + ") FROM " + t + " WHERE " + id + " >= ? AND " + id
+                                            + " < ? AND typeof(" + alias + ".created_at) = 'text' AND " + alias
+                                            + ".created_at > ? AND " + unreported,
+                                        {from, from + kUnreportedStep, until, kind});
         if (!held.is_null())
             return sqlvalue::integer(held, from);
-        return std::max(from, sqlvalue::integer(db.queryValue("SELECT MAX(id) FROM " + std::string(table)), 0) + 1);
+        const qint64 last = sqlvalue::integer(db.queryValue("SELECT MAX(id) FROM " + std::string(table)), 0);
+        more = more || last >= from + kUnreportedStep;
+        return std::max(from, std::min(from + kUnreportedStep, last + 1));
     };
     db.execute("UPDATE zatca_unreported SET salesFrom = ?, returnsFrom = ? WHERE id = 1",
                {next("sales_invoices", "s", saleUnreported, salesFrom, invoiceKind, until),
@@ -696,7 +721,7 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
     tx.commit();
     if (queued > 0)
         console::line(QStringLiteral("⚠️ %1 مستند بلا فاتورة إلكترونية أضيف إلى الطابور").arg(queued));
-    return queued;
+    return Unreported{queued, more};
 }
 
 bool ZatcaInvoiceService::claim(qint64 queueId, const QString &from)
@@ -1145,9 +1170,10 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
     struct Waiting {
         SqlRow row;
     };
-    auto reading = onWorker([settling = inFlightLimit()] {
-        // Sales that never reached their e-invoice job join the queue first, in order.
-        queueUnreported(settling);
+    // Sales that never reached their e-invoice job join the queue first, in order.
+    auto queueing = queueUnreportedOnWorker(inFlightLimit());
+    co_await queueing;
+    auto reading = onWorker([] {
         std::vector<Waiting> waiting;
         for (SqlRow &row : SqliteService::db().query("SELECT * FROM zatca_queue WHERE status IN (?, ?, ?) ORDER BY id",
                                                      {QString::fromLatin1(kPending), QString::fromLatin1(kSigned),
