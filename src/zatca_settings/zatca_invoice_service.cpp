@@ -143,8 +143,10 @@ zatca_document::Customer buyerOf(const QString &customerId)
     zatca_document::Customer customer;
     if (customerId.isEmpty())
         return customer;
+    // By its key, as the sale names it.
     const SqlRow c = SqliteService::db().queryFirst(
-        "SELECT name, tax_number, address FROM customers WHERE CAST(id AS TEXT) = ?", {customerId});
+        "SELECT name, tax_number, address FROM customers WHERE id = CAST(? AS INTEGER) AND CAST(id AS TEXT) = ?",
+        {customerId, customerId});
     if (c.is_null())
         return customer;
     customer.name = sqlvalue::text(c.value("name", Json(nullptr)));
