@@ -15,6 +15,7 @@
 // bench works on a copy of it in a temporary folder there, opened through the
 // application's own connection.
 #include "core/functions/password_hash.h"
+#include "core/services/database.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -31,6 +32,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <mutex>
 #include <chrono>
 #include <optional>
 #include <cstdio>
@@ -544,6 +546,99 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The e-invoicing record of a shop that switched it on `count` sales before the end of
+// its file (before its first sale when `count` is all of them) and had every sale since
+// reported: for each of those sales, the document the station keeps (a signed XML of
+// about 16 KB, its counter in the chain, hash, QR and the authority's "reported") and the
+// log row of its report. Written straight into the open file, in one transaction.
+inline void keepEInvoiceDocuments(Database &db, int count)
+{
+    std::lock_guard<std::recursive_mutex> lock(db.mutex());
+    sqlite3 *h = db.handle();
+    const auto exec = [h](const char *sql) {
+        char *error = nullptr;
+        if (sqlite3_exec(h, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "keeping the e-invoices failed: %s\n%s\n", error ? error : "", sql);
+            std::exit(2);
+        }
+    };
+    const auto prepare = [h](const char *sql) {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "keeping the e-invoices failed: %s\n", sqlite3_errmsg(h));
+            std::exit(2);
+        }
+        return s;
+    };
+    exec("BEGIN IMMEDIATE");
+    sqlite3_stmt *sales = prepare("SELECT id, created_at FROM (SELECT id, created_at FROM sales_invoices ORDER BY id DESC LIMIT ?) "
+                                  "ORDER BY id");
+    sqlite3_stmt *document = prepare(
+        "INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, qrCode, xml, status, createdAt) "
+        "VALUES (?, 'invoice', ?, ?, ?, ?, ?, 'reported', ?)");
+    sqlite3_stmt *log = prepare("INSERT INTO zatca_logs (invoiceId, action, status, request, response, errorMessage, createdAt) "
+                                "VALUES (?, 'REPORT_INVOICE', 'SUCCESS', ?, ?, NULL, ?)");
+    std::mt19937 random(11);
+    const auto base64 = [&random](int length) {
+        static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::string out(length, 'A');
+        for (char &c : out)
+            c = kDigits[random() % 64];
+        return out;
+    };
+    // The signed document's body: its header, parties, lines and totals, the signature
+    // block with the certificate; varied where a real one varies.
+    const std::string certificate = base64(1100);
+    const auto bind = [](sqlite3_stmt *s, int i, const std::string &v) {
+        sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+    };
+    sqlite3_bind_int(sales, 1, count);
+    qint64 icv = 0;
+    while (sqlite3_step(sales) == SQLITE_ROW) {
+        const std::string id = std::to_string(sqlite3_column_int64(sales, 0));
+        const std::string at = reinterpret_cast<const char *>(sqlite3_column_text(sales, 1));
+        const std::string uuid = base64(8) + "-" + base64(4) + "-" + base64(4) + "-" + base64(4) + "-" + base64(12);
+        const std::string hash = base64(43) + "=";
+        const std::string qr = base64(340);
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Invoice xmlns=\"urn:oasis:names:specification:ubl:"
+                          "schema:xsd:Invoice-2\"><cbc:ID>" + id + "</cbc:ID><cbc:UUID>" + uuid + "</cbc:UUID>";
+        xml += "<ext:UBLExtensions><ds:SignatureValue>" + base64(96) + "</ds:SignatureValue><ds:X509Certificate>"
+               + certificate + "</ds:X509Certificate><xades:SignedProperties>" + base64(600)
+               + "</xades:SignedProperties></ext:UBLExtensions>";
+        while (xml.size() < 15500)
+            xml += "<cac:InvoiceLine><cbc:ID>1</cbc:ID><cbc:InvoicedQuantity unitCode=\"PCE\">1.000000</cbc:InvoicedQuantity>"
+                   "<cbc:LineExtensionAmount currencyID=\"SAR\">5.00</cbc:LineExtensionAmount><cac:TaxTotal><cbc:TaxAmount "
+                   "currencyID=\"SAR\">0.75</cbc:TaxAmount><cbc:RoundingAmount currencyID=\"SAR\">5.75</cbc:RoundingAmount>"
+                   "</cac:TaxTotal><cac:Item><cbc:Name>" + base64(24) + "</cbc:Name><cac:ClassifiedTaxCategory><cbc:ID>S"
+                   "</cbc:ID><cbc:Percent>15.00</cbc:Percent></cac:ClassifiedTaxCategory></cac:Item><cac:Price>"
+                   "<cbc:PriceAmount currencyID=\"SAR\">5.00</cbc:PriceAmount></cac:Price></cac:InvoiceLine>\n";
+        xml += "<cac:AdditionalDocumentReference><cbc:ID>QR</cbc:ID><cac:Attachment><cbc:EmbeddedDocumentBinaryObject "
+               "mimeCode=\"text/plain\">" + qr + "</cbc:EmbeddedDocumentBinaryObject></cac:Attachment>"
+               "</cac:AdditionalDocumentReference></Invoice>";
+        bind(document, 1, id);
+        bind(document, 2, uuid);
+        bind(document, 3, hash);
+        sqlite3_bind_int64(document, 4, ++icv);
+        bind(document, 5, qr);
+        bind(document, 6, xml);
+        bind(document, 7, at);
+        bind(log, 1, uuid);
+        bind(log, 2, "{\"invoiceHash\":\"" + hash + "\",\"uuid\":\"" + uuid + "\"}");
+        bind(log, 3, "{\"validationResults\":{\"status\":\"PASS\"},\"reportingStatus\":\"REPORTED\"}");
+        bind(log, 4, at);
+        for (sqlite3_stmt *s : {document, log}) {
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                std::fprintf(stderr, "keeping the e-invoices failed: %s\n", sqlite3_errmsg(h));
+                std::exit(2);
+            }
+            sqlite3_reset(s);
+        }
+    }
+    for (sqlite3_stmt *s : {sales, document, log})
+        sqlite3_finalize(s);
+    exec("COMMIT");
+}
 
 inline double median(std::vector<double> v)
 {

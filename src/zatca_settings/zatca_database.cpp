@@ -1,5 +1,6 @@
 #include "zatca_settings/zatca_database.h"
 
+#include "core/services/local_schema.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "zatca_settings/zatca_credentials.h"
@@ -57,6 +58,9 @@ void ZatcaDatabase::saveSettings(const ZatcaSettings &settings)
     Transaction tx(database());
     tx.execute("DELETE FROM zatca_settings");
     tx.insertRow("zatca_settings", row);
+    // The first switching on is where the e-invoices begin; a later one moves nothing.
+    if (settings.isActive)
+        local_schema::markEInvoicingStart(tx.db(), localIsoTimestamp(settings.lastSync.value_or(Clock::current().now())));
     tx.commit();
 }
 

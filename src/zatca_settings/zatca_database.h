@@ -25,7 +25,9 @@ public:
     std::optional<ZatcaSettings> getSettings();
 
     // Replaces the stored row by the record, in one transaction; the credentials are
-    // stored protected.
+    // stored protected. The first record stored active marks where the sales that may
+    // lack their e-invoice begin (local_schema::markEInvoicingStart): a link switched off
+    // and on again later moves nothing.
     void saveSettings(const ZatcaSettings &settings);
 
     // One log row stamped with the current local time; answers its id.

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/functions/money.h"
 #include "core/services/database_fault.h"
+#include "core/services/local_schema.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
@@ -142,8 +143,10 @@ zatca_document::Customer buyerOf(const QString &customerId)
     zatca_document::Customer customer;
     if (customerId.isEmpty())
         return customer;
+    // By its key, as the sale names it.
     const SqlRow c = SqliteService::db().queryFirst(
-        "SELECT name, tax_number, address FROM customers WHERE CAST(id AS TEXT) = ?", {customerId});
+        "SELECT name, tax_number, address FROM customers WHERE id = CAST(? AS INTEGER) AND CAST(id AS TEXT) = ?",
+        {customerId, customerId});
     if (c.is_null())
         return customer;
     customer.name = sqlvalue::text(c.value("name", Json(nullptr)));
@@ -558,31 +561,64 @@ void ZatcaInvoiceService::tellAwaited(std::chrono::seconds settling)
 
 int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
 {
+    int queued = 0;
+    Unreported step;
+    do {
+        step = queueUnreportedStep(settling);
+        queued += step.queued;
+    } while (step.more);
+    return queued;
+}
+
+QCoro::Task<> ZatcaInvoiceService::queueUnreportedOnWorker(std::chrono::seconds settling)
+{
+    // One job per step: a sale saved meanwhile waits for one step at most.
+    for (bool more = true; more;) {
+        auto stepping = onWorker([settling] { return queueUnreportedStep(settling); });
+        more = (co_await stepping).more;
+    }
+}
+
+ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::chrono::seconds settling)
+{
     tellAwaited(settling);
     const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
     if (!settings || !settings->isActive)
-        return 0;
+        return {};
     Database &db = SqliteService::db();
-    // Since e-invoicing was switched on, and no earlier than the first document this file
-    // kept: a sale reported before documents were kept here is never signed again.
-    QString since = settings->lastSync ? localIsoTimestamp(*settings->lastSync) : QString();
-    const QString firstKept = sqlvalue::text(db.queryValue("SELECT MIN(createdAt) FROM zatca_documents"));
-    if (firstKept.isEmpty() && ZatcaStation::current().next().counter > 1)
-        return 0;
-    if (firstKept > since)
-        since = firstKept;
-    if (since.isEmpty())
-        return 0;
+    // A chain that ran before this file kept documents: its sales were reported then.
+    const bool kept = !db.queryValue("SELECT MAX(id) FROM zatca_documents").is_null();
+    if (!kept && ZatcaStation::current().next().counter > 1)
+        return {};
+    Transaction tx(db);
+    // From the first switching on, whatever was switched off and on since: the mark
+    // moves only past what has its e-invoice, a queue row, or never needs one.
+    local_schema::markEInvoicingStart(db, settings->lastSync ? localIsoTimestamp(*settings->lastSync) : QString());
+    const SqlRow mark = db.queryFirst("SELECT since, salesFrom, returnsFrom FROM zatca_unreported WHERE id = 1");
+    if (mark.is_null())
+        return {};
+    const QString since = sqlvalue::text(mark.value("since", Json(nullptr)));
+    const qint64 salesFrom = sqlvalue::integer(mark.value("salesFrom", Json(nullptr)), 0);
+    const qint64 returnsFrom = sqlvalue::integer(mark.value("returnsFrom", Json(nullptr)), 0);
     // A sale just made is its own job's to sign.
     const QString until = localIsoTimestamp(Clock::current().now().addSecs(-settling.count()));
-    Transaction tx(db);
-    const SqlRows sales = db.query(
-        "SELECT s.id, s.customer_id, s.tax_amount, s.final_amount, s.tax_percent, s.created_at FROM sales_invoices s "
-        "WHERE typeof(s.created_at) = 'text' AND s.created_at >= ? AND s.created_at <= ? "
-        "AND NOT EXISTS (SELECT 1 FROM zatca_documents d WHERE d.kind = ? AND d.invoiceId = CAST(s.id AS TEXT)) "
+    const QString invoiceKind = QString::fromLatin1(ZatcaDatabase::kInvoiceKind);
+    const QString noteKind = QString::fromLatin1(ZatcaDatabase::kCreditNoteKind);
+    // Each by its number: the rows from the mark on, never a scan of the year.
+    const char *saleUnreported =
+        "NOT EXISTS (SELECT 1 FROM zatca_documents d WHERE d.kind = ? AND d.invoiceId = CAST(s.id AS TEXT)) "
         "AND NOT EXISTS (SELECT 1 FROM zatca_queue q WHERE q.invoiceId = CAST(s.id AS TEXT) "
-        "AND COALESCE(json_extract(q.facts, '$.kind'), 388) <> 381) ORDER BY s.id",
-        {since, until, QString::fromLatin1(ZatcaDatabase::kInvoiceKind)});
+        "AND COALESCE(json_extract(q.facts, '$.kind'), 388) <> 381)";
+    const char *returnUnreported =
+        "NOT EXISTS (SELECT 1 FROM zatca_documents d WHERE d.kind = ? AND d.invoiceId = CAST(r.id AS TEXT)) "
+        "AND NOT EXISTS (SELECT 1 FROM zatca_queue q WHERE q.invoiceId = CAST(r.id AS TEXT) "
+        "AND json_extract(q.facts, '$.kind') = 381)";
+    const SqlRows sales = db.query(
+        std::string("SELECT s.id, s.customer_id, s.tax_amount, s.final_amount, s.tax_percent, s.created_at "
+                    "FROM sales_invoices s NOT INDEXED WHERE s.id >= ? AND s.id < ? "
+                    "AND typeof(s.created_at) = 'text' AND s.created_at >= ? AND s.created_at <= ? AND ")
+            + saleUnreported + " ORDER BY s.id",
+        {salesFrom, salesFrom + kUnreportedStep, since, until, invoiceKind});
     int queued = 0;
     for (const SqlRow &s : sales) {
         const qint64 id = sqlvalue::integer(s.value("id", Json(nullptr)), 0);
@@ -619,14 +655,12 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
     }
     // Returns without their credit note, as the return's own save would have made it.
     const SqlRows returns = db.query(
-        "SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
+        std::string("SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
         "r.return_reason, r.created_at, s.created_at AS sold, s.tax_amount AS sale_tax, s.customer_id "
-        "FROM returns_sales_invoices r LEFT JOIN sales_invoices s ON s.id = r.original_invoice_id "
-        "WHERE typeof(r.created_at) = 'text' AND r.created_at >= ? AND r.created_at <= ? "
-        "AND NOT EXISTS (SELECT 1 FROM zatca_documents d WHERE d.kind = ? AND d.invoiceId = CAST(r.id AS TEXT)) "
-        "AND NOT EXISTS (SELECT 1 FROM zatca_queue q WHERE q.invoiceId = CAST(r.id AS TEXT) "
-        "AND json_extract(q.facts, '$.kind') = 381) ORDER BY r.id",
-        {since, until, QString::fromLatin1(ZatcaDatabase::kCreditNoteKind)});
+        "FROM returns_sales_invoices r NOT INDEXED LEFT JOIN sales_invoices s ON s.id = r.original_invoice_id "
+        "WHERE r.id >= ? AND r.id < ? AND typeof(r.created_at) = 'text' AND r.created_at >= ? AND r.created_at <= ? AND ")
+            + returnUnreported + " ORDER BY r.id",
+        {returnsFrom, returnsFrom + kUnreportedStep, since, until, noteKind});
     for (const SqlRow &r : returns) {
         const qint64 id = sqlvalue::integer(r.value("id", Json(nullptr)), 0);
         const std::optional<QDateTime> issued = ZatcaSettings::parseIso(sqlvalue::text(r.value("created_at", Json(nullptr))));
@@ -666,10 +700,30 @@ int ZatcaInvoiceService::queueUnreported(std::chrono::seconds settling)
         addToQueue(sale, std::nullopt, kPending);
         ++queued;
     }
+    // The mark stops at the first row still left to its own job, else goes past the rows
+    // looked at; more wait when rows lie past it.
+    bool more = false;
+    const auto next = [&db, &more](const char *table, const char *alias, const char *unreported, qint64 from,
+                                   const QString &kind, const QString &until) {
+        const std::string t = std::string(table) + " " + alias + " NOT INDEXED";
+        const std::string id = std::string(alias) + ".id";
+        const Json held = db.queryValue("SELECT MIN(" + id + ") FROM " + t + " WHERE " + id + " >= ? AND " + id
+                                            + " < ? AND typeof(" + alias + ".created_at) = 'text' AND " + alias
+                                            + ".created_at > ? AND " + unreported,
+                                        {from, from + kUnreportedStep, until, kind});
+        if (!held.is_null())
+            return sqlvalue::integer(held, from);
+        const qint64 last = sqlvalue::integer(db.queryValue("SELECT MAX(id) FROM " + std::string(table)), 0);
+        more = more || last >= from + kUnreportedStep;
+        return std::max(from, std::min(from + kUnreportedStep, last + 1));
+    };
+    db.execute("UPDATE zatca_unreported SET salesFrom = ?, returnsFrom = ? WHERE id = 1",
+               {next("sales_invoices", "s", saleUnreported, salesFrom, invoiceKind, until),
+                next("returns_sales_invoices", "r", returnUnreported, returnsFrom, noteKind, until)});
     tx.commit();
     if (queued > 0)
         console::line(QStringLiteral("⚠️ %1 مستند بلا فاتورة إلكترونية أضيف إلى الطابور").arg(queued));
-    return queued;
+    return Unreported{queued, more};
 }
 
 bool ZatcaInvoiceService::claim(qint64 queueId, const QString &from)
@@ -1118,9 +1172,10 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
     struct Waiting {
         SqlRow row;
     };
-    auto reading = onWorker([settling = inFlightLimit()] {
-        // Sales that never reached their e-invoice job join the queue first, in order.
-        queueUnreported(settling);
+    // Sales that never reached their e-invoice job join the queue first, in order.
+    auto queueing = queueUnreportedOnWorker(inFlightLimit());
+    co_await queueing;
+    auto reading = onWorker([] {
         std::vector<Waiting> waiting;
         for (SqlRow &row : SqliteService::db().query("SELECT * FROM zatca_queue WHERE status IN (?, ?, ?) ORDER BY id",
                                                      {QString::fromLatin1(kPending), QString::fromLatin1(kSigned),

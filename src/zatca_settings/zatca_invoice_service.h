@@ -136,12 +136,25 @@ public:
     // when the queue itself cannot be read.
     QCoro::Task<> processPendingInvoices();
 
-    // For the database worker: the sales of this file made since e-invoicing was switched
-    // on that have no document and no queue row (the program stopped between the sale and
-    // its e-invoice, or the screen was left while the file was held) join the queue
-    // unsigned, oldest first, for the resend to sign; one made less than `settling` ago is
-    // left to its own job. Answers how many joined.
+    // For the database worker: the sales and returns of this file made since e-invoicing
+    // was first switched on that have no document and no queue row (the program stopped
+    // between the sale and its e-invoice, the screen was left while the file was held, or
+    // the link was switched off meanwhile) join the queue unsigned, oldest first, for the
+    // resend to sign; one made less than `settling` ago is left to its own job. Only the
+    // rows from the file's mark on are looked at, and the mark moves past those settled,
+    // in the same transaction. Answers how many joined.
     static int queueUnreported(std::chrono::seconds settling);
+    // The same, step by step, each at most kUnreportedStep sales and as many returns past
+    // the mark: answers how many joined and whether more rows wait past the mark.
+    static constexpr qint64 kUnreportedStep = 2000;
+    struct Unreported {
+        int queued = 0;
+        bool more = false;
+    };
+    static Unreported queueUnreportedStep(std::chrono::seconds settling);
+    // Every step, each its own job on the database worker, so that a sale saved meanwhile
+    // waits for one step at most. Raises what a step raised.
+    static QCoro::Task<> queueUnreportedOnWorker(std::chrono::seconds settling);
     // For the database worker, before an Online write that the server numbers (a sale, a
     // sales return) goes out while e-invoicing is on: a note that it is on its way, taken
     // back in the transaction that keeps its document or queues it. A note still there

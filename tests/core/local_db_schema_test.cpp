@@ -635,6 +635,14 @@ const std::vector<TableDef> kTables = {
        {"createdAt", "TEXT", true, nullptr, false}},
       {},
       {}},
+    // Where the sales and returns that may still lack their e-invoice begin.
+    {"zatca_unreported",
+      {{"id", "INTEGER", false, nullptr, true},
+       {"since", "TEXT", true, nullptr, false},
+       {"salesFrom", "INTEGER", true, nullptr, false},
+       {"returnsFrom", "INTEGER", true, nullptr, false}},
+      {},
+      {}},
 };
 
 const std::vector<IndexDef> kIndexes = {
@@ -689,6 +697,13 @@ const std::vector<IndexDef> kIndexes = {
     {"idx_salary_payments_date", "employee_salary_payment_history", {"payment_date"}},
     {"idx_deduction_entries_employee", "employee_deduction_entries", {"employee_id", "salary_year", "salary_month"}},
     {"idx_zatca_documents_invoice", "zatca_documents", {"kind", "invoiceId"}},
+    {"idx_zatca_documents_chain", "zatca_documents", {"icv"}},
+    {"idx_zatca_documents_created", "zatca_documents", {"createdAt"}},
+    {"idx_zatca_documents_uuid", "zatca_documents", {"uuid"}},
+    {"idx_zatca_queue_invoice", "zatca_queue", {"invoiceId"}},
+    {"idx_zatca_queue_status", "zatca_queue", {"status"}},
+    {"idx_zatca_logs_action", "zatca_logs", {"action"}},
+    {"idx_zatca_logs_created", "zatca_logs", {"createdAt"}},
 };
 
 // Every table with its columns (name, type, not-null, default, key), in order: what a
@@ -1042,12 +1057,12 @@ TEST(LocalDbMigration, VersionOneFileGetsTheIndexesAndKeepsTablesAndRows)
     EXPECT_EQ(sqlvalue::integer(db.queryValue("PRAGMA user_version")), local_schema::kVersion);
     // Every table and column is kept; what is added is the sale's cash part, the e-invoice
     // documents' table (twelve columns), the report summaries of the later versions and the
-    // three columns by which a queue row keeps its document, and the Online writes awaiting
-    // their e-invoice (four columns).
+    // three columns by which a queue row keeps its document, the Online writes awaiting
+    // their e-invoice (four columns) and the mark of the sales that may lack theirs (four).
     const std::vector<std::string> now = tablesAndColumns(db);
     for (const std::string &column : oldTables)
         EXPECT_NE(std::find(now.begin(), now.end(), column), now.end()) << column;
-    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3 + 11 + 4 + 8 + 3 + 7 + 3 + 4);
+    EXPECT_EQ(now.size(), oldTables.size() + 1 + 12 + 8 + 3 + 11 + 4 + 8 + 3 + 7 + 3 + 4 + 4);
     EXPECT_EQ(now, freshTables);
     EXPECT_EQ(indexNames(db), freshIndexes);
     for (const char *table : {"sales_invoices", "sales_invoice_details", "sales_invoice_addons", "customers_payments", "items_units"})

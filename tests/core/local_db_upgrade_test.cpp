@@ -10,6 +10,10 @@
 
 #include <QStringList>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <ctime>
 #include <set>
 #include <string>
@@ -62,6 +66,7 @@ TEST(LocalDbUpgrade, AFirstVersionFileGainsTheSaleCashPartAndKeepsEverything)
         EXPECT_TRUE(tablesAfter.count(name)) << name;
     for (const std::string &name : tablesAfter)
         EXPECT_TRUE(tablesBefore.count(name) || name.rfind("idx_", 0) == 0 || name == "zatca_documents" || name == "zatca_awaiting"
+                    || name == "zatca_unreported"
                     || name == "cash_flow_days" || name == "customer_deferred_sales" || name.find("_summary_") != std::string::npos
                     || name.find("_months") != std::string::npos
                     || name.find("_days") != std::string::npos || name == "sales_day_hours"
@@ -241,4 +246,75 @@ TEST(LocalDbUpgrade, ANinthVersionFileGainsTheAwaitedWritesAndKeepsItsQueue)
         EXPECT_EQ(sqlvalue::text(t.db().queryValue("SELECT invoiceId || ':' || status || ':' || facts FROM zatca_queue")),
                   QStringLiteral("5:pending:{\"kind\":388}"));
     }
+}
+
+// A file of the version before, whose link is on and whose documents are kept: opened, it
+// gains an index for each e-invoicing lookup and the mark of where the sales that may lack
+// their e-invoice begin, its first kept document (a sale before it was reported before the
+// file kept documents). A kill before the upgrade's commit leaves the file as it was, and
+// it is upgraded once however often it is opened.
+TEST(LocalDbUpgrade, ATenthVersionFileGainsTheEInvoiceLookupsAndTheirMark)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    std::set<std::string> freshIndexes;
+    for (const SqlRow &row : db.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'zatca_%'"))
+        freshIndexes.insert(row["name"].get<std::string>());
+    for (const char *at : {"2026-01-10T09:00:00.000", "2026-02-01T10:00:00.000", "2026-02-01T11:00:00.000"})
+        db.insert("INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, "
+                  "selected_payment_method, selected_network_or_cash_payment, created_at) "
+                  "VALUES (100, 15, 0, 115, 'cash', 'cash_payment', ?)",
+                  {QString::fromLatin1(at)});
+    db.insert("INSERT INTO zatca_settings (isActive, lastSync) VALUES (1, '2026-02-20T08:00:00.000')");
+    db.insert("INSERT INTO zatca_documents (invoiceId, kind, hash, icv, createdAt) "
+              "VALUES ('2', 'invoice', 'h', 1, '2026-02-01T10:00:01.000')");
+    for (const SqlRow &row : db.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'zatca_%' "
+                                      "AND name <> 'idx_zatca_documents_invoice'"))
+        db.execute("DROP INDEX " + row["name"].get<std::string>());
+    db.execute("DROP TABLE IF EXISTS zatca_unreported");
+    db.execute("PRAGMA user_version = 10");
+    SqliteService::close();
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto raw = Database::open(t.file());
+        raw->execute("BEGIN EXCLUSIVE");
+        SqliteService::upgrade(*raw, 10);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    {
+        auto raw = Database::open(t.file());
+        EXPECT_EQ(sqlvalue::integer(raw->queryValue("PRAGMA user_version")), 10);
+        EXPECT_EQ(sqlvalue::integer(raw->queryValue("SELECT COUNT(*) FROM sqlite_master WHERE name = 'zatca_unreported'")), 0);
+        EXPECT_EQ(sqlvalue::text(raw->queryValue("PRAGMA integrity_check")), QStringLiteral("ok"));
+    }
+
+    for (int opened = 0; opened < 2; ++opened) {
+        SCOPED_TRACE(opened);
+        t.reopen();
+        Database &upgraded = t.db();
+        EXPECT_EQ(sqlvalue::integer(upgraded.queryValue("PRAGMA user_version")), local_schema::kVersion);
+        std::set<std::string> indexes;
+        for (const SqlRow &row :
+             upgraded.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name LIKE 'zatca_%'"))
+            indexes.insert(row["name"].get<std::string>());
+        EXPECT_EQ(indexes, freshIndexes);
+        EXPECT_EQ(sqlvalue::text(upgraded.queryValue(
+                      "SELECT since || ' ' || salesFrom || ' ' || returnsFrom FROM zatca_unreported")),
+                  QStringLiteral("2026-02-01T10:00:01.000 3 1"));
+        EXPECT_EQ(t.count("sales_invoices"), 3);
+        EXPECT_EQ(t.count("zatca_documents"), 1);
+    }
+    // The step run again changes nothing.
+    {
+        Transaction tx(t.db());
+        SqliteService::upgrade(t.db(), 10);
+        tx.commit();
+    }
+    EXPECT_EQ(sqlvalue::text(t.db().queryValue("SELECT since || ' ' || salesFrom FROM zatca_unreported")),
+              QStringLiteral("2026-02-01T10:00:01.000 3"));
 }

@@ -1,6 +1,8 @@
+#include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/ui/router.h"
+#include "support/coro_wait.h"
 #include "support/temp_database.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
@@ -301,6 +303,115 @@ TEST_F(ZatcaActivated, ANewComplianceCertificateSwitchesTheLinkOff)
     EXPECT_EQ(result["success"], false);
 }
 
+// Activated, with or without a sale then; the link switched off by a new compliance
+// certificate, two sales and a return meanwhile (each sale told that the link is off, the
+// return told nothing); the link activated again two hours on, and the banner's resend an
+// hour after: every sale and return since the first activation has its e-invoice, in one
+// chain.
+class ZatcaSwitchedOffAndOn : public ZatcaScreens, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ZatcaSwitchedOffAndOn, SalesMadeWhileTheLinkWasOffAreSignedOnceItIsOnAgain)
+{
+    const bool soldBefore = GetParam();
+    const QByteArray token = zatca_authority::certificateFor(ZatcaStation(t.store()).makePrivateKey()).toBase64();
+    ZatcaSettings s = zatcaSellerSettings();
+    s.otp = QStringLiteral("654321");
+    s.csr = QStringLiteral("Q049SG9wZQ==");
+    s.csid = QString::fromLatin1(token);
+    s.secret = QStringLiteral("COMP-SECRET");
+    s.isProduction = true;
+    store.saveSettings(s);
+    gateway.reply(kCore + "/compliance", {200, R"({"binarySecurityToken":")" + token + R"(","secret":"COMP-2"})"});
+    gateway.reply(kCore + "/compliance/invoices", {200, R"({"validationResults":{"status":"PASS"}})"});
+    gateway.reply(kCore + "/production/csids", {200, R"({"binarySecurityToken":")" + token + R"(","secret":"PROD"})"});
+    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+    const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(item, QStringLiteral("default"), 50);
+    const auto sell = [&] {
+        NewSalesInvoice sale;
+        sale.items = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"}, {"quantity", 1},
+                                       {"unit_price", 20.0}, {"total_price", 20.0}, {"unit", "default"},
+                                       {"addons", Json::array()}, {"addons_price", 0}}});
+        sale.paymentKind = QStringLiteral("cash_payment");
+        sale.paymentMethod = QStringLiteral("cash");
+        sale.totalAmount = 20;
+        sale.taxPercent = 15;
+        sale.taxAmount = 3;
+        sale.finalAmount = 23;
+        sale.userId = QStringLiteral("1");
+        const QString number = QString::number(LocalSalesInvoiceData().createSalesInvoice(sale)["invoice_id"].get<qint64>());
+        const Json answer = coro::wait(ZatcaInvoiceService().processInvoice(number, sale.items, "Hope Store", 3, 23));
+        clock.advanceSecs(600);
+        return std::make_pair(number, answer);
+    };
+    // Each time on the settings screen opened afresh, as a person does.
+    const auto activate = [&] {
+        ZatcaSettingsScreen screen;
+        opened(screen);
+        act(screen, "zatcaNext");
+        for (int i = 1; i < 3; ++i)
+            click(&screen, "zatcaNext");
+        act(screen, "zatcaActivate");
+        ASSERT_TRUE(store.getSettings()->isActive);
+    };
+    activate();
+    if (soldBefore)
+        EXPECT_EQ(sell().second["success"], true);
+    {
+        ZatcaSettingsScreen screen;
+        opened(screen);
+        act(screen, "zatcaGetCsid");
+        ASSERT_FALSE(store.getSettings()->isActive);
+    }
+    const auto [firstOff, told] = sell();
+    EXPECT_EQ(told["message"], "نظام الربط غير مفعل. يرجى تفعيله من الإعدادات");
+    sell();
+    qint64 back = 0;
+    {
+        Transaction tx(t.db());
+        back = tx.insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                      "tax_return_percent, final_return_amount, return_reason, refund_method, created_at) "
+                                      "VALUES (?, 20, 15, 23, 'Damaged', 'cash', ?)",
+                                      {firstOff.toLongLong(), nowLocalIso()});
+        tx.execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
+                   "return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, product_name, 1, 20, 20, unit "
+                   "FROM sales_invoice_details WHERE invoice_id = ?",
+                   {back, firstOff.toLongLong()});
+        tx.commit();
+    }
+    {
+        const Json note = coro::wait(ZatcaInvoiceService().processCreditNote(QString::number(back), firstOff, Json::array(),
+                                                                             "Hope Store", 3, 23, "Damaged", 15, clock.now()));
+        EXPECT_EQ(note["skipped"], true);
+    }
+
+    clock.advanceSecs(2 * 3600);
+    activate();
+    clock.advanceSecs(3600);
+    ZatcaPendingInvoicesWidget banner;
+    readBanner(banner);
+    ASSERT_NE(banner.shownCount().value_or(0), 0);
+    QSignalSpy resent(&banner, &ZatcaPendingInvoicesWidget::resent);
+    banner.resendButton()->click();
+    ASSERT_TRUE(resent.wait(10000));
+    EXPECT_EQ(banner.shownCount(), 0);
+
+    for (const auto &[table, kind] : {std::pair{"sales_invoices", "invoice"}, std::pair{"returns_sales_invoices", "credit_note"}})
+        for (const SqlRow &row : t.db().query(std::string("SELECT id FROM ") + table))
+            EXPECT_EQ(sqlvalue::text(t.db().queryValue("SELECT status FROM zatca_documents WHERE kind = ? AND invoiceId = ?",
+                                                       {QString::fromLatin1(kind), sqlvalue::text(row["id"])})),
+                      QStringLiteral("reported"))
+                << table << " " << row.dump();
+    EXPECT_EQ(t.count("sales_invoices"), soldBefore ? 3 : 2);
+    EXPECT_EQ(t.count("returns_sales_invoices"), 1);
+    EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT MAX(icv) FROM zatca_documents")), soldBefore ? 4 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZatcaScreens, ZatcaSwitchedOffAndOn, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "SoldBeforeSwitchingOff" : "NothingSoldBeforeSwitchingOff";
+                         });
+
 TEST_F(ZatcaActivated, RefusedGatewayCallsChangeNothingStored)
 {
     ZatcaSettingsScreen screen;
@@ -532,7 +643,7 @@ TEST_F(ZatcaScreens, PendingBannerShowsTheAuthoritysRefusalsInBothLanguages)
     banner->refresh();
     readBanner(*banner);
     EXPECT_TRUE(banner->rejectedText()->text().contains("The credit note for return 3"));
-    EXPECT_EQ(t.db().queryValue("SELECT group_concat(action) FROM zatca_logs WHERE action LIKE '%REJECTED' ORDER BY id"),
+    EXPECT_EQ(t.db().queryValue("SELECT group_concat(action) FROM (SELECT action FROM zatca_logs WHERE action LIKE '%REJECTED' ORDER BY id)"),
               "INVOICE_REJECTED,CREDIT_NOTE_REJECTED");
 }
 

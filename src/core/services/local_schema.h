@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <vector>
 
 class Database;
@@ -9,7 +11,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 10;
+inline constexpr int kVersion = 11;
 
 // Brings the file on this connection to this program's version (a new file gets the
 // schema and the first administrator), or refuses a newer program's file untouched
@@ -75,5 +77,18 @@ void queueRowsKeepTheirDocuments(Database &db);
 // sales return) sent while e-invoicing is on and whose e-invoice is not made yet, so
 // that one whose e-invoice never follows is told. Safe to run again.
 void addEInvoiceAwaiting(Database &db);
+// Step to version 11: every e-invoicing lookup served by an index (the chain's last link,
+// the first kept document, a document by its uuid, the queue by number and status, the
+// log by action and time), and zatca_unreported, the one-row mark of where the sales and
+// returns that may still lack their e-invoice begin (see markEInvoicingStart). A file
+// that keeps documents, or whose link is on, gets its mark. Safe to run again.
+void addEInvoiceLookups(Database &db);
+// Makes the mark once, where it is not there yet: from the first document the file kept,
+// else from `activated` (the local ISO time the link was first switched on; empty when
+// not known); each of its sales and returns of that time on may still lack its
+// e-invoice. Does nothing when the mark is there or neither time is known, and takes no
+// `activated` while the station's chain ran further than the file's documents (it ran
+// before the file kept them: those sales were reported then).
+void markEInvoicingStart(Database &db, const QString &activated);
 
 } // namespace local_schema

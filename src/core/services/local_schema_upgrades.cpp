@@ -61,6 +61,53 @@ void addEInvoiceAwaiting(Database &db)
         ))sql");
 }
 
+void markEInvoicingStart(Database &db, const QString &activated)
+{
+    // A chain that ran before this file kept its documents (the station's counter moved
+    // on, the file holds none): the sales of that time were reported then.
+    QString start = activated;
+    const MyServices *services = MyServices::find();
+    if (services && services->store().integer(QStringLiteral("zatca_icv"), 0) > 0
+        && db.queryValue("SELECT MAX(id) FROM zatca_documents").is_null())
+        start.clear();
+    // The first row of each table stamped at that time or later, by the stamp's index;
+    // past the last row when none is.
+    const auto firstFrom = [](const char *table) {
+        return std::string("COALESCE((SELECT id FROM ") + table + " WHERE typeof(created_at) = 'text' AND created_at >= v "
+               "ORDER BY created_at, id LIMIT 1), (SELECT COALESCE(MAX(id), 0) + 1 FROM " + table + "))";
+    };
+    db.execute("INSERT OR IGNORE INTO zatca_unreported (id, since, salesFrom, returnsFrom) SELECT 1, v, "
+                   + firstFrom("sales_invoices") + ", " + firstFrom("returns_sales_invoices")
+                   + " FROM (SELECT COALESCE((SELECT MIN(createdAt) FROM zatca_documents), NULLIF(?, '')) AS v) "
+                     "WHERE v IS NOT NULL",
+               {start});
+}
+
+void addEInvoiceLookups(Database &db)
+{
+    for (const char *statement : {
+             "CREATE INDEX IF NOT EXISTS idx_zatca_documents_chain ON zatca_documents(icv)",
+             "CREATE INDEX IF NOT EXISTS idx_zatca_documents_created ON zatca_documents(createdAt)",
+             "CREATE INDEX IF NOT EXISTS idx_zatca_documents_uuid ON zatca_documents(uuid)",
+             "CREATE INDEX IF NOT EXISTS idx_zatca_queue_invoice ON zatca_queue(invoiceId)",
+             "CREATE INDEX IF NOT EXISTS idx_zatca_queue_status ON zatca_queue(status)",
+             "CREATE INDEX IF NOT EXISTS idx_zatca_logs_action ON zatca_logs(action)",
+             "CREATE INDEX IF NOT EXISTS idx_zatca_logs_created ON zatca_logs(createdAt)",
+         })
+        db.execute(statement);
+    db.execute(R"sql(CREATE TABLE IF NOT EXISTS zatca_unreported (
+          id INTEGER PRIMARY KEY CHECK (id = 1),
+          since TEXT NOT NULL,
+          salesFrom INTEGER NOT NULL,
+          returnsFrom INTEGER NOT NULL
+        ))sql");
+    const SqlRow settings = db.queryFirst("SELECT isActive, lastSync FROM zatca_settings LIMIT 1");
+    QString activated;
+    if (!settings.is_null() && sqlvalue::integer(settings["isActive"]) == 1)
+        activated = sqlvalue::text(settings["lastSync"]);
+    markEInvoicingStart(db, activated);
+}
+
 void returnLinesNameTheirItems(Database &db)
 {
     struct Side {

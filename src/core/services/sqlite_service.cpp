@@ -152,6 +152,8 @@ void SqliteService::upgrade(Database &db, qint64 fromVersion)
         local_schema::queueRowsKeepTheirDocuments(db);
     if (fromVersion >= 0 && fromVersion < 10)
         local_schema::addEInvoiceAwaiting(db);
+    if (fromVersion >= 0 && fromVersion < 11)
+        local_schema::addEInvoiceLookups(db);
     db.execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
 }
 

@@ -119,14 +119,22 @@ QCoro::Task<> ZatcaPendingInvoicesWidget::read(bool announceResent)
         warningsSeen = ZatcaStation::current().warningsSeen();
     } catch (const std::exception &) {
     }
-    QFuture<std::shared_ptr<PendingRead>> reading = SqliteService::run([db = m_db, warningsSeen,
-                                                                        settling = m_service->settlingTime()] {
+    // A sale the last run left without its e-invoice is counted, and sent by the button.
+    std::optional<QString> unqueued;
+    try {
+        co_await ZatcaInvoiceService::queueUnreportedOnWorker(m_service->settlingTime());
+    } catch (const std::exception &e) {
+        unqueued = QString::fromUtf8(e.what());
+    }
+    if (!alive || readNumber != m_reads)
+        co_return;
+    QFuture<std::shared_ptr<PendingRead>> reading = SqliteService::run([db = m_db, warningsSeen, unqueued] {
         auto answer = std::make_shared<PendingRead>();
         try {
             if (!warningsSeen)
                 throw std::runtime_error("no settings store for the e-invoicing station");
-            // A sale the last run left without its e-invoice is counted, and sent by the button.
-            ZatcaInvoiceService::queueUnreported(settling);
+            if (unqueued)
+                throw std::runtime_error(unqueued->toStdString());
             answer->count = db->getPendingCount();
             answer->rejected = db->getRejected();
             answer->notices = ZatcaInvoiceService::noticesAfter(*warningsSeen);
