@@ -237,7 +237,7 @@ def salary(pid, names):
     click(pid, names['pay_full'], None)
     time.sleep(0.3)
     click(pid, names['pay'])
-    # The notice shows for four seconds: read all of it meanwhile, as a reader does.
+    # The success stays until a click beside it: read the tree for it, as a reader does.
     end = time.time() + 3.0
     while time.time() < end:
         pump()

@@ -26,6 +26,7 @@
 #include "support/routed_screens.h"
 #include "support/test_env.h"
 #include "widget/general/custom_data_table.h"
+#include "widget/general/overlay_layer.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -245,7 +247,7 @@ TEST_P(OnlinePayrollScreensUi, APaymentsNoticeIsReadWholeWithMoneyAsMoney)
         if (b->accessibleName() == trKey("756"))
             b->click();
     QPointer<QWidget> notice;
-    waitUntil([&] { return (notice = salaries->findChild<QWidget *>(QStringLiteral("payrollSuccess"))) != nullptr; });
+    waitUntil([&] { return (notice = window.findChild<QWidget *>(QStringLiteral("payrollSuccess"))) != nullptr; });
     ASSERT_TRUE(notice);
     shot(&window, "05_paid_notice");
     const QString expected = trKey("734") + QStringLiteral("3500.00");
@@ -269,6 +271,78 @@ TEST_P(OnlinePayrollScreensUi, APaymentsNoticeIsReadWholeWithMoneyAsMoney)
         EXPECT_GE(label->height(), label->heightForWidth(label->width()) > 0 ? label->heightForWidth(label->width())
                                                                              : label->sizeHint().height())
             << label->text().toStdString();
+}
+
+// A full payment with the reply a real server gives, its rows read again slowly, as from a
+// busy server: the success is a dialog over the window, white on green and without a
+// button, still there once the paid row shows, and a click beside it closes it.
+TEST_P(OnlinePayrollScreensUi, AFullPaymentsSuccessStaysOverTheWindowUntilAClickBesideIt)
+{
+    server.reply("/api/employee/salary_processing.php",
+                 {200, R"({"status":"success","message":"تم دفع الراتب بالكامل بنجاح","payment_amount":3500,)"
+                       R"("total_paid":3500,"remaining_balance":0,"payment_status":"paid"})"});
+    auto *salaries = open<OnlineSalaryManagementView>("/onlineSalaryManagementView");
+    ASSERT_TRUE(salaries);
+    waitUntil([&] { return salaries->table()->rowCount() == 2; });
+    ASSERT_EQ(salaries->table()->rowCount(), 2);
+    LoopbackServer::Reply reloaded{200, R"({"status":"success","data":[
+ {"id":"41","employee_id":"1","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_code":"EMP100001","salary_month":"4","salary_year":"2025",
+  "basic_salary":"3000","allowances":"500","deductions":"0","net_salary":"3500","paid_amount":"3500","remaining_balance":"0","payment_status":"paid"},
+ {"id":"42","employee_id":"3","name_ar":"عمر خالد","name_en":"Omar Khaled","employee_code":"EMP100003","salary_month":"4","salary_year":"2025",
+  "basic_salary":"2000","allowances":"0","deductions":"100","net_salary":"1900","paid_amount":"900","remaining_balance":"1000","payment_status":"partially_paid"}]})"};
+    reloaded.delay = 4500ms;
+    Registry::instance().find<Crud>()->setTransferTimeout(15s);
+    server.reply("/api/employee/employee_salaries_view.php", reloaded);
+    CustomDataTable *table = salaries->table();
+    const auto rowOf = [&](const QString &code) {
+        for (int r = 0; r < table->rowCount(); ++r)
+            if (table->cellText(r, 0) == code)
+                return r;
+        return -1;
+    };
+    ASSERT_TRUE(table->pressAction(rowOf("EMP100001"), 10, trKey("870")));
+    QDialog *pay = salaries->lastDialog();
+    ASSERT_TRUE(pay);
+    for (QPushButton *b : pay->findChildren<QPushButton *>())
+        if (b->accessibleName() == trKey("756"))
+            b->click();
+    waitUntil([&] { return rowOf("EMP100001") >= 0 && table->cellText(rowOf("EMP100001"), 9) == trKey("288")
+                           && salaries->controller()->statusRequest == StatusRequest::success; },
+              15000);
+    ASSERT_EQ(table->cellText(rowOf("EMP100001"), 9), trKey("288"));
+    shot(&window, "06_paid_dialog");
+
+    const QList<OverlayLayer *> layers = OverlayLayer::openLayers(&window);
+    ASSERT_EQ(layers.size(), 1);
+    QWidget *card = layers.first()->card();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_TRUE(card->findChildren<QAbstractButton *>().isEmpty());
+    QStringList texts;
+    for (QLabel *label : card->findChildren<QLabel *>()) {
+        texts << label->text();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::white)) << label->text().toStdString();
+    }
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), trKey("24"));
+    EXPECT_TRUE(texts.join('\n').contains(trKey("733") + trKey("734") + QStringLiteral("3500.00 \n") + trKey("735")
+                                          + QStringLiteral("3500.00 \n") + trKey("298") + QStringLiteral("0.00 ")))
+        << texts.join('|').toStdString();
+    // As the window shows it: green round the words.
+    const QImage seen = window.grab().toImage();
+    const QPoint inside = card->mapTo(&window, QPoint(4, card->height() / 2));
+    EXPECT_EQ(seen.pixelColor(inside), QColor(0x43, 0xA0, 0x47));
+
+    // Modal: what lies beside it takes no click; the click closes it.
+    const QPoint beside(8, window.height() - 8);
+    QWidget *under = window.childAt(beside);
+    ASSERT_TRUE(under);
+    EXPECT_TRUE(layers.first() == under || layers.first()->isAncestorOf(under));
+    QPointer<QDialog> before = salaries->lastDialog();
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, beside));
+    waitUntil([&] { return OverlayLayer::openLayers(&window).isEmpty(); });
+    EXPECT_TRUE(OverlayLayer::openLayers(&window).isEmpty());
+    EXPECT_EQ(salaries->lastDialog(), before.data());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlinePayrollScreensUi, ::testing::Values("en", "ar"));

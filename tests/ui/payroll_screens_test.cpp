@@ -26,7 +26,9 @@
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_local_form_screen.h"
 #include "widget/general/lazy_rows.h"
+#include "widget/general/overlay_layer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -271,15 +273,26 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
     waitUntil([&] { return screen->table()->rowCount() == 3 && !screen->runButton()->isEnabled(); });
     ASSERT_EQ(screen->table()->rowCount(), 3);
     EXPECT_FALSE(screen->runButton()->isEnabled());
-    // The run's notice has no button: it sits on the screen, takes no click and holds
-    // nothing up, and goes by itself.
-    QPointer<QWidget> notice = screen->findChild<QWidget *>(QStringLiteral("payrollSuccess"));
-    ASSERT_TRUE(notice);
-    EXPECT_FALSE(notice->isWindow());
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return notice.isNull(); }, payroll_parts::kNoticeMs + 2000));
+    // The run's success is a modal card over the window without a button, white on green;
+    // a click beside it closes it.
+    const auto closeSuccessBeside = [&] {
+        const QList<OverlayLayer *> layers = OverlayLayer::openLayers(&window);
+        ASSERT_EQ(layers.size(), 1);
+        QWidget *card = layers.first()->card();
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->objectName(), QStringLiteral("payrollSuccess"));
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_TRUE(card->findChildren<QAbstractButton *>().isEmpty());
+        const QList<QLabel *> labels = card->findChildren<QLabel *>();
+        ASSERT_FALSE(labels.isEmpty());
+        EXPECT_EQ(labels.first()->text(), trKey("24"));
+        const QPoint beside(8, window.height() - 8);
+        QWidget *under = window.childAt(beside);
+        ASSERT_TRUE(under);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&window, beside));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayLayer::openLayers(&window).isEmpty(); }));
+    };
+    closeSuccessBeside();
 
     auto rowOf = [&](qint64 employee) {
         for (int r = 0; r < int(c->filteredSalaries.size()); ++r)
@@ -296,6 +309,7 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
                            && c->statusRequest == StatusRequest::success; });
     if (QWidget *message = QApplication::activeModalWidget())
         static_cast<QDialog *>(message)->reject();
+    closeSuccessBeside();
 
     // Sara in part; an amount as large as what remains is refused first.
     QDialog *part = screen->showPartialPaymentDialog(c->filteredSalaries[size_t(rowOf(sara))]);
@@ -312,6 +326,7 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
                            && c->statusRequest == StatusRequest::success; });
     if (QWidget *message = QApplication::activeModalWidget())
         static_cast<QDialog *>(message)->reject();
+    closeSuccessBeside();
     waitUntil([&] { return screen->table()->rowCount() == 3; });
 
     // Every figure on the screen is the one stored.

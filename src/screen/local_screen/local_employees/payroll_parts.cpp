@@ -4,12 +4,11 @@
 #include "platform/translator.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_staff.h"
+#include "widget/general/overlay_layer.h"
 
 #include <QAccessible>
 #include <QDialog>
 #include <QFrame>
-#include <QPointer>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,11 +144,13 @@ QWidget *card(QWidget *content, QWidget *parent)
 
 QWidget *successMessage(QWidget *screen, const QString &title, const QString &text)
 {
-    if (!screen)
+    // Told on the screen that asked, while it is on show; a screen left meanwhile shows
+    // the outcome in its rows when it is opened again.
+    if (!screen || !screen->isVisible())
         return nullptr;
-    auto *note = new QFrame(screen);
+    QWidget *window = screen->window();
+    auto *note = new QFrame;
     note->setObjectName(QStringLiteral("payrollSuccess"));
-    note->setAttribute(Qt::WA_TransparentForMouseEvents);
     note->setAccessibleName(title + QLatin1Char(' ') + text);
     note->setStyleSheet(kit_style::payrollSuccessSheet());
     auto *v = new QVBoxLayout(note);
@@ -162,28 +163,15 @@ QWidget *successMessage(QWidget *screen, const QString &title, const QString &te
     body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
     v->addWidget(body);
-    const int width = qMin(420, qMax(0, screen->width() - 24));
-    note->setFixedWidth(width);
-    // As tall as its wrapped lines need at that width, so that none is cut.
-    note->setFixedHeight(qMax(note->heightForWidth(width), v->totalMinimumSize().height()));
-    note->move((screen->width() - width) / 2, 12);
-    note->raise();
-    note->show();
-    // A reader learns of the new notice and reads it out.
-    QAccessibleEvent created(note, QAccessible::ObjectCreated);
-    QAccessible::updateAccessibility(&created);
+    note->setFixedWidth(qMin(420, qMax(0, window->width() - 24)));
+    // Modal over the whole window, without a button: a click beside it, or Escape, closes it.
+    auto *layer = new OverlayLayer(window, QColor(0, 0, 0, 77), true);
+    layer->setCard(note);
+    layer->open();
+    layer->closeWith(screen);
+    // A reader learns of it and reads it out.
     QAccessibleEvent alert(note, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
-    QPointer<QWidget> owner(screen);
-    QTimer::singleShot(kNoticeMs, note, [note, owner] {
-        // Out of the reader's cache before it goes.
-        note->hide();
-        if (owner) {
-            QAccessibleEvent reorder(owner, QAccessible::ObjectReorder);
-            QAccessible::updateAccessibility(&reorder);
-        }
-        note->deleteLater();
-    });
     return note;
 }
 

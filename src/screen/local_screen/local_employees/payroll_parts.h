@@ -51,9 +51,8 @@ QLabel *cell(const QString &text, const QColor &colour = QColor(), bool bold = f
 // A card with a light border and rounded corners around the widget, made in `parent` as
 // a statistics card is.
 QWidget *card(QWidget *content, QWidget *parent = nullptr);
-// A green notice with white texts at the top of the screen: it has no button, so it goes
-// by itself after kNoticeMs, leaves with the screen and lets every click through.
-constexpr int kNoticeMs = 4000;
+// A success told in white on green, in a modal card over the screen's window that has no
+// button: a click beside it closes it, as does leaving the screen. Returns the card.
 QWidget *successMessage(QWidget *screen, const QString &title, const QString &text);
 // The dialog every payroll dialog starts from: modal, deleted when closed.
 QDialog *dialog(QWidget *parent, const QString &title, int width);
