@@ -330,7 +330,13 @@ struct WhileAsked {
     bool left = false;         // the reader could leave the page
     bool stillAsked = false;   // a question was still open once the page had gone
     bool answered = false;     // the answer came (or there was no way to leave)
+    int waitedMs = 0;          // waited after the last press for the question to go
 };
+
+// How long after the last press the page may take to go: a menu entry may open its screen
+// only once the signed-in user's record has been read.
+constexpr int kLeaveMs = 3000;
+constexpr int kLeavePollMs = 20;
 
 // Runs the presses one after another, each once the last one's click is done, then
 // answers the question if one is still open.
@@ -352,6 +358,11 @@ void answerAfterLeaving(WhileAsked &seen, QList<std::function<bool()>> presses, 
         return;
     }
     QWidget *question = QApplication::activeModalWidget();
+    if (question && seen.waitedMs < kLeaveMs) {
+        seen.waitedMs += kLeavePollMs;
+        QTimer::singleShot(kLeavePollMs, [&seen, answer, window] { answerAfterLeaving(seen, {}, answer, window); });
+        return;
+    }
     seen.stillAsked = question != nullptr;
     if (answer == Answer::yes) {
         if (question)
@@ -420,7 +431,7 @@ TEST_P(QuestionLifetime, ADeleteAskedAsTheListIsLeftIsNeverCarriedOut)
                 answerAfterLeaving(seen, presses, answer, &shop.window);
             });
             spot.press();
-            waitUntil([&] { return seen.answered && !QApplication::activeModalWidget(); }, 3000);
+            waitUntil([&] { return seen.answered && !QApplication::activeModalWidget(); }, kLeaveMs + 5000);
             settle(4);
             EXPECT_TRUE(seen.asked) << "no question was asked";
             EXPECT_TRUE(seen.left) << "the page could not be left";
@@ -502,7 +513,7 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
         });
         watch.start();
         auto returning = screen->controller()->processReturn();
-        waitUntil([&] { return seen.answered && !QApplication::activeModalWidget(); });
+        waitUntil([&] { return seen.answered && !QApplication::activeModalWidget(); }, kLeaveMs + 5000);
         settle(6);
         watch.stop();
         EXPECT_TRUE(seen.asked) << "the print question was not asked";

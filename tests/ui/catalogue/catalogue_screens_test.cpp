@@ -30,6 +30,7 @@
 #include <QStackedWidget>
 
 #include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QTest>
 #include <QLabel>
@@ -270,6 +271,16 @@ TEST_F(CatalogueScreens, SavingFromTheListsAddScreenLandsOnAWorkingList)
     EXPECT_EQ(again->form()->statusCover(), nullptr);
     EXPECT_TRUE(again->form()->submitButton()->isEnabled());
     EXPECT_TRUE(again->controller()->nameAr->text().isEmpty());
+    // The save's success message closes itself a moment later through this window: waited
+    // for, or it would stay open over every test after this one.
+    const auto messageOpen = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(w) && w->isVisible() && w->windowTitle() == trKey("24"))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !messageOpen(); }, 5000));
+    QCoreApplication::processEvents();
     router.clearPages();
     CatalogueWindow::install(&window);
 }
