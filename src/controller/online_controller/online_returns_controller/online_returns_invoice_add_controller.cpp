@@ -1,5 +1,7 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 
+#include "controller/online_controller/online_returns_controller/online_returns_requests.h"
+
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
 #include "core/services/my_services.h"
@@ -45,25 +47,8 @@ QCoro::Task<RequestOutcome> submitPurchases(ReturnForm form, QString)
     co_return co_await data.submitReturn(std::move(form));
 }
 
-template <class Data>
-QCoro::Task<RequestResult> returnsList(Json form)
-{
-    Crud *crud = Crud::find();
-    if (!crud)
-        co_return StatusRequest::serverException;
-    Data data(*crud);
-    co_return co_await data.getReturnsList(std::move(form));
-}
-
-template <class Data>
-QCoro::Task<RequestResult> returnDetails(qint64 id)
-{
-    Crud *crud = Crud::find();
-    if (!crud)
-        co_return StatusRequest::serverException;
-    Data data(*crud);
-    co_return co_await data.getReturnDetails(id);
-}
+using online_returns_requests::returnDetails;
+using online_returns_requests::returnsList;
 
 const Json *successReply(const RequestResult &result)
 {

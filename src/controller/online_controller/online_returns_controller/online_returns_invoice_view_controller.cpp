@@ -1,5 +1,7 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 
+#include "controller/online_controller/online_returns_controller/online_returns_requests.h"
+
 #include "core/functions/built_in_text.h"
 #include "data/functions/online_company_info.h"
 #include "core/services/my_services.h"
@@ -11,27 +13,13 @@
 namespace {
 
 template <class Data>
-QCoro::Task<RequestResult> postList(Json form)
-{
-    Crud *crud = Crud::find();
-    if (!crud)
-        co_return StatusRequest::serverException;
-    Data data(*crud);
-    co_return co_await data.getReturnsList(std::move(form));
-}
-
-template <class Data>
 QCoro::Task<RequestResult> postDetails(QString returnId)
 {
-    Crud *crud = Crud::find();
-    if (!crud)
-        co_return StatusRequest::serverException;
     bool ok = false;
     const qint64 id = returnId.toLongLong(&ok);
     if (!ok)
         co_return Json{{"status", "error"}, {"message", builtInText("رقم المرتجع غير صالح", "The return number is not valid").toStdString()}};
-    Data data(*crud);
-    co_return co_await data.getReturnDetails(id);
+    co_return co_await online_returns_requests::returnDetails<Data>(id);
 }
 
 QCoro::Task<RequestResult> noReturns()
@@ -91,7 +79,7 @@ QCoro::Task<RequestResult> OnlineReturnsHistoryBackend::list()
     std::optional<Json> form = listForm();
     if (!form)
         co_return co_await noReturns();
-    QCoro::Task<RequestResult> request = m_purchase ? postList<OnlineReturnsPurchasesInvoiceData>(std::move(*form))
-                                                    : postList<OnlineReturnsSalesInvoiceData>(std::move(*form));
+    QCoro::Task<RequestResult> request = m_purchase ? online_returns_requests::returnsList<OnlineReturnsPurchasesInvoiceData>(std::move(*form))
+                                                    : online_returns_requests::returnsList<OnlineReturnsSalesInvoiceData>(std::move(*form));
     co_return co_await request;
 }
