@@ -230,6 +230,21 @@ TEST(MyServicesLang, FollowsTheStoredLanguage)
     Registry::instance().clear();
 }
 
+// A test that starts the station again (the registry cleared, the services made anew)
+// reaches the new run's services through its environment, never the freed first ones,
+// also when the new ones are not made where the first ones were.
+TEST(TestEnvTest, TheServicesAfterARestartAreTheNewRuns)
+{
+    TestEnv env;
+    Registry::instance().clear();
+    std::vector<std::unique_ptr<char[]>> elsewhere;
+    for (int i = 0; i < 64; ++i)
+        elsewhere.push_back(std::make_unique<char[]>(sizeof(MyServices)));
+    MyServices &again = initialServices(std::make_unique<MemorySettingsStore>());
+    EXPECT_EQ(&env.services(), &again);
+    EXPECT_EQ(&env.store(), &again.store());
+}
+
 TEST(LocaleControllerTest, ChoosesAtStartAndSwitches)
 {
     struct Case {

@@ -17,7 +17,15 @@ TestEnv::TestEnv()
     // run must not find an earlier run's picture.
     qputenv("XDG_CACHE_HOME", (m_dir.path() + QStringLiteral("/cache")).toUtf8());
     Registry::instance().clear();
-    m_services = &initialServices(std::make_unique<MemorySettingsStore>());
+    initialServices(std::make_unique<MemorySettingsStore>());
+}
+
+MyServices &TestEnv::services()
+{
+    MyServices *services = MyServices::find();
+    if (!services)
+        qFatal("TestEnv: no services are registered");
+    return *services;
 }
 
 TestEnv::~TestEnv()

@@ -15,12 +15,13 @@ public:
     TestEnv();
     ~TestEnv();
 
-    MyServices &services() { return *m_services; }
-    SettingsStore &store() { return m_services->store(); }
+    // The services registered now: a test that starts the station again (the registry
+    // cleared) gets the new run's, never the freed ones of the first.
+    MyServices &services();
+    SettingsStore &store() { return services().store(); }
     QString dir() const { return m_dir.path(); }
 
 private:
     QTemporaryDir m_dir;
-    MyServices *m_services = nullptr;
     QByteArray m_oldLocal, m_oldProfile, m_oldConfig, m_oldData, m_oldCache;
 };
