@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QComboBox>
+#include <QPainter>
 #include <QDialog>
 #include <QBuffer>
 #include <QImage>
@@ -43,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -50,6 +52,53 @@ namespace {
 
 using screen_test::waitUntil;
 using online_test::ok;
+
+// How many light pixels of `line` the band of `seen` at `top` lacks, `line` placed at the
+// best of a few nearby positions (the band's own line height and leading aside).
+int inkMissing(const QImage &seen, int top, const QImage &line)
+{
+    int fewest = std::numeric_limits<int>::max();
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            int missing = 0;
+            for (int y = 0; y < line.height(); ++y)
+                for (int x = 0; x < line.width(); ++x) {
+                    if (qGray(line.pixel(x, y)) <= 150)
+                        continue;
+                    const int sx = x + dx, sy = top + y + dy;
+                    missing += sx < 0 || sy < 0 || sx >= seen.width() || sy >= seen.height() || qGray(seen.pixel(sx, sy)) < 150;
+                }
+            fewest = std::min(fewest, missing);
+        }
+    return fewest;
+}
+
+// Each line of a white-on-colour label is drawn whole: the same line drawn alone in the
+// label's font finds all its ink there.
+void expectEveryLineDrawnWhole(QWidget *card, QLabel *label, const QString &text)
+{
+    const QRect area = label->contentsRect();
+    // Grabbed as part of the card, over the card's own colour, with room for ink that
+    // stands out of a glyph's box.
+    const int room = 8;
+    const QImage seen =
+        card->grab(QRect(label->mapTo(card, area.topLeft()), area.size()).adjusted(-room, -room, room, room)).toImage();
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const int band = area.height() / int(lines.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        QImage alone(area.width() + 2 * room, band, QImage::Format_RGB32);
+        alone.fill(Qt::black);
+        QPainter painter(&alone);
+        painter.setFont(label->font());
+        painter.setPen(Qt::white);
+        painter.setLayoutDirection(label->layoutDirection());
+        painter.drawText(alone.rect().adjusted(room, 0, -room, 0), Qt::AlignVCenter | Qt::AlignAbsolute
+                             | (label->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+                         lines[i].trimmed());
+        painter.end();
+        EXPECT_LE(inkMissing(seen, room + i * band, alone), 2) << "line " << i << ": " << lines[i].toStdString();
+    }
+}
 
 class OnlinePayrollScreensUi : public RoutedScreensTest {
 protected:
@@ -325,9 +374,13 @@ TEST_P(OnlinePayrollScreensUi, AFullPaymentsSuccessStaysOverTheWindowUntilAClick
     }
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(texts.first(), trKey("24"));
-    EXPECT_TRUE(texts.join('\n').contains(trKey("733") + trKey("734") + QStringLiteral("3500.00 \n") + trKey("735")
-                                          + QStringLiteral("3500.00 \n") + trKey("298") + QStringLiteral("0.00 ")))
-        << texts.join('|').toStdString();
+    // The message whole, as a reader hears it, and every line of it drawn whole.
+    const QString message = trKey("733") + trKey("734") + QStringLiteral("3500.00 \n") + trKey("735")
+                            + QStringLiteral("3500.00 \n") + trKey("298") + QStringLiteral("0.00 ");
+    EXPECT_EQ(card->accessibleName(), trKey("24") + QLatin1Char(' ') + message);
+    const QList<QLabel *> labels = card->findChildren<QLabel *>();
+    ASSERT_EQ(labels.size(), 2);
+    expectEveryLineDrawnWhole(card, labels.last(), message);
     // As the window shows it: green round the words.
     const QImage seen = window.grab().toImage();
     const QPoint inside = card->mapTo(&window, QPoint(4, card->height() / 2));

@@ -159,7 +159,13 @@ QWidget *successMessage(QWidget *screen, const QString &title, const QString &te
     heading->setFont(kit_style::font(14, QFont::Bold));
     heading->setTextFormat(Qt::PlainText);
     v->addWidget(heading);
-    auto *body = new QLabel(text, note);
+    // A blank before a line break makes Qt draw a right-to-left line one blank to the
+    // right, out of the card: its first letter is lost. The blanks show nothing; they go.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+    auto *body = new QLabel(lines.join(QLatin1Char('\n')), note);
     body->setTextFormat(Qt::PlainText);
     body->setWordWrap(true);
     v->addWidget(body);
