@@ -45,6 +45,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QAccessible>
 #include <QApplication>
@@ -55,6 +56,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -457,6 +459,74 @@ INSTANTIATE_TEST_SUITE_P(EveryListWithADelete, QuestionLifetime,
                              name.replace(QLatin1Char(' '), QLatin1Char('_'));
                              return (name + QLatin1Char('_') + QString::fromLatin1(std::get<1>(info.param))).toStdString();
                          });
+
+// The delete questions of their own wording ("… delete this employee?") name the record
+// too, on a line of their own, in both modes and languages: read from the window as the
+// question opens, and answered No.
+TEST(OwnWordingDeleteQuestions, NameTheRecord)
+{
+    struct Named {
+        const char *list;
+        const char *en;
+        const char *ar;
+    };
+    const Named named[] = {
+        {"employees", "Salem", "سالم"},
+        // As its card shows it: the employee as the record names them, the amount as stored.
+        {"salary deductions", "سالم: Advance - 150.0", "سالم: سلفة - 150.0"},
+        {"warehouse items", "Flour", "دقيق"},
+        {"warehouse vouchers", "IN-0001", "IN-0001"},
+        {"online employees", "Ahmad Ali", "أحمد علي"},
+        {"online warehouse items", "White flour", "دقيق أبيض"},
+        {"online warehouse vouchers", "IN-0007", "IN-0007"},
+    };
+    for (const char *language : {"en", "ar"})
+        for (const Named &n : named) {
+            SCOPED_TRACE(std::string(n.list) + ", " + language);
+            const auto found = std::find_if(lists().begin(), lists().end(),
+                                            [&](const ListCase &c) { return QByteArray(c.name) == n.list; });
+            ASSERT_NE(found, lists().end());
+            const ListCase &list = *found;
+            ShopWindow shop;
+            shop.open(list.online(), QString::fromLatin1(language));
+            list.seed(shop.t);
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(list.home()));
+            settle(2);
+            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(list.route)));
+            QPointer<QWidget> page = router.currentPage();
+            ASSERT_TRUE(page);
+            settle(2);
+            QPointer<QWidget> holder = list.holder(page);
+            ASSERT_TRUE(holder);
+            DeleteSpot spot;
+            waitUntil([&] {
+                spot = holder ? findDelete(holder, QString::fromLatin1(list.rowText)) : DeleteSpot{};
+                return spot.found();
+            });
+            ASSERT_TRUE(spot.found());
+            QStringList asked;
+            QTimer::singleShot(0, [&] {
+                waitUntil([] { return QApplication::activeModalWidget() != nullptr; });
+                QWidget *question = QApplication::activeModalWidget();
+                if (!question)
+                    return;
+                for (QLabel *label : question->findChildren<QLabel *>())
+                    asked << label->text();
+                QTest::keyClick(question, Qt::Key_Escape);
+            });
+            spot.press();
+            waitUntil([&] { return !asked.isEmpty() && !QApplication::activeModalWidget(); });
+            const QString name = QString::fromUtf8(QByteArray(language) == "ar" ? n.ar : n.en);
+            EXPECT_TRUE(asked.join(QLatin1Char('\n')).contains(QLatin1Char('"') + name + QLatin1Char('"')))
+                << asked.join(QLatin1Char('|')).toStdString();
+            if (!list.online()) {
+                const qint64 stored = sqlvalue::integer(shop.t.db().queryValue(list.countSql));
+                EXPECT_EQ(stored, 1) << "No deleted the record";
+            }
+            shop.close();
+        }
+}
 
 // After Confirm Return the print question waits; the user leaves through the top menu for
 // Add Sales Invoice. The question goes with the return screen, and no Yes, pressed or

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_warehouse_controller/warehouse_prints.h"
 #include "core/class/local_write.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/delete_question.h"
 #include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/database_fault.h"
@@ -355,7 +356,11 @@ QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(WriteResult written, 
 QCoro::Task<bool> LocalWarehouseControllerImp::deleteItem(QString id)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1569"), trKey("34"), trKey("141")))
+    QString name;
+    for (const WarehouseItemModel &item : items)
+        if (item.id.value_or(QString()) == id)
+            name = translateDatabase(item.nameAr, item.nameEn);
+    if (!dialogs || !dialogs->confirm(trKey("125"), delete_question::naming("1569", name), trKey("34"), trKey("141")))
         co_return false;
     QCoro::Task<WriteResult> writing = write([id](WarehouseBackend &b) { return b.deleteItem(id); });
     QPointer<LocalWarehouseControllerImp> self(this);
@@ -369,7 +374,11 @@ QCoro::Task<bool> LocalWarehouseControllerImp::deleteItem(QString id)
 QCoro::Task<bool> LocalWarehouseControllerImp::deleteTransaction(QString id)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("125"), trKey("1580"), trKey("34"), trKey("141")))
+    QString number;
+    for (const WarehouseTransactionModel &t : transactions)
+        if (t.id.value_or(QString()) == id)
+            number = t.invoiceNumber;
+    if (!dialogs || !dialogs->confirm(trKey("125"), delete_question::naming("1580", number), trKey("34"), trKey("141")))
         co_return false;
     QCoro::Task<WriteResult> writing = write([id](WarehouseBackend &b) { return b.deleteTransaction(id); });
     QPointer<LocalWarehouseControllerImp> self(this);

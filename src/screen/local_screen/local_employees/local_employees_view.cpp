@@ -5,6 +5,8 @@
 #include "controller/local_controller/local_employees_controller/local_employees_view_controller.h"
 #include "widget/general/branch_filter_widget.h"
 #include "core/class/crud.h"
+#include "core/functions/delete_question.h"
+#include "core/functions/translate_database.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/money.h"
 #include "data/model/static_employee_data.h"
@@ -449,7 +451,11 @@ QCoro::Task<> LocalEmployeesView::fetchPhoto(QString name)
 void LocalEmployeesView::confirmDelete(const QString &id)
 {
     Dialogs *dialogs = Dialogs::current();
-    if (!dialogs || !dialogs->confirm(trKey("125"), trKey("848"), trKey("34"), trKey("141")))
+    QString name;
+    for (const EmployeeModel &e : m_controller->employees)
+        if (e.id.value_or(QString()) == id)
+            name = translateDatabase(e.nameAr.value_or(QString()), e.nameEn.value_or(QString()));
+    if (!dialogs || !dialogs->confirm(trKey("125"), delete_question::naming("848", name), trKey("34"), trKey("141")))
         return;
     m_controller->deleteEmployee(id);
 }

@@ -8,6 +8,7 @@
 #include "controller/local_controller/local_employees_controller/payroll_backend.h"
 #include "widget/general/handling_data_view.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/delete_question.h"
 #include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
@@ -582,9 +583,14 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
             ch->addLayout(texts, 1);
             ch->addWidget(actionButton(QStringLiteral("edit"), kBlue, trKey("773"), [this, entry] { showEditDeductionDialog(entry); }));
             const QString id = entry.id.value_or(QString());
-            ch->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id] {
+            // Named as its card shows it: who, what and how much.
+            const QString named = entry.employeeName.value_or(trKey("457")) + QStringLiteral(": ")
+                                  + translateDatabase(entry.deductionNameAr.value_or(QString()),
+                                                      entry.deductionNameEn.value_or(QString()))
+                                  + QStringLiteral(" - ") + entry.deductionAmount.value_or(QString());
+            ch->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id, named] {
                 Dialogs *dialogs = Dialogs::current();
-                if (dialogs && dialogs->confirm(trKey("125"), trKey("772"), trKey("34"), trKey("141")))
+                if (dialogs && dialogs->confirm(trKey("125"), delete_question::naming("772", named), trKey("34"), trKey("141")))
                     m_controller->deleteDeduction(id);
             }));
             lv->addWidget(card(cardWidget));
