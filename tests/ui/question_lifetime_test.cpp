@@ -264,6 +264,25 @@ const QList<ListCase> &lists()
 
 // The real window over a signed-in administrator's shop, its routes and questions, in one
 // mode and language.
+// Opens the list from its home's menu and finds the Delete of its row.
+void openAtItsDelete(const ListCase &list, QPointer<QWidget> &page, DeleteSpot &spot)
+{
+    Router &router = Router::instance();
+    ASSERT_TRUE(router.clearAllAndOpen(list.home()));
+    settle(2);
+    ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(list.route)));
+    page = router.currentPage();
+    ASSERT_TRUE(page);
+    settle(2);
+    QPointer<QWidget> holder = list.holder(page);
+    ASSERT_TRUE(holder);
+    waitUntil([&] {
+        spot = holder ? findDelete(holder, QString::fromLatin1(list.rowText)) : DeleteSpot{};
+        return spot.found();
+    });
+    ASSERT_TRUE(spot.found()) << list.name;
+}
+
 class ShopWindow {
 public:
     void open(bool online, const QString &language)
@@ -410,20 +429,11 @@ TEST_P(QuestionLifetime, ADeleteAskedAsTheListIsLeftIsNeverCarriedOut)
             if (leave == Leave::home && list.warehouse())
                 continue;
             SCOPED_TRACE(std::string(leave == Leave::back ? "back, " : "home, ") + (answer == Answer::yes ? "yes" : "enter"));
-            ASSERT_TRUE(router.clearAllAndOpen(list.home()));
-            settle(2);
-            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(list.route)));
-            QPointer<QWidget> page = router.currentPage();
-            ASSERT_TRUE(page);
-            settle(2);
-            QPointer<QWidget> holder = list.holder(page);
-            ASSERT_TRUE(holder);
+            QPointer<QWidget> page;
             DeleteSpot spot;
-            waitUntil([&] {
-                spot = holder ? findDelete(holder, QString::fromLatin1(list.rowText)) : DeleteSpot{};
-                return spot.found();
-            });
-            ASSERT_TRUE(spot.found()) << list.name;
+            openAtItsDelete(list, page, spot);
+            if (HasFatalFailure())
+                return;
 
             WhileAsked seen;
             QTimer::singleShot(0, [&] {
@@ -490,21 +500,11 @@ TEST(OwnWordingDeleteQuestions, NameTheRecord)
             ShopWindow shop;
             shop.open(list.online(), QString::fromLatin1(language));
             list.seed(shop.t);
-            Router &router = Router::instance();
-            ASSERT_TRUE(router.clearAllAndOpen(list.home()));
-            settle(2);
-            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(list.route)));
-            QPointer<QWidget> page = router.currentPage();
-            ASSERT_TRUE(page);
-            settle(2);
-            QPointer<QWidget> holder = list.holder(page);
-            ASSERT_TRUE(holder);
+            QPointer<QWidget> page;
             DeleteSpot spot;
-            waitUntil([&] {
-                spot = holder ? findDelete(holder, QString::fromLatin1(list.rowText)) : DeleteSpot{};
-                return spot.found();
-            });
-            ASSERT_TRUE(spot.found());
+            openAtItsDelete(list, page, spot);
+            if (::testing::Test::HasFatalFailure())
+                return;
             QStringList asked;
             QTimer::singleShot(0, [&] {
                 waitUntil([] { return QApplication::activeModalWidget() != nullptr; });
