@@ -17,16 +17,11 @@
 
 namespace {
 
-// Each call builds its data source over the Crud of the moment, so a request outlives
-// nothing it needs.
 template <class Data>
 QCoro::Task<RequestResult> search(QString number)
 {
-    Crud *crud = Crud::find();
-    if (!crud)
-        co_return StatusRequest::serverException;
-    Data data(*crud);
-    co_return co_await data.searchInvoice(std::move(number));
+    return online_returns_requests::overCrud<Data>(
+        [number = std::move(number)](Data &data) mutable { return data.searchInvoice(std::move(number)); });
 }
 
 QCoro::Task<RequestOutcome> submitSales(ReturnForm form, QString userId)

@@ -4,28 +4,32 @@
 
 #include <QCoro/QCoroTask>
 
-// The returns list and a return's details of either side, over the Crud of the moment, so
-// a request outlives nothing it needs.
+// The returns requests of either side, each over the Crud of the moment, so a request
+// outlives nothing it needs.
 namespace online_returns_requests {
 
-template <class Data>
-QCoro::Task<RequestResult> returnsList(Json form)
+// One request of a data source of the side, built over the Crud of the moment.
+template <class Data, class Call>
+QCoro::Task<RequestResult> overCrud(Call call)
 {
     Crud *crud = Crud::find();
     if (!crud)
         co_return StatusRequest::serverException;
     Data data(*crud);
-    co_return co_await data.getReturnsList(std::move(form));
+    QCoro::Task<RequestResult> sending = call(data);
+    co_return co_await std::move(sending);
+}
+
+template <class Data>
+QCoro::Task<RequestResult> returnsList(Json form)
+{
+    return overCrud<Data>([form = std::move(form)](Data &data) mutable { return data.getReturnsList(std::move(form)); });
 }
 
 template <class Data>
 QCoro::Task<RequestResult> returnDetails(qint64 id)
 {
-    Crud *crud = Crud::find();
-    if (!crud)
-        co_return StatusRequest::serverException;
-    Data data(*crud);
-    co_return co_await data.getReturnDetails(id);
+    return overCrud<Data>([id](Data &data) { return data.getReturnDetails(id); });
 }
 
 } // namespace online_returns_requests
