@@ -12,6 +12,7 @@
 // Prints the medians and ratios; exits 0 when the goals hold: the step at a year at most
 // 1.5 times the empty file's, the whole save at most twice the bare one, the banner's read
 // under 50 ms, and neither the read nor the resend growing with the documents kept.
+#include "bare_statements.h"
 #include "shop_year.h"
 
 #include "core/services/sqlite_service.h"
@@ -89,9 +90,9 @@ QString saved()
 }
 
 // The same rows the sale and its kept document are, by statements prepared once.
-class BareSale {
+class BareSale : BareStatements {
 public:
-    explicit BareSale(Database &db) : m_db(db), m_h(db.handle())
+    explicit BareSale(Database &db) : BareStatements(db.handle()), m_db(db)
     {
         m_invoice = prepare("INSERT INTO sales_invoices (total_amount, tax_percent, discount_percent, tax_amount, "
                             "discount_amount, final_amount, selected_payment_method, selected_network_or_cash_payment, "
@@ -124,7 +125,7 @@ public:
         exec("BEGIN IMMEDIATE");
         text(m_invoice, 1, now);
         done(m_invoice);
-        const sqlite3_int64 invoice = sqlite3_last_insert_rowid(m_h);
+        const sqlite3_int64 invoice = lastRow();
         for (int i = 1; i <= kLines; ++i) {
             const std::string id = std::to_string(i);
             sqlite3_bind_int64(m_detail, 1, invoice);
@@ -156,7 +157,7 @@ public:
         text(m_document, 6, s.xml.toStdString());
         text(m_document, 7, now);
         done(m_document);
-        const sqlite3_int64 document = sqlite3_last_insert_rowid(m_h);
+        const sqlite3_int64 document = lastRow();
         text(m_queued, 1, std::to_string(invoice));
         text(m_queued, 2, json::dump(d.items).toStdString());
         text(m_queued, 3, now);
@@ -166,37 +167,7 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_h, sql, -1, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bare statement failed to prepare: %s\n%s\n", sqlite3_errmsg(m_h), sql);
-            std::exit(1);
-        }
-        return s;
-    }
-    static void text(sqlite3_stmt *s, int i, const std::string &v)
-    {
-        sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
-    }
-    void done(sqlite3_stmt *s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            std::fprintf(stderr, "bare sale failed: %s\n", sqlite3_errmsg(m_h));
-            std::exit(1);
-        }
-        sqlite3_reset(s);
-    }
-    void exec(const char *sql)
-    {
-        if (sqlite3_exec(m_h, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bare sale failed at %s: %s\n", sql, sqlite3_errmsg(m_h));
-            std::exit(1);
-        }
-    }
-
     Database &m_db;
-    sqlite3 *m_h;
     sqlite3_stmt *m_invoice, *m_detail, *m_findStock, *m_setStock, *m_adjusted, *m_document, *m_queued;
 };
 

@@ -6,6 +6,7 @@
 // ratio, once with SQLite's default durability (a sync at every commit) and once without
 // syncs (the statement layer's own cost). A save that fails stops the bench with its
 // error: a ratio of failures means nothing.
+#include "bare_statements.h"
 #include "shop_year.h"
 
 #include "core/functions/password_hash.h"
@@ -66,9 +67,9 @@ NewSalesInvoice makeSale(const std::vector<Item> &items)
 }
 
 // The same rows written by bare statements prepared once.
-class BareSale {
+class BareSale : BareStatements {
 public:
-    explicit BareSale(sqlite3 *db) : m_db(db)
+    explicit BareSale(sqlite3 *db) : BareStatements(db)
     {
         m_invoice = prepare("INSERT INTO sales_invoices (customer_id, delivery_number, total_amount, tax_percent, discount_percent, "
                             "tax_amount, discount_amount, final_amount, selected_payment_method, selected_network_or_cash_payment, "
@@ -96,14 +97,14 @@ public:
         const std::string now = "2024-06-01T12:00:00.000";
         text(m_invoice, 1, now);
         done(m_invoice);
-        const sqlite3_int64 invoice = sqlite3_last_insert_rowid(m_db);
+        const sqlite3_int64 invoice = lastRow();
         for (const Item &item : items) {
             const std::string id = std::to_string(item.id);
             sqlite3_bind_int64(m_detail, 1, invoice);
             text(m_detail, 2, id);
             text(m_detail, 3, item.unit);
             done(m_detail);
-            const sqlite3_int64 detail = sqlite3_last_insert_rowid(m_db);
+            const sqlite3_int64 detail = lastRow();
             for (const char *name : {"سكر", "حليب"}) {
                 sqlite3_bind_int64(m_addon, 1, detail);
                 text(m_addon, 2, name);
@@ -140,33 +141,6 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
-    {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bare statement failed to prepare: %s\n%s\n", sqlite3_errmsg(m_db), sql);
-            std::exit(1);
-        }
-        return s;
-    }
-    static void text(sqlite3_stmt *s, int i, const std::string &v) { sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT); }
-    void done(sqlite3_stmt *s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE) {
-            std::fprintf(stderr, "bare sale failed: %s\n", sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-        sqlite3_reset(s);
-    }
-    void exec(const char *sql)
-    {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "bare sale failed at %s: %s\n", sql, sqlite3_errmsg(m_db));
-            std::exit(1);
-        }
-    }
-
-    sqlite3 *m_db;
     sqlite3_stmt *m_invoice, *m_detail, *m_addon, *m_findStock, *m_setStock, *m_log, *m_findUnit, *m_setUnit;
 };
 
