@@ -1379,6 +1379,29 @@ std::vector<SavedAction> savedActions()
     return out;
 }
 
+// The financial reports screen of either mode, shown in a window of its own.
+struct ReportsScreen {
+    explicit ReportsScreen(bool online)
+    {
+        if (online) {
+            auto *view = new OnlineFinancialReportsView;
+            screen.reset(view);
+            controller = view->controller();
+            body = view->body();
+        } else {
+            auto *view = new LocalFinancialReportsView;
+            screen.reset(view);
+            controller = view->controller();
+            body = view->body();
+        }
+        screen->resize(1280, 900);
+        screen->show();
+    }
+    std::unique_ptr<QWidget> screen;
+    LocalFinancialReportsControllerImp *controller = nullptr;
+    FinancialReportsBody *body = nullptr;
+};
+
 } // namespace
 
 // A report opened while another program holds the shop's file (Local) or while the
@@ -1416,22 +1439,10 @@ TEST(BusyFileScreens, AReportThatCouldNotBeReadShowsNoFiguresAndReadsAgain)
                 reports_fixture::seedFebruary(shop.t);
                 held = std::make_unique<HeldFile>(shop.t.file());
             }
-            std::unique_ptr<QWidget> screen;
-            LocalFinancialReportsControllerImp *c = nullptr;
-            FinancialReportsBody *body = nullptr;
-            if (online) {
-                auto *view = new OnlineFinancialReportsView;
-                screen.reset(view);
-                c = view->controller();
-                body = view->body();
-            } else {
-                auto *view = new LocalFinancialReportsView;
-                screen.reset(view);
-                c = view->controller();
-                body = view->body();
-            }
-            screen->resize(1280, 900);
-            screen->show();
+            ReportsScreen opened(online);
+            std::unique_ptr<QWidget> &screen = opened.screen;
+            LocalFinancialReportsControllerImp *c = opened.controller;
+            FinancialReportsBody *body = opened.body;
             const auto settled = [&] {
                 return c->statusRequest != StatusRequest::loading && !body->groupBuilding();
             };
@@ -1541,22 +1552,10 @@ TEST(BusyFileScreens, TheReportsScreenOpensAtOnceAndDrawsItsViewsInTurnsWhileThe
                              {200, online_reports_fixture::success(online_reports_fixture::kReplies.at(QString::fromLatin1(key)))});
         }
         auto held = std::make_unique<HeldFile>(shop.t.file());
-        std::unique_ptr<QWidget> screen;
-        LocalFinancialReportsControllerImp *c = nullptr;
-        FinancialReportsBody *body = nullptr;
-        if (online) {
-            auto *view = new OnlineFinancialReportsView;
-            screen.reset(view);
-            c = view->controller();
-            body = view->body();
-        } else {
-            auto *view = new LocalFinancialReportsView;
-            screen.reset(view);
-            c = view->controller();
-            body = view->body();
-        }
-        screen->resize(1280, 900);
-        screen->show();
+        ReportsScreen opened(online);
+        std::unique_ptr<QWidget> &screen = opened.screen;
+        LocalFinancialReportsControllerImp *c = opened.controller;
+        FinancialReportsBody *body = opened.body;
         const int atOpening = drawnReportViews(body);
         EXPECT_TRUE(body->updateButton()->isVisibleTo(screen.get()));
         EXPECT_LE(atOpening, 1);

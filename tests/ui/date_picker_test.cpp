@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 // A desktop's style, as an X session without a desktop of its own has it: dialog buttons
@@ -105,6 +107,44 @@ protected:
         QApplication::setStyle(QStyleFactory::create(m_style));
     }
 
+    // Opens the picker of the screen shown (by what `openerKey` names, else its first date
+    // cell), hands its calendar and card to `look` once shown, then closes it with Cancel.
+    void lookAtPicker(const char *openerKey, const std::function<void(QCalendarWidget *, QWidget *)> &look)
+    {
+        QAbstractButton *opener = nullptr;
+        for (QAbstractButton *b : window->pages()->findChildren<QAbstractButton *>())
+            if (!opener && b->isVisibleTo(window->pages())
+                && (openerKey ? b->accessibleName() == trKey(openerKey)
+                              : qobject_cast<DateCell *>(b->parentWidget()) != nullptr))
+                opener = b;
+        ASSERT_NE(opener, nullptr);
+        bool seen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (seen)
+                return;
+            QCalendarWidget *calendar = nullptr;
+            for (QWidget *w : QApplication::allWidgets())
+                if (auto *c = qobject_cast<QCalendarWidget *>(w); c && c->isVisible())
+                    calendar = c;
+            if (!calendar)
+                return;
+            seen = true;
+            QWidget *card = calendar->parentWidget();
+            look(calendar, card);
+            if (auto *dialog = qobject_cast<QDialog *>(card->window()))
+                dialog->reject();
+            else
+                for (QPushButton *b : card->findChildren<QPushButton *>())
+                    if (b->text() == trKey("141"))
+                        b->click();
+        });
+        poll.start(50);
+        opener->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
+        poll.stop();
+    }
+
     QString m_style;
     TempDatabase t;
     std::unique_ptr<MainWindow> window;
@@ -127,27 +167,8 @@ TEST_P(DatePickerButtons, DrawTheirWholeWords)
         SCOPED_TRACE(picker.route);
         ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(picker.route)));
         QTest::qWait(200);
-        QAbstractButton *opener = nullptr;
-        for (QAbstractButton *b : window->pages()->findChildren<QAbstractButton *>())
-            if (!opener && b->isVisibleTo(window->pages())
-                && (picker.openerKey ? b->accessibleName() == trKey(picker.openerKey)
-                                     : qobject_cast<DateCell *>(b->parentWidget()) != nullptr))
-                opener = b;
-        ASSERT_NE(opener, nullptr);
         QStringList texts, cut;
-        bool seen = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (seen)
-                return;
-            QCalendarWidget *calendar = nullptr;
-            for (QWidget *w : QApplication::allWidgets())
-                if (auto *c = qobject_cast<QCalendarWidget *>(w); c && c->isVisible())
-                    calendar = c;
-            if (!calendar)
-                return;
-            seen = true;
-            QWidget *card = calendar->parentWidget();
+        lookAtPicker(picker.openerKey, [&](QCalendarWidget *calendar, QWidget *card) {
             for (QPushButton *b : card->findChildren<QPushButton *>()) {
                 if (calendar->isAncestorOf(b) || !b->isVisible())
                     continue;
@@ -162,17 +183,7 @@ TEST_P(DatePickerButtons, DrawTheirWholeWords)
                 card->window()->grab().save(QStringLiteral("%1/date_picker_%2_%3_%4.png")
                                                 .arg(dir, QGuiApplication::platformName(), QLatin1String(GetParam()),
                                                      QString::fromLatin1(picker.route).mid(1)));
-            if (auto *dialog = qobject_cast<QDialog *>(card->window()))
-                dialog->reject();
-            else
-                for (QPushButton *b : card->findChildren<QPushButton *>())
-                    if (b->text() == trKey("141"))
-                        b->click();
         });
-        poll.start(50);
-        opener->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
-        poll.stop();
         texts.sort();
         QStringList expected{trKey("141"), trKey("1353")};
         expected.sort();
@@ -267,47 +278,18 @@ TEST_P(DatePickerButtons, SpeakTheScreensLanguageAfterASwitch)
         Translator::instance().setLanguage(other);
         QApplication::setLayoutDirection(other == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
         QTest::qWait(200);
-        QAbstractButton *opener = nullptr;
-        for (QAbstractButton *b : window->pages()->findChildren<QAbstractButton *>())
-            if (!opener && b->isVisibleTo(window->pages())
-                && (picker.openerKey ? b->accessibleName() == trKey(picker.openerKey)
-                                     : qobject_cast<DateCell *>(b->parentWidget()) != nullptr))
-                opener = b;
-        ASSERT_NE(opener, nullptr);
-        bool seen = false;
         QLocale::Language spoken = QLocale::AnyLanguage;
         QString month, title;
         QStringList buttons;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (seen)
-                return;
-            QCalendarWidget *calendar = nullptr;
-            for (QWidget *w : QApplication::allWidgets())
-                if (auto *c = qobject_cast<QCalendarWidget *>(w); c && c->isVisible())
-                    calendar = c;
-            if (!calendar)
-                return;
-            seen = true;
+        lookAtPicker(picker.openerKey, [&](QCalendarWidget *calendar, QWidget *card) {
             spoken = calendar->locale().language();
             if (auto *m = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton")))
                 month = m->text();
-            QWidget *card = calendar->parentWidget();
             title = card->window() == window.get() ? QString() : card->window()->windowTitle();
             for (QPushButton *b : card->findChildren<QPushButton *>())
                 if (!calendar->isAncestorOf(b) && b->isVisible())
                     buttons << b->text();
-            if (auto *dialog = qobject_cast<QDialog *>(card->window()))
-                dialog->reject();
-            else
-                for (QPushButton *b : card->findChildren<QPushButton *>())
-                    if (b->text() == trKey("141"))
-                        b->click();
         });
-        poll.start(50);
-        opener->click();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000));
-        poll.stop();
         EXPECT_EQ(spoken, expected);
         EXPECT_EQ(month, QLocale(expected).standaloneMonthName(QDate::currentDate().month())) << month.toStdString();
         buttons.sort();
