@@ -560,14 +560,15 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
             auto *cardWidget = new QWidget;
             auto *ch = new QHBoxLayout(cardWidget);
             auto *texts = new QVBoxLayout;
-            auto *who = new QLabel(entry.employeeName.value_or(trKey("457")));
+            const QString employee = entry.employeeName.value_or(trKey("457"));
+            const QString deduction = translateDatabase(entry.deductionNameAr.value_or(QString()),
+                                                        entry.deductionNameEn.value_or(QString()))
+                                      + QStringLiteral(" - ") + entry.deductionAmount.value_or(QString());
+            auto *who = new QLabel(employee);
             who->setStyleSheet(kit_style::boldSheet());
             texts->addWidget(who);
             auto *what = new QHBoxLayout;
-            what->addWidget(new QLabel(translateDatabase(entry.deductionNameAr.value_or(QString()),
-                                                         entry.deductionNameEn.value_or(QString()))
-                                       + QStringLiteral(" - ")
-                                       + entry.deductionAmount.value_or(QString())));
+            what->addWidget(new QLabel(deduction));
             what->addWidget(new DynamicCurrencyImage(20, 20));
             what->addStretch(1);
             texts->addLayout(what);
@@ -584,10 +585,7 @@ QCoro::Task<> LocalSalaryManagementView::showDeductionsListDialog()
             ch->addWidget(actionButton(QStringLiteral("edit"), kBlue, trKey("773"), [this, entry] { showEditDeductionDialog(entry); }));
             const QString id = entry.id.value_or(QString());
             // Named as its card shows it: who, what and how much.
-            const QString named = entry.employeeName.value_or(trKey("457")) + QStringLiteral(": ")
-                                  + translateDatabase(entry.deductionNameAr.value_or(QString()),
-                                                      entry.deductionNameEn.value_or(QString()))
-                                  + QStringLiteral(" - ") + entry.deductionAmount.value_or(QString());
+            const QString named = employee + QStringLiteral(": ") + deduction;
             ch->addWidget(actionButton(QStringLiteral("delete"), kit_style::kRed, trKey("34"), [this, id, named] {
                 Dialogs *dialogs = Dialogs::current();
                 if (dialogs && dialogs->confirm(trKey("125"), delete_question::naming("772", named), trKey("34"), trKey("141")))
