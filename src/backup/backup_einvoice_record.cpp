@@ -152,6 +152,39 @@ QString elementText(const QString &xml, const char *element)
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
 }
 
+// The invoice a credit note's document names: the column to select from its xml, and
+// the number read from it.
+constexpr const char *kNamedInvoice = "substr(xml, instr(xml, '<cac:BillingReference>'), 400)";
+QString namedInvoice(const Json &selected)
+{
+    return elementText(sqlvalue::text(selected), "ID");
+}
+// A credit note's queue row not signed yet: the condition on its facts, and the
+// invoice they name.
+constexpr const char *kUnsignedCreditNote =
+    "documentId IS NULL AND json_valid(facts) AND json_extract(facts, '$.kind') = 381";
+constexpr const char *kQueuedInvoice = "json_extract(facts, '$.billingReference')";
+
+// Each credit note of `schema`'s record (its number) with the invoice it names, signed
+// or waiting to be: the authority has, or will have, the note against that number.
+std::vector<std::pair<QString, QString>> creditNotesOf(Database &db, const char *schema)
+{
+    std::vector<std::pair<QString, QString>> out;
+    const std::vector<std::string> documentColumns = columnsOf(db, schema, "zatca_documents");
+    if (std::find(documentColumns.begin(), documentColumns.end(), "xml") != documentColumns.end())
+        for (const SqlRow &row : db.query(std::string("SELECT invoiceId, ") + kNamedInvoice + " AS named FROM " + schema
+                                          + ".zatca_documents WHERE kind = 'credit_note' AND instr(xml, "
+                                            "'<cac:BillingReference>') > 0"))
+            out.emplace_back(sqlvalue::text(row["invoiceId"]).trimmed(), namedInvoice(row["named"]));
+    const std::vector<std::string> queueColumns = columnsOf(db, schema, "zatca_queue");
+    const auto queueHas = [&](const char *c) { return std::find(queueColumns.begin(), queueColumns.end(), c) != queueColumns.end(); };
+    if (queueHas("facts") && queueHas("documentId"))
+        for (const SqlRow &row : db.query(std::string("SELECT invoiceId, ") + kQueuedInvoice + " AS named FROM " + schema
+                                          + ".zatca_queue WHERE " + kUnsignedCreditNote))
+            out.emplace_back(sqlvalue::text(row["invoiceId"]).trimmed(), sqlvalue::text(row["named"]).trimmed());
+    return out;
+}
+
 // The records of the backup, with no document of their own, whose number a document or
 // an unsigned queue row of the replaced file gives another record of the kind: the
 // authority has, or will have, that number for the other one. Read before anything is
@@ -196,6 +229,22 @@ std::set<qint64> recordsOfOtherNumbers(Database &db, const Numbered &n, bool doc
                 out.insert(integerOf(row["id"]));
         }
     }
+    // A credit note of the replaced file naming the number, where that file's sale of the
+    // number is another than the backup's: the authority has it for the sale returned.
+    if (std::string(n.kind) == "invoice" && (documents || queue)
+        && integerOf(db.queryValue("SELECT count(*) FROM station.sqlite_master WHERE type = 'table' AND name = 'sales_invoices'"))) {
+        for (const auto &[note, named] : creditNotesOf(db, "station")) {
+            if (!isShopNumber(named))
+                continue;
+            const SqlRow row = db.queryFirst(
+                "SELECT i.id FROM main.sales_invoices i JOIN station.sales_invoices s ON s.id = i.id WHERE i.id = ? "
+                "AND NOT EXISTS (SELECT 1 FROM main.zatca_documents m WHERE m.kind = 'invoice' AND m.invoiceId = ?) "
+                "AND (abs(s.final_amount - i.final_amount) >= 0.005 OR s.created_at IS NOT i.created_at)",
+                {named.toLongLong(), named});
+            if (!row.is_null())
+                out.insert(integerOf(row["id"]));
+        }
+    }
     return out;
 }
 
@@ -215,6 +264,31 @@ void renumber(Database &db, const Numbered &n, qint64 from, qint64 to)
         db.execute(std::string("UPDATE main.") + r.table + " SET " + r.column + " = ? WHERE " + r.column + " = ?" + r.where,
                    {to, from});
     db.execute(std::string("DELETE FROM main.") + n.table + " WHERE id = ?", {from});
+}
+
+// The credit notes of the returns of a sale renumbered `from` → `to` (its returns name
+// it already): one not signed yet names the new number; a signed one keeps the old
+// number, as the authority has it, and is told. A return that is itself to be numbered
+// anew is another return's record.
+void creditNotesFollow(Database &db, qint64 from, qint64 to, const std::set<qint64> &otherReturns, Carried &carried)
+{
+    const QString oldNumber = QString::number(from);
+    for (const SqlRow &r : db.query("SELECT id FROM main.returns_sales_invoices WHERE original_invoice_id = ? ORDER BY id", {to})) {
+        const qint64 id = integerOf(r["id"]);
+        if (otherReturns.count(id))
+            continue;
+        const QString number = QString::number(id);
+        db.execute(std::string("UPDATE main.zatca_queue SET facts = json_set(facts, '$.billingReference', ?) WHERE invoiceId = ? AND ")
+                       + kUnsignedCreditNote + " AND " + kQueuedInvoice + " = ?",
+                   {QString::number(to), number, oldNumber});
+        for (const SqlRow &d : db.query(std::string("SELECT ") + kNamedInvoice
+                                            + " AS named FROM main.zatca_documents WHERE kind = 'credit_note' AND invoiceId = ?",
+                                        {number}))
+            if (namedInvoice(d["named"]) == oldNumber) {
+                carried.heldCreditNotes.push_back({id, from, to});
+                break;
+            }
+    }
 }
 
 void carryDocuments(Database &db, Carried &carried)
@@ -392,6 +466,11 @@ void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &c
             if (kind.value_or(QStringLiteral("invoice")) == QLatin1String(n.kind))
                 highest = std::max(highest, number.toLongLong());
         }
+        // An invoice a credit note names is the authority's, sent or not.
+        if (std::string(n.kind) == "invoice")
+            for (const auto &[note, named] : creditNotesOf(db, "main"))
+                if (isShopNumber(named))
+                    highest = std::max(highest, named.toLongLong());
         numberAfter(db, n.table, highest);
     }
     for (std::size_t k = 0; k < others.size(); ++k) {
@@ -399,7 +478,12 @@ void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &c
         for (const qint64 from : others[k]) {
             const qint64 to = lastNumber(db, n.table) + 1;
             renumber(db, n, from, to);
-            (k == 0 ? carried.renumbered : carried.renumberedReturns).emplace_back(from, to);
+            if (k == 0) {
+                carried.renumbered.emplace_back(from, to);
+                creditNotesFollow(db, from, to, others.size() > 1 ? others[1] : std::set<qint64>(), carried);
+            } else {
+                carried.renumberedReturns.emplace_back(from, to);
+            }
         }
     }
     carried.nextInvoice = lastNumber(db, "sales_invoices") + 1;
@@ -467,6 +551,11 @@ QString notice(const Carried &carried, const QString &language)
                                .replace(QStringLiteral("{new}"), QString::number(to));
         told << text("backup_restore_einvoice_renumbered").replace(QStringLiteral("{sales}"), records.join(QStringLiteral(", ")));
     }
+    for (const Carried::HeldCreditNote &held : carried.heldCreditNotes)
+        told << text("backup_restore_einvoice_renumbered_credit_note")
+                    .replace(QStringLiteral("{return}"), QString::number(held.returnNumber))
+                    .replace(QStringLiteral("{old}"), QString::number(held.oldInvoice))
+                    .replace(QStringLiteral("{new}"), QString::number(held.newInvoice));
     return told.join(QLatin1Char(' '));
 }
 

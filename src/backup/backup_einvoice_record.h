@@ -33,6 +33,15 @@ struct Carried {
     // number after the record's, to be reported under it. Old number, new number.
     std::vector<std::pair<qint64, qint64>> renumbered;
     std::vector<std::pair<qint64, qint64>> renumberedReturns;
+    // Signed credit notes of a renumbered sale's returns: each names the sale's old number
+    // for good (the authority has it, or will have it as signed). Return, old, new.
+    struct HeldCreditNote {
+        qint64 returnNumber = 0;
+        qint64 oldInvoice = 0;
+        qint64 newInvoice = 0;
+        bool operator==(const HeldCreditNote &) const = default;
+    };
+    std::vector<HeldCreditNote> heldCreditNotes;
     // The log row the restore left in the restored file when there was something to tell
     // (0: none), and the newest such row of earlier restores it holds: a kill before the
     // telling leaves the row, told at the next start (untoldNotice).
@@ -61,11 +70,13 @@ using QueuedKind = std::function<std::optional<QString>(qint64 queueId)>;
 //  - Log rows the backup lacks are added; the settings row is the replaced file's.
 //  - No id of those tables is given again, and the sales invoices and sales returns
 //    are numbered after the highest number of their kind among the documents and the
-//    queue rows.
+//    queue rows, the sales also after every invoice number a credit note names.
 //  - A sale (a sales return) of the backup whose number a carried document or queue row
-//    gives another one takes a new number after them, with its lines, payments, closure
-//    entries and returns; it has no document, so it joins the queue as any unreported
-//    sale (return) does.
+//    gives another one, or a credit note names for another sale's return, takes a new
+//    number after them, with its lines, payments, closure entries and returns; it has no
+//    document, so it joins the queue as any unreported sale (return) does. Its returns'
+//    credit notes not signed yet name the new number; signed ones keep the old one and
+//    are told (heldCreditNotes).
 //  - What is to be told is logged (kNoticeAction) in the same transaction.
 Carried carryInto(Database &restored, const QString &replacedFile, const QueuedKind &queuedKind);
 

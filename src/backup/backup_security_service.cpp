@@ -67,7 +67,8 @@ QStringList backup_texts::textKeys()
             QStringLiteral("backup_restore_no_room"),   QStringLiteral("backup_copy_failed"),
             QStringLiteral("backup_folder_read_only"),  QStringLiteral("backup_folder_not_writable"),
             QStringLiteral("backup_restore_einvoice_kept"), QStringLiteral("backup_restore_einvoice_renumbered"),
-            QStringLiteral("backup_restore_einvoice_renumbered_sale"), QStringLiteral("backup_restore_einvoice_renumbered_return")};
+            QStringLiteral("backup_restore_einvoice_renumbered_sale"), QStringLiteral("backup_restore_einvoice_renumbered_return"),
+            QStringLiteral("backup_restore_einvoice_renumbered_credit_note")};
 }
 
 BackupSecurityService &BackupSecurityService::instance()

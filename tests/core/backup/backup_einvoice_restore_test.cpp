@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <map>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,6 +45,7 @@ struct Sent {
     QString previousHash;
     QString hash;
     QString total;      // PayableAmount
+    QString names;      // the invoice a credit note names (BillingReference)
 };
 
 Sent readSent(const ZatcaFakeGateway::Request &r)
@@ -71,6 +73,7 @@ Sent readSent(const ZatcaFakeGateway::Request &r)
     s.previousHash = xml.section(QStringLiteral("<cbc:ID>PIH</cbc:ID>"), 1).section(QStringLiteral("\">"), 1).section(QLatin1Char('<'), 0, 0);
     s.hash = zatca_document::invoiceHash(xml);
     s.total = xml.section(QStringLiteral("<cbc:PayableAmount"), 1).section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+    s.names = xml.section(QStringLiteral("<cac:BillingReference>"), 1).section(QStringLiteral("<cbc:ID>"), 1).section(QLatin1Char('<'), 0, 0);
     return s;
 }
 
@@ -115,20 +118,28 @@ protected:
         QCoro::waitFor(service.processInvoice(QString::number(id), items, QStringLiteral("Hope Store"), tax, total, {}));
         return id;
     }
-    // A return of a sale, saved and sent as its credit note.
-    qint64 giveBack(qint64 invoice)
+    // A return of a sale (one piece at `net` before VAT), saved and sent as its credit note.
+    qint64 giveBack(qint64 invoice, double net = 50)
     {
         clock.advanceSecs(60);
+        const double tax = net * 15 / 100;
         const qint64 id = db.db().insert(
             "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
-            "final_return_amount) VALUES (?, 50, 15, 57.5)",
-            {invoice});
-        const Json items = Json::parse(R"([{"product_id":"7","product_name":"قهوة","quantity":1,"unit_price":50.0,)"
-                                       R"("total_price":50.0,"unit":"كوب","addons":[],"addons_price":0}])");
+            "final_return_amount, created_at) VALUES (?, ?, 15, ?, ?)",
+            {invoice, net, net + tax, localIsoTimestamp(clock.now())});
+        const Json items = Json::array({Json{{"product_id", "7"}, {"product_name", "قهوة"}, {"quantity", 1},
+                                             {"unit_price", net}, {"total_price", net}, {"unit", "كوب"},
+                                             {"addons", Json::array()}, {"addons_price", 0}}});
         QCoro::waitFor(service.processCreditNote(QString::number(id), QString::number(invoice), items,
-                                                 QStringLiteral("Hope Store"), 7.5, 57.5, QStringLiteral("x"), 15.0,
+                                                 QStringLiteral("Hope Store"), tax, net + tax, QStringLiteral("x"), 15.0,
                                                  std::nullopt));
         return id;
+    }
+    void switchEInvoicing(bool on)
+    {
+        ZatcaSettings settings = *store.getSettings();
+        settings.isActive = on;
+        store.saveSettings(settings);
     }
 
     std::vector<Sent> sent() const
@@ -138,6 +149,14 @@ protected:
             if (r.path == kReportPath && !r.body.isEmpty())
                 out.push_back(readSent(r));
         return out;
+    }
+    // What the resend an hour later sends.
+    std::vector<Sent> sentOnResend()
+    {
+        gateway.clear();
+        clock.advanceSecs(3600);
+        QCoro::waitFor(service.processPendingInvoices());
+        return sent();
     }
     // Documents the authority accepted, by type code and number: none twice.
     std::set<std::pair<QString, QString>> reportedNumbers()
@@ -178,6 +197,94 @@ protected:
         EXPECT_EQ(documents(), 8);
         EXPECT_EQ(documents("status IN ('reported', 'cleared')"), 7);
         return made.data.toString();
+    }
+
+
+    // A sale made while e-invoicing was switched off waits for the resend; a return of
+    // one piece of it is sent at once, its credit note naming the sale's number. Back on
+    // a backup older than that sale, a 3.45 sale is made; then the newer backup is
+    // restored and the waiting sale sent. `numberGivenAgain`: the 3.45 sale took the
+    // credit note's number, as an earlier program gave it; `noteSigned`: the credit note
+    // was signed and sent, else it could not be signed (the station's key unreadable)
+    // and waits in the queue.
+    void restoreAroundACreditNoteOfAWaitingSale(bool numberGivenAgain, bool noteSigned = true)
+    {
+        const qint64 first = sell(11.50);
+        const Result a = backup(false, {});
+        ASSERT_TRUE(a.success) << a.error.toStdString();
+        switchEInvoicing(false);
+        const qint64 sale = sell(115);
+        switchEInvoicing(true);
+        const QString key = db.store().string(QString::fromLatin1(ZatcaStation::kPrivateKeyKey));
+        if (!noteSigned)
+            db.store().remove(QString::fromLatin1(ZatcaStation::kPrivateKeyKey));
+        const qint64 returned = giveBack(sale, 25);
+        db.store().setString(QString::fromLatin1(ZatcaStation::kPrivateKeyKey), key);
+        clock.advanceSecs(60);
+        const Result b = backup(false, {});
+        ASSERT_TRUE(b.success) << b.error.toStdString();
+        if (noteSigned)
+            ASSERT_EQ(sent().back().names, QString::number(sale));
+        else
+            ASSERT_EQ(sent().size(), 1u);
+
+        ASSERT_TRUE(restore(a.data.toString()).success);
+        ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+        const backup_einvoice::Carried older = *BackupManager::instance().lastRestoreCarried;
+        if (!numberGivenAgain) {
+            EXPECT_EQ(older.nextInvoice, sale + 1);
+            if (noteSigned)
+                EXPECT_TRUE(backup_einvoice::notice(older).contains(
+                    trKey("backup_restore_einvoice_kept")
+                        .replace(QStringLiteral("{count}"), QStringLiteral("1"))
+                        .replace(QStringLiteral("{invoice}"), QString::number(sale + 1))
+                        .replace(QStringLiteral("{return}"), QString::number(returned + 1))))
+                    << backup_einvoice::notice(older).toStdString();
+        } else {
+            db.db().execute("UPDATE sqlite_sequence SET seq = ? WHERE name = 'sales_invoices'", {first});
+        }
+        const qint64 small = sell(3.45);
+        EXPECT_EQ(small, numberGivenAgain ? sale : sale + 1);
+
+        ASSERT_TRUE(restore(b.data.toString()).success);
+        ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+        const backup_einvoice::Carried newer = *BackupManager::instance().lastRestoreCarried;
+        const qint64 saleNow = numberGivenAgain ? small + 1 : sale;
+        using Renumbered = std::vector<std::pair<qint64, qint64>>;
+        EXPECT_EQ(newer.renumbered, (numberGivenAgain ? Renumbered{{sale, saleNow}} : Renumbered{}));
+        EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT original_invoice_id FROM returns_sales_invoices WHERE id = ?",
+                                                       {returned})),
+                  saleNow);
+        // What the authority holds and cannot be changed is told in words.
+        const QString heldNote = trKey("backup_restore_einvoice_renumbered_credit_note")
+                                     .replace(QStringLiteral("{return}"), QString::number(returned))
+                                     .replace(QStringLiteral("{old}"), QString::number(sale))
+                                     .replace(QStringLiteral("{new}"), QString::number(saleNow));
+        const bool held = numberGivenAgain && noteSigned;
+        EXPECT_EQ(backup_einvoice::notice(newer).contains(heldNote), held)
+            << backup_einvoice::notice(newer).toStdString();
+
+        std::vector<Sent> all = sent();
+        for (const Sent &s : sentOnResend())
+            all.push_back(s);
+        // The authority's record: each invoice number once, with its own sale.
+        std::map<QString, QString> invoices;
+        std::vector<Sent> notes;
+        for (const Sent &s : all) {
+            if (s.typeCode == QStringLiteral("381"))
+                notes.push_back(s);
+            else
+                EXPECT_TRUE(invoices.emplace(s.number, s.total).second) << "invoice " << s.number.toStdString() << " twice";
+        }
+        EXPECT_EQ(invoices, (std::map<QString, QString>{{QString::number(first), QStringLiteral("11.50")},
+                                                         {QString::number(small), QStringLiteral("3.45")},
+                                                         {QString::number(saleNow), QStringLiteral("115.00")}}));
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].total, QStringLiteral("28.75"));
+        EXPECT_EQ(notes[0].names, QString::number(held ? sale : saleNow));
+        if (!held)
+            EXPECT_EQ(invoices[notes[0].names], QStringLiteral("115.00"));
+        EXPECT_EQ(sell(5), saleNow + (numberGivenAgain ? 1 : 2));
     }
 
     ZatcaScopedTimeZone zone{"Asia/Riyadh"};
@@ -310,10 +417,7 @@ TEST_F(EInvoiceRestoreTest, ABackupSaleWhoseNumberTheAuthorityHoldsForAnotherSal
     EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT TOTAL(lines) FROM sales_product_months")),
               db.count("sales_invoice_details"));
 
-    gateway.clear();
-    clock.advanceSecs(3600);
-    QCoro::waitFor(service.processPendingInvoices());
-    const std::vector<Sent> reported = sent();
+    const std::vector<Sent> reported = sentOnResend();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].number, QString::number(renumbered));
     EXPECT_EQ(reported[0].total, QStringLiteral("85.10"));
@@ -360,10 +464,7 @@ TEST_F(EInvoiceRestoreTest, ABackupReturnWhoseNumberTheAuthorityHoldsForAnotherR
                                                     {renumbered})),
                 23, 1e-9);
 
-    gateway.clear();
-    clock.advanceSecs(3600);
-    QCoro::waitFor(service.processPendingInvoices());
-    const std::vector<Sent> reported = sent();
+    const std::vector<Sent> reported = sentOnResend();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].typeCode, QStringLiteral("381"));
     EXPECT_EQ(reported[0].number, QString::number(renumbered));
@@ -545,13 +646,177 @@ TEST_F(EInvoiceRestoreTest, AWaitingSaleIsSentAsSignedWhenTheBackupsDocumentIdsR
 
     const Result restored = restore(made.data.toString());
     ASSERT_TRUE(restored.success) << restored.error.toStdString();
-    gateway.clear();
-    clock.advanceSecs(3600);
-    QCoro::waitFor(service.processPendingInvoices());
-    const std::vector<Sent> resent = sent();
+    const std::vector<Sent> resent = sentOnResend();
     ASSERT_EQ(resent.size(), 1u);
     EXPECT_EQ(resent[0].counter, sqlvalue::integer(waiting["icv"]));
     EXPECT_EQ(resent[0].hash, sqlvalue::text(waiting["hash"]));
     EXPECT_EQ(documents("status = 'signed'"), 0);
     EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT count(*) FROM zatca_queue")), 0);
+}
+
+
+// Back on a backup older than a sale whose credit note the authority holds, that sale's
+// number stays the authority's: the next sale takes the one after it, and restoring the
+// newer backup again, the sale is reported under the number its credit note names.
+TEST_F(EInvoiceRestoreTest, AnInvoiceNumberACreditNoteNamesIsNeverGivenToAnotherSale)
+{
+    restoreAroundACreditNoteOfAWaitingSale(false);
+}
+
+// The same with the credit note not signed yet, waiting in the queue: the number its
+// queue row names stays the sale's.
+TEST_F(EInvoiceRestoreTest, AnInvoiceNumberAQueuedCreditNoteNamesIsNeverGivenToAnotherSale)
+{
+    restoreAroundACreditNoteOfAWaitingSale(false, false);
+}
+
+// A file where an earlier program gave that number to another sale: the waiting sale is
+// renumbered, and the notice says which credit note the authority holds against its old
+// number, which cannot be changed.
+TEST_F(EInvoiceRestoreTest, ACreditNoteTheAuthorityHoldsAgainstARenumberedSaleIsTold)
+{
+    restoreAroundACreditNoteOfAWaitingSale(true);
+}
+
+// There, a credit note still waiting in the queue, not signed yet, follows the
+// renumbered sale: it is signed naming the sale's new number.
+TEST_F(EInvoiceRestoreTest, AQueuedCreditNoteOfARenumberedSaleNamesItsNewNumber)
+{
+    restoreAroundACreditNoteOfAWaitingSale(true, false);
+}
+
+// Backup B holds a credit sale without its e-invoice, with a payment of its customer, a
+// return and their closure entries; back on backup A, another sale took its number and
+// was reported. Restoring B, the sale takes the next number and every row that names it
+// follows: its return's credit note names the new number.
+TEST_F(EInvoiceRestoreTest, EveryRowNamingARenumberedCreditSaleFollowsIt)
+{
+    sell(10);
+    const Result a = backup(false, {});
+    ASSERT_TRUE(a.success) << a.error.toStdString();
+    clock.advanceSecs(60);
+    const qint64 sale = db.db().insert(
+        "INSERT INTO sales_invoices (customer_id, total_amount, tax_amount, discount_amount, final_amount, tax_percent, "
+        "selected_payment_method, selected_network_or_cash_payment, user_id, created_at) "
+        "VALUES ('1', 100, 15, 0, 115, 15, 'deferred', 'cash_payment', 1, ?)",
+        {localIsoTimestamp(clock.now())});
+    const qint64 line = db.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, "
+                                       "unit_price, addons_price, total_price, unit) VALUES (?, '7', 'قهوة', 5, 20, 0, 100, 'كوب')",
+                                       {sale});
+    db.db().insert("INSERT INTO customers_payments (customer_id, invoice_id, paid_amount) VALUES (1, ?, 50)", {sale});
+    clock.advanceSecs(60);
+    const qint64 returned = db.db().insert(
+        "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+        "final_return_amount, created_at) VALUES (?, 20, 15, 23, ?)",
+        {sale, localIsoTimestamp(clock.now())});
+    db.db().insert("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
+                   "return_quantity, unit_price, return_amount, unit) VALUES (?, ?, 7, 'قهوة', 1, 20, 20, 'كوب')",
+                   {returned, line});
+    const qint64 closure = db.db().insert("INSERT INTO cashier_closures (cashier_name, user_id, shift_start_date, shift_end_date) "
+                                          "VALUES ('x', 1, '2024-03-05', '2024-03-05')");
+    db.db().insert("INSERT INTO cashier_closure_details (closure_id, invoice_id, invoice_type, amount, payment_method, "
+                   "payment_type) VALUES (?, ?, 'sale', 115, 'deferred', 'sale')",
+                   {closure, sale});
+    db.db().insert("INSERT INTO cashier_closure_details (closure_id, invoice_id, invoice_type, amount, payment_method, "
+                   "payment_type) VALUES (?, ?, 'return', 23, 'cash', 'return')",
+                   {closure, returned});
+    clock.advanceSecs(60);
+    const Result b = backup(false, {});
+    ASSERT_TRUE(b.success) << b.error.toStdString();
+    ASSERT_TRUE(restore(a.data.toString()).success);
+    ASSERT_EQ(sell(51.75), sale);
+
+    ASSERT_TRUE(restore(b.data.toString()).success);
+    ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+    const qint64 renumbered = sale + 1;
+    EXPECT_EQ(BackupManager::instance().lastRestoreCarried->renumbered,
+              (std::vector<std::pair<qint64, qint64>>{{sale, renumbered}}));
+    struct Naming {
+        const char *table;
+        const char *column;
+        const char *where;
+    };
+    for (const Naming n : {Naming{"sales_invoices", "id", ""}, Naming{"sales_invoice_details", "invoice_id", ""},
+                           Naming{"customers_payments", "invoice_id", ""},
+                           Naming{"returns_sales_invoices", "original_invoice_id", ""},
+                           Naming{"cashier_closure_details", "invoice_id", " AND invoice_type = 'sale'"}}) {
+        SCOPED_TRACE(n.table);
+        const auto naming = [&](qint64 number) {
+            return sqlvalue::integer(db.db().queryValue(std::string("SELECT count(*) FROM ") + n.table + " WHERE " + n.column
+                                                            + " = ?" + n.where,
+                                                        {number}));
+        };
+        EXPECT_EQ(naming(sale), 0);
+        EXPECT_EQ(naming(renumbered), 1);
+    }
+    EXPECT_EQ(sqlvalue::integer(db.db().queryValue(
+                  "SELECT count(*) FROM cashier_closure_details WHERE invoice_id = ? AND invoice_type = 'return'", {returned})),
+              1);
+
+    const std::vector<Sent> reported = sentOnResend();
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0].number, QString::number(renumbered));
+    EXPECT_EQ(reported[0].total, QStringLiteral("115.00"));
+    EXPECT_EQ(reported[1].typeCode, QStringLiteral("381"));
+    EXPECT_EQ(reported[1].number, QString::number(returned));
+    EXPECT_EQ(reported[1].names, QString::number(renumbered));
+}
+
+// A file's documents need not lie in the order of their counters (a document kept in the
+// file after a later one was signed): a restore on a station that never e-invoiced takes
+// the chain on from the highest counter, never from the last row.
+TEST_F(EInvoiceRestoreTest, TheChainGoesOnFromTheHighestCounterNotTheLastRow)
+{
+    sell(10);
+    sell(20);
+    sell(30);
+    db.db().execute("UPDATE zatca_documents SET id = 10 WHERE icv = 2");
+    const auto [counter, hash] = newestLink();
+    ASSERT_EQ(counter, 3);
+    const Result made = backup(false, {});
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    // A new station: no e-invoicing record and no chain in its store.
+    db.db().execute("DELETE FROM zatca_documents");
+    db.store().remove(QString::fromLatin1(ZatcaStation::kCounterKey));
+    db.store().remove(QString::fromLatin1(ZatcaStation::kPreviousHashKey));
+    db.db().execute("DELETE FROM zatca_settings");
+    ASSERT_TRUE(restore(made.data.toString()).success);
+    ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+    EXPECT_EQ(BackupManager::instance().lastRestoreCarried->newestCounter, counter);
+    EXPECT_EQ(BackupManager::instance().lastRestoreCarried->newestHash, hash);
+    const ZatcaStation::Link link = ZatcaStation(db.store()).next();
+    EXPECT_EQ(link.counter, counter + 1);
+    EXPECT_EQ(link.previousHash, hash);
+}
+
+// Back on an older backup, another sale took the number of a sale the newer backup holds
+// without its e-invoice (both made while e-invoicing was switched off), and a return of it
+// was sent at once, its credit note naming that number. Restoring the newer backup, its
+// sale takes a new number: the one the credit note names stays the returned sale's.
+TEST_F(EInvoiceRestoreTest, ANumberACreditNoteNamesForAnotherSaleIsNotGivenToTheBackupsSale)
+{
+    sell(11.50);
+    const Result a = backup(false, {});
+    ASSERT_TRUE(a.success) << a.error.toStdString();
+    switchEInvoicing(false);
+    const qint64 waiting = sell(115);
+    clock.advanceSecs(60);
+    const Result b = backup(false, {});
+    ASSERT_TRUE(b.success) << b.error.toStdString();
+    ASSERT_TRUE(restore(a.data.toString()).success);
+    const qint64 other = sell(46);
+    ASSERT_EQ(other, waiting);
+    switchEInvoicing(true);
+    giveBack(other, 10);
+
+    ASSERT_TRUE(restore(b.data.toString()).success);
+    ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+    const qint64 renumbered = waiting + 1;
+    EXPECT_EQ(BackupManager::instance().lastRestoreCarried->renumbered,
+              (std::vector<std::pair<qint64, qint64>>{{waiting, renumbered}}));
+    const std::vector<Sent> reported = sentOnResend();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].number, QString::number(renumbered));
+    EXPECT_EQ(reported[0].total, QStringLiteral("115.00"));
+    EXPECT_EQ(sell(5), renumbered + 1);
 }
