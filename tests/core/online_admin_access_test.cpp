@@ -50,8 +50,8 @@ protected:
     // Waits until the read that is under way has answered.
     void settle(int requests)
     {
-        for (int i = 0; i < 500 && (server.requestCount() < requests || retried.size() + refused.size() < answered + 1); ++i)
-            QTest::qWait(5);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return server.requestCount() >= requests && int(retried.size() + refused.size()) >= answered + 1; }, 10000));
         answered = int(retried.size() + refused.size());
     }
 

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/quiet.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/shell_support.h"
@@ -35,11 +36,6 @@ const QByteArray kBranches = R"({"status":"success","data":[
     {"id":21,"name_ar":"جدة","name_en":"Jeddah","location_ar":"جدة","location_en":"Jeddah","date":"x"},
     {"id":3,"name_ar":"الشرقية","name_en":"East 1","location_ar":"الدمام","location_en":"Dammam","date":null}]})";
 
-void settle(std::chrono::milliseconds time = 20ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
-
 class OnlineBranches : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,7 +56,7 @@ protected:
     OnlineBranchesViewControllerImp *list()
     {
         auto *c = Registry::instance().putNew<OnlineBranchesViewControllerImp>();
-        settle(100ms);
+        EXPECT_TRUE(station_test::quiet());
         return c;
     }
     // The form on screen, every field valid.
@@ -139,8 +135,7 @@ TEST_F(OnlineBranches, ALateAnswerForAnEarlierLoadIsDropped)
     server.reply(kList, slow);
     const int before = server.requestCount();
     QCoro::Task<> first = c->getData();
-    while (server.requestCount() == before)
-        settle(5ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() > before; }, 10000));
     server.reply(kList, {200, R"({"status":"success","data":[{"id":2,"name_ar":"جديد"}]})"});
     QCoro::waitFor(c->getData());
     QCoro::waitFor(std::move(first));
@@ -228,7 +223,7 @@ TEST_F(OnlineBranches, AddingPostsTheFourTextsAndSetsTheFirstDefaultByTheServers
         form(add, {"فرع  الخبر ", "Khobar & Co", "الخبر", "Khobar+1"});
         const int before = server.requestCount();
         QCoro::waitFor(add->addBranches());
-        settle(150ms);
+        EXPECT_TRUE(station_test::quiet());
 
         ASSERT_GT(server.requestCount(), before);
         ASSERT_EQ(server.requests()[before].path, kAdd);
@@ -275,7 +270,7 @@ TEST_F(OnlineBranches, AFailedAddKeepsTheFormAndIsNeverSentAgainByItself)
         server.reply(kAdd, t.reply);
         const int before = server.requestCount();
         QCoro::waitFor(add->addBranches());
-        settle(400ms);
+        EXPECT_TRUE(station_test::quiet());
         EXPECT_EQ(server.requestCount() - before, 1);
         EXPECT_EQ(add->notice, t.notice);
         EXPECT_EQ(add->statusRequest, StatusRequest::none);

@@ -18,6 +18,7 @@
 #include "platform/print_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/quiet.h"
 #include "support/coro_wait.h"
 #include "support/document_tools.h"
 #include "support/online_connection.h"
@@ -34,7 +35,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-using online_test::settle;
 
 bool hasArabic(const QString &s)
 {
@@ -73,7 +73,7 @@ C *opened(std::vector<std::unique_ptr<QObject>> &owned)
 {
     C *c = keep(owned, std::make_unique<C>());
     c->onInit();
-    settle(600ms);
+    EXPECT_TRUE(station_test::quiet());
     return c;
 }
 
@@ -83,7 +83,7 @@ OnlineClosuresHistoryControllerImp *closures(std::vector<std::unique_ptr<QObject
     auto *c = opened<OnlineClosuresHistoryControllerImp>(owned);
     c->fromDate = QDate(2026, 12, 1);
     c->applyFilters();
-    settle(500ms);
+    EXPECT_TRUE(station_test::quiet());
     return c;
 }
 

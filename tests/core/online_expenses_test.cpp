@@ -107,7 +107,7 @@ protected:
         owned.push_back(std::make_unique<C>(std::forward<Args>(args)...));
         auto *c = static_cast<C *>(owned.back().get());
         c->onInit();
-        settle(200ms);
+        EXPECT_TRUE(online_test::quiet());
         return c;
     }
     std::vector<LoopbackServer::Request> requestsTo(const QString &path) const

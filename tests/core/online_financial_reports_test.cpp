@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCoro/QCoroTimer>
 
 using namespace std::chrono_literals;
@@ -43,11 +45,6 @@ using online_reports_fixture::kReportFiles;
 QByteArray success(const char *data)
 {
     return QByteArray(R"({"status":"success","data":)") + data + '}';
-}
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
 }
 
 class OnlineFinancialReports : public ::testing::Test {
@@ -332,8 +329,10 @@ TEST_F(OnlineFinancialReports, FiguresArePrintedOnlyUnderThePeriodAndBranchTheyW
 
     // Of two loads of one report, only the later answer counts, whichever arrives last.
     server.reply(pathOf("sales"), {200, R"({"status":"success","data":{"total_amount":"1"}})", "application/json", 400ms});
+    const int asked = server.requestCount();
     auto first = c->getSalesReport();
-    settle(100ms);
+    // The first load's request is at the server before it is given another answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() > asked; }, 10000));
     server.reply(pathOf("sales"), {200, R"({"status":"success","data":{"total_amount":"2"}})"});
     coro::wait(c->getSalesReport());
     coro::wait(std::move(first));
@@ -419,8 +418,7 @@ TEST_F(OnlineFinancialReports, StartingUpWaitsForTheUserThenLoadsThisMonthsBasic
     EXPECT_FALSE(c->startDate.isValid());
     EXPECT_EQ(c->reportTabs.size(), 4);
     c->onInit();
-    for (int i = 0; i < 40 && c->loaded(QStringLiteral("salaries")).status != StatusRequest::success; ++i)
-        settle(25ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c->loaded(QStringLiteral("salaries")).status == StatusRequest::success; }, 10000));
     EXPECT_EQ(c->selectedPeriod, "month");
     EXPECT_EQ(c->startDate, QDate(2026, 3, 1));
     EXPECT_EQ(c->endDate, QDate(2026, 3, 31));

@@ -37,7 +37,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using online_test::reply;
-using online_test::settle;
 using online_test::fieldsOf;
 
 const QString kView = QStringLiteral("/api/employee/employee_view.php");
@@ -158,7 +157,7 @@ protected:
 TEST_F(OnlinePayroll, TheRegisterIsListedByBranchAndDeletesFollowTheServer)
 {
     auto *c = Registry::instance().putNew<OnlineEmployeesViewControllerImp>();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
     ASSERT_EQ(c->statusRequest, StatusRequest::success);
     EXPECT_TRUE(c->canViewAllBranches());
     EXPECT_EQ(ids(c->filteredEmployees), (QStringList{"1", "2", "3"}));
@@ -339,7 +338,7 @@ TEST_F(OnlinePayroll, AnEditKeepsTheEmployeesBranchAndEveryAllowanceAsItWas)
                       {"allowance_id":"custom_x","allowance_amount":"50","allowance_type":"fixed","is_active":1}]})"));
     OnlineEmployeesEditControllerImp edit(model);
     edit.onInit();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
     edit.formKey->bind(&shownForm, [] { return true; });
     ASSERT_EQ(edit.employeeAllowances.size(), 2u);
     // The switched-off allowance is not paid: the summary counts the other one only.
@@ -363,7 +362,7 @@ TEST_F(OnlinePayroll, AnEditKeepsTheEmployeesBranchAndEveryAllowanceAsItWas)
     // its own.
     OnlineEmployeesEditControllerImp move(model);
     move.onInit();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
     move.formKey->bind(&shownForm, [] { return true; });
     EXPECT_FALSE(move.isDataChanged());
     move.onBranchChanged(QStringLiteral("2"));
@@ -388,7 +387,7 @@ TEST_F(OnlinePayroll, PaymentsArePostedOnceWithTheStationsBranch)
     OnlineSalaryControllerImp c;
     QSignalSpy shown(&c, &LocalSalaryController::successDialog);
     c.onInit();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
     // The month on screen is April: the March row stays out, also after a reload.
     EXPECT_EQ(ids(c.filteredSalaries), (QStringList{"41", "42"}));
 
@@ -418,7 +417,7 @@ TEST_F(OnlinePayroll, PaymentsArePostedOnceWithTheStationsBranch)
     server.reply(kPay, lost);
     before = count(kPay);
     coro::wait(c.partialPayment("42", "", "cash", 300));
-    settle(100ms);
+    EXPECT_TRUE(online_test::quiet());
     EXPECT_EQ(count(kPay), before + 1);
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
     EXPECT_FALSE(c.isPaying);
@@ -455,7 +454,7 @@ TEST_F(OnlinePayroll, TheSalaryScreenAtAStationWithoutABranchWarnsAsItOpens)
     {
         OnlineSalaryControllerImp c;
         c.onInit();
-        settle(150ms);
+        EXPECT_TRUE(online_test::quiet());
         ASSERT_EQ(dialogs.questions.size(), 1u);
         EXPECT_EQ(dialogs.questions[0].title, trKey("483"));
         EXPECT_EQ(dialogs.questions[0].message, trKey("1352"));
@@ -468,7 +467,7 @@ TEST_F(OnlinePayroll, TheSalaryScreenAtAStationWithoutABranchWarnsAsItOpens)
     env.store().setString("selected_branch_id", "2");
     OnlineSalaryControllerImp c;
     c.onInit();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
     EXPECT_EQ(dialogs.questions.size(), 1u);
     EXPECT_EQ(window.calls.size(), 1u);
 }
@@ -481,7 +480,7 @@ TEST_F(OnlinePayroll, APaymentNoticeShowsMoneyAndFallsBackForWhatTheReplyLeavesO
     OnlineSalaryControllerImp c;
     QSignalSpy shown(&c, &LocalSalaryController::successDialog);
     c.onInit();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
     struct Case {
         const char *name;
         QByteArray reply;
@@ -516,7 +515,7 @@ TEST_F(OnlinePayroll, DeductionsAreReadThroughNoiseAndChangedOnTheServer)
 {
     OnlineSalaryControllerImp c;
     c.onInit();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
 
     server.reply(kDeductions, {200, "Warning: x\n{\"status\":\"success\",\"data\":[{\"id\":\"5\",\"employee_name\":\"أحمد\","
                                     "\"deduction_amount\":\"100\",\"salary_month\":\"4\",\"salary_year\":\"2025\"}]}\n",
@@ -576,7 +575,7 @@ TEST_F(OnlinePayroll, TheRunIsTheServersAndTheButtonFollowsItsPermission)
         server.reply(kRun, reply(p.reply));
         OnlineSalaryControllerImp c;
         c.onInit();
-        settle(150ms);
+        EXPECT_TRUE(online_test::quiet());
         EXPECT_EQ(c.canDownloadSalaries, p.may) << p.name;
         EXPECT_EQ(server.lastRequest().path == kRun ? server.lastRequest().body : QByteArray("action=check_download_permission"),
                   "action=check_download_permission");
@@ -585,7 +584,7 @@ TEST_F(OnlinePayroll, TheRunIsTheServersAndTheButtonFollowsItsPermission)
     OnlineSalaryControllerImp c;
     QSignalSpy shown(&c, &LocalSalaryController::successDialog);
     c.onInit();
-    settle(150ms);
+    EXPECT_TRUE(online_test::quiet());
     server.reply(kRun, reply(R"({"status":"success","processed_count":2,"emails_sent":2,"company_email_sent":true,"can_download":false})"));
     coro::wait(c.downloadSalaries(4, 2025, true));
     bool posted = false;

@@ -88,7 +88,7 @@ protected:
         controllers.push_back(std::make_unique<OnlineStockViewControllerImp>());
         OnlineStockViewControllerImp *c = controllers.back().get();
         c->onInit();
-        settle(userDelay + 200ms);
+        EXPECT_TRUE(online_test::quiet());
         return c;
     }
     static QList<qint64> ids(const std::vector<StockModel> &rows)

@@ -3,6 +3,7 @@
 // Header only: the small pieces every test against the loopback business server writes.
 
 #include "support/loopback_server.h"
+#include "support/quiet.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTimer>
@@ -43,6 +44,8 @@ inline void settle(std::chrono::milliseconds time = std::chrono::milliseconds(50
 {
     QCoro::waitFor(QCoro::sleepFor(time));
 }
+
+using station_test::quiet;
 
 // The fields of a form-encoded body, in order.
 inline QList<std::pair<QString, QString>> fieldsOf(QByteArray body)

@@ -58,6 +58,7 @@
 #include "core/local_reports_fixture.h"
 #include "platform/clock.h"
 #include "platform/print_service.h"
+#include "support/quiet.h"
 #include "support/report_screen_texts.h"
 #include "support/screen_shop.h"
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
@@ -645,7 +646,7 @@ TEST(BusyFileScreens, AListThatCouldNotBeReadTellsWhyInTheScreensLanguageOnly)
             layout->addWidget(view);
             window.show();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.reading(view); }, 10000));
-            QTest::qWait(300);   // the screen's other reads (choices, figures) come back too
+            ASSERT_TRUE(station_test::quiet());   // the screen's other reads (choices, figures) come back too
 
             QStringList told;
             for (const RecordingDialogs::Snack &snack : shop.dialogs.snacks)

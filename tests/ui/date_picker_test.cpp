@@ -4,6 +4,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "support/quiet.h"
 #include "support/temp_database.h"
 #include "widget/general/form_cells.h"
 
@@ -166,7 +167,7 @@ TEST_P(DatePickerButtons, DrawTheirWholeWords)
     for (const Picker &picker : pickers) {
         SCOPED_TRACE(picker.route);
         ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(picker.route)));
-        QTest::qWait(200);
+        ASSERT_TRUE(station_test::quiet());
         QStringList texts, cut;
         lookAtPicker(picker.openerKey, [&](QCalendarWidget *calendar, QWidget *card) {
             for (QPushButton *b : card->findChildren<QPushButton *>()) {
@@ -202,7 +203,7 @@ TEST_P(DatePickerButtons, ShowEveryDayWhole)
     for (const int width : {1280, 0}) {
         SCOPED_TRACE(width);
         window->resize(width, 800);
-        QTest::qWait(200);
+        ASSERT_TRUE(station_test::quiet());   // laid out anew
         QAbstractButton *from = nullptr;
         for (QAbstractButton *b : window->pages()->findChildren<QAbstractButton *>())
             if (!from && b->isVisibleTo(window->pages()) && qobject_cast<DateCell *>(b->parentWidget())
@@ -274,10 +275,10 @@ TEST_P(DatePickerButtons, SpeakTheScreensLanguageAfterASwitch)
         Translator::instance().setLanguage(QString::fromLatin1(GetParam()));
         QApplication::setLayoutDirection(QLatin1String(GetParam()) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
         ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(picker.route)));
-        QTest::qWait(200);
+        ASSERT_TRUE(station_test::quiet());
         Translator::instance().setLanguage(other);
         QApplication::setLayoutDirection(other == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
-        QTest::qWait(200);
+        ASSERT_TRUE(station_test::quiet());
         QLocale::Language spoken = QLocale::AnyLanguage;
         QString month, title;
         QStringList buttons;

@@ -557,13 +557,14 @@ TEST_P(OnlineEmployeeFormUi, ASalaryOrAllowanceBelowZeroIsRefused)
 TEST_P(EmployeeFormUi, TheSalaryAndAnAllowanceAreTheTypedNumbers)
 {
     Router::instance().clearAllAndOpen("/localEmployeesView");
+    const QPointer<QWidget> firstList(Router::instance().currentPage());
     Router::instance().push("/localEmployeesAdd");
     QApplication::processEvents();
     ASSERT_TRUE(current());
     walkTypedAllowances(current(), dialogs, "/localEmployeesAdd");
     // Stored, the form goes back to the list, which opens anew a second later.
-    waitUntil([&] { return db.count("employees") == 1 && Router::instance().currentRoute() != "/localEmployeesAdd"; });
-    QTest::qWait(1200);
+    waitUntil([&] { return db.count("employees") == 1 && firstList.isNull(); });
+    EXPECT_EQ(Router::instance().currentRoute(), "/localEmployeesView");
     EXPECT_EQ(db.db().queryValue("SELECT basic_salary FROM employees"), Json(5000.0));
     EXPECT_EQ(db.db().queryValue("SELECT allowance_amount FROM employee_allowances_data"), Json(1500.0));
 }
@@ -571,14 +572,15 @@ TEST_P(EmployeeFormUi, TheSalaryAndAnAllowanceAreTheTypedNumbers)
 TEST_P(OnlineEmployeeFormUi, TheSalaryAndAnAllowanceAreTheTypedNumbers)
 {
     Router::instance().clearAllAndOpen("/onlineEmployeesView");
+    const QPointer<QWidget> firstList(Router::instance().currentPage());
     Router::instance().push("/onlineEmployeesAdd");
     QApplication::processEvents();
     ASSERT_TRUE(current());
     walkTypedAllowances(current(), dialogs, "/onlineEmployeesAdd");
     waitUntil([&] {
-        return !sent("/api/employee/employee_add.php").isEmpty() && Router::instance().currentRoute() != "/onlineEmployeesAdd";
+        return !sent("/api/employee/employee_add.php").isEmpty() && firstList.isNull();
     });
-    QTest::qWait(1200);
+    EXPECT_EQ(Router::instance().currentRoute(), "/onlineEmployeesView");
     const QByteArray body = sent("/api/employee/employee_add.php");
     const QUrlQuery form(QString::fromUtf8(body).replace(QLatin1Char('+'), QLatin1Char(' ')));
     EXPECT_EQ(form.queryItemValue("basic_salary", QUrl::FullyDecoded), "5000") << body.toStdString();

@@ -13,6 +13,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "support/quiet.h"
 #include "support/drawn_tables.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -240,10 +241,7 @@ void walk(const QString &language, MainWindow &window, const RecordingDialogs &d
     const bool arabic = language == QLatin1String("ar");
     ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen.route), screen.arguments));
     // Let every list come back from the server and be drawn.
-    for (int i = 0; i < 6; ++i) {
-        QTest::qWait(120);
-        QApplication::processEvents();
-    }
+    ASSERT_TRUE(station_test::quiet());
     QStringList texts = shownTexts(window.pages());
     for (const auto &snack : dialogs.snacks)
         texts << snack.title << snack.message;

@@ -20,6 +20,7 @@
 #include "routes/app_routes.h"
 #include "screen/local_screen/local_cashier_closure/local_closures_history_view.h"
 #include "screen/online_screen/online_financial_reports/online_financial_reports_view.h"
+#include "support/quiet.h"
 #include "support/drawn_tables.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -339,8 +340,7 @@ TEST_P(OnlineListsReadFailed, SaysSoWithReadAgainNeverAShopWithNoneAndReadsAgain
             continue;
         server.reply(path, {200, none});
         QWidget *page = open();
-        QTest::qWait(300);
-        QApplication::processEvents();
+        ASSERT_TRUE(station_test::quiet());
         EXPECT_EQ(readAgainOn(page), nullptr) << none.toStdString();
         EXPECT_FALSE(seenTexts(page).contains(trKey("read_failed"))) << none.toStdString();
     }

@@ -177,11 +177,14 @@ TEST_P(OnlinePayrollScreensUi, TheRegisterAndTheSalariesShowTheServersRowsWithBr
         return n;
     };
     waitUntil([&] { return photoAsked() == 1; });
-    QTest::qWait(50);
-    EXPECT_EQ(photoAsked(), 1);
-    // The rows are drawn: Ahmad's with his photo, his branch and his buttons.
+    // The rows are drawn: Ahmad's with his photo, his branch and his buttons; a redraw asks
+    // for the photo no more.
     CustomDataTable *table = list->table();
+    waitUntil([&] { return table->isDrawn(); });
     ASSERT_TRUE(table->isDrawn());
+    table->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(photoAsked(), 1);
     int ahmadRow = -1;
     for (int r = 0; r < table->rowCount(); ++r)
         if (table->cellText(r, 1).contains("Ahmad Ali"))

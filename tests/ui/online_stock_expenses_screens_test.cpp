@@ -179,8 +179,11 @@ TEST_P(OnlineStockExpensesUi, StockTransfersLogsAndExpensesShowTheServersRows)
         return n;
     };
     waitUntil([&] { return pictureAsked() == 1; });
-    QTest::qWait(50);
-    EXPECT_EQ(pictureAsked(), 1);  // once, not on every redraw
+    // Once, not on every redraw: the table is drawn again and asks nothing more.
+    waitUntil([&] { return expenses->tableScreen()->table()->isDrawn(); });
+    expenses->tableScreen()->table()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(pictureAsked(), 1);
     ASSERT_TRUE(expenses->branchFilter());
     QTest::qWait(200);
     shot(&window, "05_expenses");
@@ -207,8 +210,7 @@ TEST_P(OnlineStockExpensesUi, StockTransfersLogsAndExpensesShowTheServersRows)
     list = expenses->controller();
     Router::instance().push("/onlineExpensesEdit",
                             {{"expenseModel", json::dump(list->filteredExpenses.back().toJson())}});
-    QApplication::processEvents();
-    QTest::qWait(300);
+    waitUntil([] { return qobject_cast<LocalExpenseForm *>(Router::instance().currentPage()) != nullptr; });
     auto *edit = qobject_cast<LocalExpenseForm *>(Router::instance().currentPage());
     ASSERT_TRUE(edit);
     shot(&window, "09_expense_edit");

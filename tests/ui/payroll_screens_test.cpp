@@ -209,7 +209,6 @@ TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
     form->form()->submitButton()->click();
     // The form goes back, shows its message for a second, then reopens the list alone.
     waitUntil([&] { return db.count("employees") == 4; });
-    QTest::qWait(1300);
     waitUntil([&] { return Router::instance().currentRoute() == "/localEmployeesView"
                            && qobject_cast<LocalEmployeesView *>(Router::instance().currentPage())
                            && qobject_cast<LocalEmployeesView *>(Router::instance().currentPage())->table()->rowCount() == 4; });
@@ -249,9 +248,13 @@ TEST_P(PayrollScreensUi, TheRegisterShowsAndAddsEmployees)
     ec->experienceController->setText("2");
     ec->bankAccountController->setText("99887766");
     ec->emergencyPhoneController->setText("0504445566");
+    const QPointer<LocalEmployeesView> earlierList(after);
     edit->form()->submitButton()->click();
     waitUntil([&] { return db.db().queryValue("SELECT basic_salary FROM employees WHERE name_en = 'Sara Mohammed'") == 2600.0; });
-    QTest::qWait(1300);
+    // The form shows its message for a second, then opens the list anew in place of the one
+    // it came from.
+    waitUntil([&] { return earlierList.isNull() && Router::instance().currentRoute() == "/localEmployeesView"; });
+    EXPECT_TRUE(earlierList.isNull());
     EXPECT_EQ(Router::instance().currentRoute(), "/localEmployeesView");
     EXPECT_EQ(db.db().queryValue("SELECT basic_salary FROM employees WHERE name_en = 'Sara Mohammed'"), 2600.0);
     EXPECT_EQ(db.db().queryValue("SELECT email FROM employees WHERE name_en = 'Sara Mohammed'"), "sara@shop.test");
@@ -376,7 +379,7 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
         Q_EMIT amount->textEdited(QString::fromLatin1(refused));
         dialogs.snacks.clear();
         buttonNamed(add, trKey("30"))->click();
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
         EXPECT_TRUE(add->isVisible());
         EXPECT_EQ(amount->text(), QString::fromLatin1(refused));
         EXPECT_EQ(combos[0]->currentData().toString(), QString::number(omar));
@@ -394,7 +397,7 @@ TEST_P(PayrollScreensUi, TheMonthIsRunAndPaidFromTheSalaryScreen)
             continue;
         dialogs.snacks.clear();
         buttonNamed(add, trKey("30"))->click();
-        QTest::qWait(20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.snacks.empty(); }, 10000));
         EXPECT_TRUE(add->isVisible());
         ASSERT_FALSE(dialogs.snacks.empty());
         EXPECT_EQ(dialogs.snacks.back().message, trKey("774"));

@@ -133,7 +133,8 @@ TEST(ScreenKitTable, LongListsBuildTheRowsInView)
         screen.setRowSource(1000, make);
         screen.resize(900, 600);
         screen.show();
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QApplication::processEvents();
         CustomDataTable *table = screen.table();
         EXPECT_EQ(table->rowCount(), 1000);
         EXPECT_LT(made, 60);
@@ -200,7 +201,8 @@ struct DrawnList {
         });
         screen.resize(900, 600);
         screen.show();
-        QTest::qWait(30);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen));
+        QApplication::processEvents();
     }
     CustomDataTable *table() const { return screen.table(); }
     QScrollArea *page() const { return screen.findChild<QScrollArea *>(QStringLiteral("tablePage")); }
@@ -244,8 +246,7 @@ TEST(ScreenKitTable, DrawnRowsAreDescribedAsTheyAreShown)
         QTest::qWait(2);
     }
     list.page()->verticalScrollBar()->setValue(list.page()->verticalScrollBar()->maximum());
-    QTest::qWait(30);
-    EXPECT_GE(endAsked, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return endAsked >= 1; }, 10000));
     EXPECT_LE(table->builtRowCount(), 300);
     table->appendRows(20);
     EXPECT_EQ(table->rowCount(), 1020);

@@ -3,6 +3,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "routes/app_routes.h"
+#include "support/quiet.h"
 #include "support/drawn_tables.h"
 #include "support/temp_database.h"
 #include "widget/general/form_cells.h"
@@ -120,8 +121,7 @@ TEST_P(EnglishScreens, ShowNoArabicNoRawKeyAndNoRawNumber)
     const qint64 item = t.addItem(t.addCategory("Drinks", "Drinks"), "Tea", "Tea", "111");
     t.addUnit(item, "Piece", "Piece", 59.8, 3);
     ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(GetParam())));
-    QTest::qWait(300);
-    QApplication::processEvents();
+    ASSERT_TRUE(station_test::quiet());   // the screen's reads are in and shown
     for (const QString &text : shownTexts(window.pages())) {
         EXPECT_TRUE(!hasArabic(text) || allowedArabic(text)) << text.toStdString();
         EXPECT_FALSE(looksLikeKey(text)) << text.toStdString();
@@ -283,7 +283,7 @@ TEST_F(ArabicTextFields, ALatinValueStartsAtTheRight)
                                 {"/localEmployeesAdd", {"الاسم باللغة العربية", "الاسم باللغة الانجليزية"}}};
     for (const TextFields &form : forms) {
         ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(form.route)));
-        QTest::qWait(200);
+        ASSERT_TRUE(station_test::quiet());
         for (const char *label : form.labels) {
             QLineEdit *edit = nullptr;
             for (QLineEdit *e : window.pages()->findChildren<QLineEdit *>())
@@ -318,7 +318,7 @@ TEST_F(ArabicDatePickers, CancelAndOkAreTheSystemsWholeWordsOnEveryScreen)
     for (const Picker &picker : pickers) {
         SCOPED_TRACE(picker.route);
         ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(picker.route)));
-        QTest::qWait(200);
+        ASSERT_TRUE(station_test::quiet());
         QAbstractButton *opener = nullptr;
         for (QAbstractButton *b : window.pages()->findChildren<QAbstractButton *>()) {
             if (!b->isVisibleTo(window.pages()))

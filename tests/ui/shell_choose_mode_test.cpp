@@ -258,16 +258,19 @@ TEST(ChooseModeWindow, ShownAfterTheSplashPaintsOverEveryOldPixel)
     red.setColor(QPalette::Window, Qt::red);
     stale->setPalette(red);
     router.pushWidget(stale);
-    QTest::qWait(50);
-    ASSERT_EQ(onScreen().pixelColor(500, 500), QColor(Qt::red));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onScreen().pixelColor(500, 500) == QColor(Qt::red); }, 10000));
+    const auto redPixels = [&onScreen] {
+        const QImage shown = onScreen();
+        int red = 0;
+        for (int y = 0; y < shown.height(); y += 10)
+            for (int x = 0; x < shown.width(); x += 10)
+                red += shown.pixelColor(x, y) == QColor(Qt::red);
+        return red;
+    };
     router.clearAllAndOpen("/chooseModePage");
-    QTest::qWait(900);   // the fade-in and its end
-    const QImage shown = onScreen();
-    int redPixels = 0;
-    for (int y = 0; y < shown.height(); y += 10)
-        for (int x = 0; x < shown.width(); x += 10)
-            redPixels += shown.pixelColor(x, y) == QColor(Qt::red);
-    EXPECT_EQ(redPixels, 0);
+    // The fade-in ends with nothing of the old page left on the screen.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redPixels() == 0; }, 10000));
+    EXPECT_EQ(redPixels(), 0);
     router.clearPages();
     QApplication::processEvents();
 }

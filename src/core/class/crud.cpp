@@ -1,4 +1,5 @@
 #include "core/class/crud.h"
+#include "core/class/requests_under_way.h"
 
 #include "core/functions/check_internet.h"
 #include "core/functions/mask_secrets.h"
@@ -21,6 +22,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -454,7 +456,22 @@ QCoro::Task<RequestOutcome> judgeReply(Exchange x, ConsoleMask mask, const char 
     co_return out;
 }
 
+// Counts a request from its start until its caller has its answer.
+std::atomic<int> g_underWay{0};
+
+struct UnderWay {
+    UnderWay() { ++g_underWay; }
+    ~UnderWay() { --g_underWay; }
+    UnderWay(const UnderWay &) = delete;
+    UnderWay &operator=(const UnderWay &) = delete;
+};
+
 } // namespace
+
+int requestsUnderWay()
+{
+    return g_underWay.load();
+}
 
 bool Crud::maySendToken(const QUrl &url)
 {
@@ -527,6 +544,7 @@ QCoro::Task<RequestOutcome> Crud::submitData(QString url, Json data)
 
 QCoro::Task<RequestOutcome> Crud::sendForm(QString url, Json data)
 {
+    const UnderWay counted;
     const ConsoleMask mask(data);
     console::line(QStringLiteral("🌐 Sending POST to: ") + mask(url));
     console::line(QStringLiteral("📦 Data: ") + fieldsLine(data));
@@ -568,6 +586,7 @@ QCoro::Task<RequestOutcome> Crud::sendForm(QString url, Json data)
 
 QCoro::Task<RequestResult> Crud::getData(QString url, QueryItems query)
 {
+    const UnderWay counted;
     const QString full = withQuery(url, query);
     console::line(QStringLiteral("🌐 Sending GET to: ") + maskSecrets(full));
     try {
@@ -593,6 +612,7 @@ QCoro::Task<RequestResult> Crud::getData(QString url, QueryItems query)
 
 QCoro::Task<BytesResult> Crud::getBytes(QString url)
 {
+    const UnderWay counted;
     console::line(QStringLiteral("🌐 Sending GET to: ") + maskSecrets(url));
     try {
         QNetworkRequest request(checkedUrl(url));
@@ -617,6 +637,7 @@ QCoro::Task<BytesResult> Crud::getBytes(QString url)
 QCoro::Task<RequestResult> Crud::postJson(QString url, Json body, RequestHeaders headers,
                                           std::optional<std::chrono::milliseconds> timeout)
 {
+    const UnderWay counted;
     const ConsoleMask mask(body);
     console::line(QStringLiteral("🌐 Sending POST to: ") + mask(url));
     try {
@@ -652,6 +673,7 @@ QCoro::Task<RequestResult> Crud::addRequestWithImageOne(QString url, Json data, 
 
 QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString filePath)
 {
+    const UnderWay counted;
     bool unknown = false;
     try {
         QNetworkRequest request(checkedUrl(url));
@@ -727,6 +749,7 @@ QCoro::Task<RequestOutcome> Crud::submitUpload(QString url, Json data, QString f
 QCoro::Task<Crud::RawReply> Crud::postRaw(QString url, QByteArray body, QList<QPair<QByteArray, QByteArray>> headers,
                                           std::chrono::milliseconds timeout)
 {
+    const UnderWay counted;
     RawReply answer;
     try {
         QNetworkRequest request(checkedUrl(url));

@@ -4,6 +4,7 @@
 #include "controller/local_controller/items/local_view_items_controller.h"
 #include "data/data_source/local/items_data/local_items_data.h"
 #include "platform/registry.h"
+#include "support/quiet.h"
 #include "support/first_read.h"
 
 
@@ -105,6 +106,6 @@ TEST_F(ItemsListRead, TheListOpensWhileTheWorkerIsBusyAndASearchTypedMeanwhileHo
     list->getData();
     Registry::instance().remove<LocalViewItemsControllerImp>();
     busy->release();
-    QTest::qWait(50);
+    ASSERT_TRUE(station_test::quiet());
     EXPECT_FALSE(Registry::instance().has<LocalViewItemsControllerImp>());
 }

@@ -16,6 +16,7 @@
 #include "platform/translator.h"
 #include "support/document_tools.h"
 #include "support/loopback_server.h"
+#include "support/quiet.h"
 
 #include <QCoro/QCoroTimer>
 #include <QBuffer>
@@ -39,11 +40,6 @@ const QByteArray kItems = R"({"status":"success","data":[
    "categories_name_ar":"مشروبات","categories_name_en":"Drinks","branch_id":"7","items_barcode":"0042",
    "units":[{"unit_name_ar":"كوب","unit_name_en":"Cup","unit_price":"0","quantity":"4"}],"addons":[]},
   {"items_id":"2","items_name_ar":"كعكة","items_name_en":"Cake","categories_id":"6","branch_id":"3"}]})";
-
-void settle(std::chrono::milliseconds time = 50ms)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
-}
 
 class PresetFile : public FileChooser {
 public:
@@ -117,7 +113,7 @@ protected:
     OnlineItemsAddControllerImp *addForm()
     {
         auto *c = Registry::instance().putNew<OnlineItemsAddControllerImp>();
-        settle(150ms);
+        EXPECT_TRUE(station_test::quiet());
         bindForm(c->formKey);
         c->nameAr->setText(QStringLiteral("قهوة عربية"));
         c->nameEn->setText(QStringLiteral("Arabic coffee"));
@@ -191,7 +187,7 @@ TEST_F(OnlineCatalogue, AddingAnItemSendsOneUploadWithUnitsAddOnsAndPicture)
     // Saved: the list from scratch, reloaded with the user's type; the form is ready anew.
     EXPECT_TRUE(window.trail().contains(QStringLiteral("clearAllAndOpen")));
     EXPECT_EQ(window.calls.back().route, QStringLiteral("/onlineItemsView"));
-    settle(200ms);
+    EXPECT_TRUE(station_test::quiet());
     ASSERT_FALSE(sentTo(kList).empty());
     EXPECT_EQ(sentTo(kList).back().body, "user_type=user");
     EXPECT_TRUE(c->nameAr->text().isEmpty());
@@ -202,7 +198,7 @@ TEST_F(OnlineCatalogue, EditingKeepsTheItemsBranchAndSendsTheNewPictureWithTheOl
 {
     signIn("cashier", "3");
     auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
-    settle(200ms);
+    EXPECT_TRUE(station_test::quiet());
     ASSERT_EQ(list->allItems.size(), 2u);
     EXPECT_EQ(sentTo(kList).back().body, "user_type=user&branch_id=3");
     const ItemsModel tea = list->allItems[0];
@@ -211,7 +207,7 @@ TEST_F(OnlineCatalogue, EditingKeepsTheItemsBranchAndSendsTheNewPictureWithTheOl
         Registry::instance().remove<OnlineItemsEditControllerImp>();
         auto *c = Registry::instance().put(std::make_unique<OnlineItemsEditControllerImp>(
             QVariantMap{{QStringLiteral("itemsModel"), QVariant::fromValue(tea)}}));
-        settle(150ms);
+        EXPECT_TRUE(station_test::quiet());
         bindForm(c->formKey);
         return c;
     };
@@ -263,7 +259,7 @@ TEST_F(OnlineCatalogue, EditingKeepsTheItemsBranchAndSendsTheNewPictureWithTheOl
 TEST_F(OnlineCatalogue, AnAdministratorMovesAnItemOnlyByChoosingAnotherBranch)
 {
     auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
-    settle(200ms);
+    EXPECT_TRUE(station_test::quiet());
     const ItemsModel tea = list->allItems.at(0);
     const struct {
         const char *name;
@@ -277,7 +273,7 @@ TEST_F(OnlineCatalogue, AnAdministratorMovesAnItemOnlyByChoosingAnotherBranch)
         Registry::instance().remove<OnlineItemsEditControllerImp>();
         auto *c = Registry::instance().put(std::make_unique<OnlineItemsEditControllerImp>(
             QVariantMap{{QStringLiteral("itemsModel"), QVariant::fromValue(tea)}}));
-        settle(150ms);
+        EXPECT_TRUE(station_test::quiet());
         bindForm(c->formKey);
         EXPECT_EQ(c->branchShown(), QStringLiteral("7"));
         c->nameEn->setText(t.nameEn);
@@ -330,7 +326,7 @@ TEST_F(OnlineCatalogue, ASaveTheServerDidNotConfirmKeepsTheFormAndIsNeverResent)
         window.calls.clear();
 
         coro::wait(c->addItems());
-        settle(600ms);
+        EXPECT_TRUE(station_test::quiet());
 
         EXPECT_EQ(int(sentTo(kAdd).size()), before + 1);
         ASSERT_FALSE(dialogs.snacks.empty());
@@ -346,7 +342,7 @@ TEST_F(OnlineCatalogue, ASaveTheServerDidNotConfirmKeepsTheFormAndIsNeverResent)
 TEST_F(OnlineCatalogue, TheListFiltersAndDeletesOnlyWhatTheServerConfirmed)
 {
     auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
-    settle(200ms);
+    EXPECT_TRUE(station_test::quiet());
     // An administrator asks for every branch.
     EXPECT_EQ(sentTo(kList).back().body, "user_type=user");
     auto ids = [&] {
@@ -395,7 +391,7 @@ TEST_F(OnlineCatalogue, ALocalWorkbookImportsThroughTheServerWithItsUnitQuantiti
     // The server knows "مشروبات" and an item with the code 0042 already.
     server.reply(kCategoryAdd, {200, R"({"status":"success","data":{"id":"41"}})"});
     auto *form = Registry::instance().putNew<OnlineItemsAddControllerImp>();
-    settle(150ms);
+    EXPECT_TRUE(station_test::quiet());
     chooser.path = file;
     coro::wait(form->importItemsFromExcel());
 
@@ -433,7 +429,7 @@ TEST_F(OnlineCatalogue, AnExportAsksOnlyForTheUsersBranchAndKeepsUnitStock)
 {
     signIn("cashier", "3");
     auto *form = Registry::instance().putNew<OnlineItemsAddControllerImp>();
-    settle(150ms);
+    EXPECT_TRUE(station_test::quiet());
     const QString file = db.env().dir() + QStringLiteral("/server.xlsx");
     window.savePath = file;
     coro::wait(form->exportItemsToExcel());
@@ -476,7 +472,7 @@ TEST_F(OnlineCatalogue, LabelsOfAServerItemAreAReadableCode128)
 {
     db.store().setInt(QStringLiteral("number_of_copies"), 2);
     auto *list = Registry::instance().putNew<OnlineItemsViewControllerImp>();
-    settle(200ms);
+    EXPECT_TRUE(station_test::quiet());
     coro::wait(list->printBarcode(QStringLiteral("0042"), QStringLiteral("شاي"), QStringLiteral("Tea"),
                                   QStringLiteral("1"), 3));
     ASSERT_EQ(printService.jobs.size(), 1u);

@@ -28,6 +28,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -112,8 +113,19 @@ protected:
     OnlineCashierClosureControllerImp *openCloseShift()
     {
         auto *c = Registry::instance().putNew<OnlineCashierClosureControllerImp>();
-        settle(150ms);
+        // The summary is asked for at once, unless the screen refuses to open.
+        EXPECT_TRUE(QTest::qWaitFor([c] { return c->summaryStatusRequest != StatusRequest::loading; }, 10000));
         return c;
+    }
+    // Whether a print job came after the `before` first ones, waited for.
+    bool printedAfter(size_t before) const
+    {
+        return QTest::qWaitFor([&] { return printer.jobs.size() > before; }, 10000);
+    }
+    // Whether the history's latest load came to an end, waited for.
+    static bool loaded(const LocalClosuresHistoryControllerImp *c)
+    {
+        return QTest::qWaitFor([c] { return c->statusRequest != StatusRequest::loading; }, 10000);
     }
     QByteArray sharedPdf() const
     {
@@ -320,11 +332,13 @@ TEST_F(OnlineClosing, AClosingThatFailsClaimsNothing)
 TEST_F(OnlineClosing, TheHistoryPostsTheFiltersAndKeepsTheListOnAFailure)
 {
     auto *c = Registry::instance().putNew<OnlineClosuresHistoryControllerImp>();
-    settle(150ms);
+    // The opening reads the user and the branches, and lists nothing.
+    ASSERT_TRUE(QTest::qWaitFor([c] { return c->branchState()->branchesInitialized; }, 10000));
+    ASSERT_TRUE(loaded(c));
     EXPECT_TRUE(requestsTo(kHistory).empty()) << "nothing is listed before a filter is set";
     c->fromDate = QDate(2025, 4, 19);
     c->applyFilters();
-    settle(150ms);
+    ASSERT_TRUE(loaded(c));
     ASSERT_EQ(requestsTo(kHistory).size(), 1u);
     EXPECT_EQ(requestsTo(kHistory).back().body,
               "branch_id=&user_id=12&user_type=admin&cashier_name=&id=&from_date=2025-04-19&to_date=");
@@ -335,7 +349,7 @@ TEST_F(OnlineClosing, TheHistoryPostsTheFiltersAndKeepsTheListOnAFailure)
     c->closuresIdFilterController->setText("12");
     c->cashierFilterController->setText("Amina & co");
     c->applyBranchFilter("3");
-    settle(150ms);
+    ASSERT_TRUE(loaded(c));
     EXPECT_EQ(requestsTo(kHistory).back().body,
               "branch_id=3&user_id=12&user_type=admin&cashier_name=Amina+%26+co&id=12&from_date=2025-04-19&to_date=");
 
@@ -365,7 +379,7 @@ TEST_F(OnlineClosing, ACashiersHistoryWaitsForHisBranch)
     auto *c = Registry::instance().putNew<OnlineClosuresHistoryControllerImp>();
     c->toDate = QDate(2025, 4, 20);
     c->applyFilters();
-    settle(500ms);
+    ASSERT_TRUE(loaded(c));
     ASSERT_EQ(requestsTo(kHistory).size(), 1u);
     EXPECT_EQ(requestsTo(kHistory).front().body,
               "branch_id=3&user_id=12&user_type=cashier&cashier_name=&id=&from_date=&to_date=2025-04-20");
@@ -376,7 +390,7 @@ TEST_F(OnlineClosing, ACashiersHistoryWaitsForHisBranch)
     c = Registry::instance().putNew<OnlineClosuresHistoryControllerImp>();
     c->toDate = QDate(2025, 4, 20);
     c->applyFilters();
-    settle(300ms);
+    ASSERT_TRUE(loaded(c));
     EXPECT_EQ(requestsTo(kHistory).size(), 1u);
     EXPECT_TRUE(c->closures.empty());
     EXPECT_EQ(lastError(), trKey("1351"));
@@ -388,10 +402,9 @@ TEST_F(OnlineClosing, ACashiersHistoryWaitsForHisBranch)
 TEST_F(OnlineClosing, PrintsReadBack)
 {
     auto *c = Registry::instance().putNew<OnlineClosuresHistoryControllerImp>();
-    settle(150ms);
     c->fromDate = QDate(2025, 4, 19);
     c->applyFilters();
-    settle(150ms);
+    ASSERT_TRUE(loaded(c));
     ASSERT_EQ(c->closures.size(), 2u);
 
     QSignalSpy shown(c, &LocalClosuresHistoryController::detailsReady);
@@ -405,7 +418,7 @@ TEST_F(OnlineClosing, PrintsReadBack)
     EXPECT_TRUE(printer.jobs.empty());
 
     c->printClosure(12);
-    settle(300ms);
+    ASSERT_TRUE(printedAfter(0));
     QByteArray pdf = sharedPdf();
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(printer.jobs.back().fileName, "Cashier_Closing_Report_12.pdf");
@@ -419,8 +432,9 @@ TEST_F(OnlineClosing, PrintsReadBack)
 
     // The roll.
     env.store().setString("paper_size", QStringLiteral("حراري"));
+    const size_t printed = printer.jobs.size();
     c->printClosure(12);
-    settle(300ms);
+    ASSERT_TRUE(printedAfter(printed));
     pdf = sharedPdf();
     ASSERT_FALSE(pdf.isEmpty());
     text = doctools::pdfText(pdf).simplified();
@@ -443,6 +457,6 @@ TEST_F(OnlineClosing, PrintsReadBack)
     online_company::forget();
     printer.jobs.clear();
     c->printClosure(12);
-    settle(300ms);
+    ASSERT_TRUE(printedAfter(0));
     EXPECT_FALSE(sharedPdf().isEmpty());
 }

@@ -34,7 +34,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using online_test::reply;
-using online_test::settle;
 
 const QString kCompany = QStringLiteral("/api/company_info/viewcompanyinfo.php");
 const QString kCompanyAdd = QStringLiteral("/api/company_info/addcompanyinfo.php");
@@ -110,6 +109,12 @@ protected:
         return out;
     }
     QString lastSnack() const { return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message; }
+    // The saved form's message shows a second, then the list opens anew and reads itself.
+    bool reopened() const
+    {
+        return QTest::qWaitFor([this] { return !calls().isEmpty() && calls().last().startsWith("clearAllAndOpen"); }, 10000)
+               && online_test::quiet();
+    }
     QStringList calls() const
     {
         QStringList out;
@@ -125,7 +130,7 @@ protected:
         C *c = owned.get();
         controllers.push_back(std::move(owned));
         c->onInit();
-        settle(150ms);
+        EXPECT_TRUE(online_test::quiet());
         return c;
     }
 
@@ -225,7 +230,7 @@ TEST_F(OnlineAdministration, ANewCompanyIsUploadedWithItsLogoUnderTheServersName
     }
     server.reply(kCompanyAdd, reply(R"({"status":"success"})"));
     coro::wait(c->addCompanyInfo());
-    settle(1300ms);
+    ASSERT_TRUE(reopened());
     const auto posted = sent(kCompanyAdd);
     ASSERT_EQ(posted.size(), 5u);
     // Blanks around a value never reach printed headers or the e-invoice.
@@ -270,7 +275,7 @@ TEST_F(OnlineAdministration, TheCompanyEditPostsOnlyAChangeAndKeepsTheOldLogoByN
     online = true;
     server.reply(kCompanyEdit, reply(R"({"status":"success"})"));
     coro::wait(c->editCompanyInfo());
-    settle(1300ms);
+    ASSERT_TRUE(reopened());
     ASSERT_EQ(sent(kCompanyEdit).size(), 1u);
     EXPECT_EQ(fieldsOf(sent(kCompanyEdit).back().body),
               (Fields{{"namear", "متجر الندى"}, {"nameen", "Nada Shop"}, {"taxnumber", "300000000000003"},
@@ -336,7 +341,7 @@ TEST_F(OnlineAdministration, ANewUserIsPostedWithTheTypesPermissionsAndNeverLogs
     online = true;
     server.reply(kUserAdd, reply(R"({"status":"success"})"));
     coro::wait(c->addManagers());
-    settle(1300ms);
+    ASSERT_TRUE(reopened());
     EXPECT_EQ(fieldsOf(sent(kUserAdd).back().body),
               (Fields{{"username", "omar"}, {"name", "عمر"}, {"password", "Pa55-word!"}, {"usertype", "stock"},
                       {"branch_id", "3"}, {"can_view_all_branches", "1"}, {"can_transfer_stock", "1"},

@@ -33,7 +33,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using online_test::reply;
-using online_test::settle;
 using online_test::fieldsOf;
 
 const QString kCustomers = QStringLiteral("/api/customers/viewcustomers.php");
@@ -127,7 +126,7 @@ protected:
         C *c = made.get();
         forms.push_back(std::move(made));
         c->onInit();
-        settle(200ms);
+        EXPECT_TRUE(online_test::quiet());
         return c;
     }
     static void fill(LocalPartyFormController *c, const std::vector<std::pair<const char *, QString>> &values)
@@ -296,7 +295,7 @@ TEST_F(OnlineParties, APaymentIsOfferedOnlyForWhatIsOwedAndJudgedByTheReply)
     lost.delay = 1500ms;
     server.reply(kCustomerPay, lost);
     EXPECT_FALSE(coro::wait(pay->confirm()));
-    settle(100ms);
+    EXPECT_TRUE(online_test::quiet());
     EXPECT_EQ(sent(kCustomerPay).size(), 5u);
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
 

@@ -233,8 +233,7 @@ TEST(PartyLists, PagesAndSearchBeyondThem)
 
     coro::wait(list->getData());
     list->search("Customer 149");
-    for (int i = 0; i < 50 && list->shown.empty(); ++i)
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->shown.empty(); }, 10000));
     ASSERT_EQ(list->shown.size(), 1u);
     EXPECT_EQ(list->shown[0].name, "Customer 149");
     list->search("");

@@ -30,7 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using online_test::reply;
-using online_test::settle;
 using online_test::managers;
 
 const QString kList = QStringLiteral("/api/purchases_invoice/view_all_invoices.php");
@@ -122,7 +121,7 @@ protected:
         controllers.push_back(std::make_unique<OnlinePurchasesInvoiceViewControllerImp>());
         OnlinePurchasesInvoiceViewControllerImp *c = controllers.back().get();
         c->onInit();
-        settle(userDelay + 600ms);
+        EXPECT_TRUE(online_test::quiet());
         return c;
     }
     std::vector<LoopbackServer::Request> to(const QString &path) const
@@ -209,7 +208,9 @@ TEST_F(OnlinePurchaseInvoices, FiltersTheBranchAndSteppingWalkTheLoadedInvoices)
     // The branch alone makes the filters active; the list is sorted by number, highest first.
     const int lists = int(to(kList).size());
     c->applyBranchFilter("5");
-    settle(700ms);
+    // The filters apply once the typing pauses.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isFiltering(); }, 10000));
+    ASSERT_TRUE(online_test::quiet());
     EXPECT_TRUE(c->filtersActive());
     EXPECT_EQ(ids(c->filteredInvoices()), (QList<qint64>{9, 7}));
     EXPECT_EQ(int(to(kList).size()), lists);   // narrowed here, not asked again
@@ -244,11 +245,14 @@ TEST_F(OnlinePurchaseInvoices, ALateAnswerForAnInvoiceLeftBehindIsDropped)
 {
     auto *c = open("admin", "1");
     server.reply(kDetails, reply(invoice(8, "2025-04-19 12:00:00"), 600ms));
+    const size_t asked = to(kDetails).size();
     c->previousInvoice();
-    settle(100ms);
+    // The first step's request is at the server before it is given another answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return to(kDetails).size() > asked; }, 10000));
     server.reply(kDetails, reply(invoice(7, "2025-04-18 09:00:00")));
     coro::wait(c->previousInvoice());
-    settle(800ms);
+    // The late answer comes in, and is dropped.
+    ASSERT_TRUE(online_test::quiet());
     ASSERT_TRUE(c->currentInvoice());
     EXPECT_EQ(c->currentInvoice()->id, 7);
     EXPECT_EQ(c->currentIndex(), 2);
@@ -332,7 +336,7 @@ TEST_F(OnlinePurchaseInvoices, ARefusedOrLostLineChangeLeavesTheInvoiceAsShown)
 
     server.reply(kUpdate, reply(R"({"status":"success"})", 1500ms));
     coro::wait(c->updateInvoiceDetail(31, 2, 5.5));
-    settle(1600ms);
+    ASSERT_TRUE(online_test::quiet());
     EXPECT_EQ(to(kUpdate).size(), 2u);   // the refused one and this one, never a third
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
     EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
@@ -340,7 +344,7 @@ TEST_F(OnlinePurchaseInvoices, ARefusedOrLostLineChangeLeavesTheInvoiceAsShown)
     // An added line lost the same way is told the same way, with no failure before it.
     server.reply(kAdd, reply(R"({"status":"success"})", 1500ms));
     coro::wait(c->addLineFromDialog(Json{{"items_id", "7"}, {"items_name", "Tea"}, {"quantity", "1"}, {"unit_price", "3"}}));
-    settle(1600ms);
+    ASSERT_TRUE(online_test::quiet());
     EXPECT_EQ(to(kAdd).size(), 1u);
     EXPECT_EQ(lastSnack(), online_texts::outcomeUnknown());
     EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
@@ -385,7 +389,9 @@ TEST_F(OnlinePurchaseInvoices, TheReprintAndTheFilteredListReadBack)
     EXPECT_EQ(first.value(4), "105.00");
 
     c->applyBranchFilter("5");
-    settle(700ms);
+    // The filters apply once the typing pauses.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->isFiltering(); }, 10000));
+    ASSERT_TRUE(online_test::quiet());
     coro::wait(c->printFilteredInvoices());
     ASSERT_EQ(printer.jobs.size(), 3u);
     EXPECT_EQ(printer.jobs[2].fileName, "Purchase_Invoices_List.pdf");

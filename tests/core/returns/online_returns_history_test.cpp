@@ -3,6 +3,7 @@
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
+#include "support/quiet.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
 
@@ -28,11 +29,6 @@ const QByteArray kReturn = R"({"id":31,"created_at":"2026-03-05 10:00:00","final
 LoopbackServer::Reply reply(const QByteArray &body, int status = 200)
 {
     return {status, body};
-}
-
-void settle(std::chrono::milliseconds time)
-{
-    QCoro::waitFor(QCoro::sleepFor(time));
 }
 
 // A station of branch 2 on a loopback server whose cashier 12 works in branch 5.
@@ -106,11 +102,10 @@ TEST_F(OnlineReturnsHistory, TheListAsksForTheUsersBranchOnlyOnceItIsKnown)
     EXPECT_TRUE(c.filteredReturns().empty());
 
     c.onInit();
-    for (int i = 0; i < 40 && bodiesTo(kSales).empty(); ++i)
-        settle(50ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bodiesTo(kSales).empty(); }, 10000));
     ASSERT_EQ(bodiesTo(kSales).size(), 1u);
     EXPECT_EQ(bodiesTo(kSales)[0], QByteArray("user_type=user&get_returns=true&branch_id=5"));
-    settle(50ms);
+    ASSERT_TRUE(station_test::quiet());
     ASSERT_EQ(c.filteredReturns().size(), 1u);
     EXPECT_EQ(c.returnsCount(), 1);
     EXPECT_DOUBLE_EQ(c.returnsAmount(), 28.75);

@@ -2,6 +2,7 @@
 #include "core/services/sqlite_service.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/quiet.h"
 #include "support/sales_invoices_fixture.h"
 #include "support/coro_wait.h"
 #include "support/first_read.h"
@@ -324,8 +325,7 @@ TEST(SalesInvoicesController, StepsReadOnTheWorkerAndOnlyTheLastAnswerIsShown)
         }
         coro::wait(std::move(*search));
     }
-    SqliteService::run([] {}).waitForFinished();
-    QTest::qWait(50);
+    ASSERT_TRUE(station_test::quiet());
     EXPECT_FALSE(s.c->currentInvoice());
     EXPECT_FALSE(s.c->readingInvoice());
     EXPECT_TRUE(s.c->filteredInvoices().empty());

@@ -5,6 +5,7 @@
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/model/read_rules.h"
 #include "platform/registry.h"
+#include "support/quiet.h"
 #include "support/coro_wait.h"
 #include "support/first_read.h"
 #include "support/sales_invoices_fixture.h"
@@ -165,7 +166,7 @@ TEST(SalesInvoicesPaging, AClosedScreenTakesNoLateAnswer)
     EXPECT_LT(c->allInvoices().size(), std::size_t(kSales));
     Registry::instance().remove<LocalSalesInvoiceViewControllerImp>();
     // The pending page arrives for a controller that is gone: nothing happens.
-    QTest::qWait(300);
+    ASSERT_TRUE(station_test::quiet());
     EXPECT_FALSE(Registry::instance().has<LocalSalesInvoiceViewControllerImp>());
 }
 

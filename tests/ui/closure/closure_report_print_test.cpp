@@ -53,8 +53,7 @@ TEST(ClosureReportPrint, LeavingWhileTheCompanyIsReadFinishesThePrintQuietly)
     print->click();
     EXPECT_FALSE(print->isEnabled());
     delete report;   // the cashier goes home meanwhile
-    EXPECT_TRUE(QTest::qWaitFor([&] { return read && !printer.jobs.empty(); }, 3000));
-    QTest::qWait(20);
-    EXPECT_FALSE(print);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return read && !printer.jobs.empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return print.isNull(); }, 10000));
     PrintService::install(nullptr);
 }

@@ -134,7 +134,7 @@ TEST_F(OnlineClosureScreens, CloseShiftReportAndHistoryInBothLanguages)
             QTest::keyClicks(screen.numberField(), "12");
             settle(3);
             EXPECT_EQ(server.requestCount(), before);
-            QTest::qWait(400);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == before + 1; }, 10000));
             settle(10);
             EXPECT_EQ(server.requestCount(), before + 1);
             EXPECT_TRUE(server.lastRequest().body.contains("&id=12&"));

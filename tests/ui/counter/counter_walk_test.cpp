@@ -286,10 +286,10 @@ TEST_F(Counter, OptionsPricesAndNumberFields)
     // Units switched on in the settings: the form asks for them, with fixed prices.
     settings = fromHome<LocalSettings>("/localSettings");
     toggle("use_units")->click();
-    QTest::qWait(20);
-    ASSERT_NE(toggle("use_fixed_price"), nullptr);
+    // The fixed-price switch shows once units are on.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toggle("use_fixed_price") != nullptr; }, 10000));
     toggle("use_fixed_price")->click();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return db.store().getBool("use_fixed_price") == true; }, 10000));
     EXPECT_EQ(db.store().getBool("use_units"), true);
     EXPECT_EQ(db.store().getBool("use_fixed_price"), true);
     add = fromHome<LocalItemsAdd>("/localItemsAdd");

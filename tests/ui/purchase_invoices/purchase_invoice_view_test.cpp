@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -103,8 +105,9 @@ TEST(PurchaseInvoicesScreenView, TheCardAndLinesOfTheNewestPurchase)
     edit->quantityField()->setText("3");
     edit->priceField()->setText("2.5");
     EXPECT_TRUE(edit->submit());
-    QTest::qWait(50);
-    EXPECT_NEAR(s.stored("total_amount"), 57.5, 1e-9);
+    // The change is written on the database worker.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(s.stored("total_amount") - 57.5) < 1e-9; }, 10000))
+        << s.stored("total_amount");
 }
 
 TEST(PurchaseInvoicesScreenView, ALockedPurchaseIsGreyAndWarns)
@@ -147,8 +150,9 @@ TEST(PurchaseInvoicesScreenView, TheAddLineDialogFindsAnItemAndItsUnit)
     add->quantityField()->setText("2");
     add->costField()->setText("6");
     EXPECT_TRUE(add->submitForm());
-    QTest::qWait(50);
-    EXPECT_EQ(s.c->currentInvoice()->details.size(), 3u);
+    // The line is written on the database worker and the lines read back.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.c->currentInvoice()->details.size() == 3u; }, 10000))
+        << s.c->currentInvoice()->details.size() << " lines";
     EXPECT_EQ(s.t.unitQuantity(s.carton), 12);
     EXPECT_DOUBLE_EQ(s.teaStock(), 12);
     EXPECT_NEAR(s.stored("total_amount"), 72, 1e-9);

@@ -348,11 +348,11 @@ TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheC
     reports_fixture::seedFebruary(shop.t);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        // Another program holds the file a moment, so the reads are surely still on their way
-        // when the screen is left, however fast the machine. It takes the file once the
-        // last round's reads have let go of it.
+        // Another program holds the file until the screen is gone, so the reads are surely
+        // still on their way when it is left, however fast or busy the machine. It takes the
+        // file once the last round's reads have let go of it.
         ASSERT_TRUE(SqliteService::workerPool().waitForDone(30000));
-        HeldFileAWhile held(shop.t.file(), std::chrono::milliseconds(300));
+        HeldFileAWhile held(shop.t.file(), std::nullopt);
         screen = new LocalFinancialReportsView;
         screen->show();
         if (round > 0)
@@ -363,6 +363,7 @@ TEST_P(FinancialReportsScreen, LeavingWhileReportsLoadLeavesNothingRunningOnTheC
         ASSERT_EQ(controller->statusRequest, StatusRequest::loading);   // left while the reports load
         delete screen;
         screen = nullptr;
+        held.release();
         // The closed screen's controller goes with it, whatever it was still reading.
         EXPECT_EQ(Registry::instance().find<LocalFinancialReportsControllerImp>(), nullptr);
         waitUntil([&] { return controller.isNull(); }, 10000);

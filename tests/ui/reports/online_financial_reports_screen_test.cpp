@@ -254,8 +254,7 @@ TEST_P(OnlineFinancialReportsScreen, ChangingTheBranchReloadsWithTheBranchPosted
     // A narrow window keeps the filter row under the period controls.
     EXPECT_TRUE(body()->periodBarIsOneRow());
     window.resize(760, 900);
-    QTest::qWait(30);
-    EXPECT_FALSE(body()->periodBarIsOneRow());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !body()->periodBarIsOneRow(); }, 10000));
     EXPECT_TRUE(filter->isVisible());
     shot(screen, QStringLiteral("narrow"));
 }

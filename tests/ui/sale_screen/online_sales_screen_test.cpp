@@ -22,6 +22,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "screen/online_screen/online_sales_invoice/online_sales_invoice_add.h"
+#include "support/quiet.h"
 #include "support/cart_items.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
@@ -712,7 +713,7 @@ TEST_F(OnlineSalesScreen, ALineDialogWhoseUnitsOrAddonsCouldNotBeReadSaysSoAndOp
                     const std::size_t told = dialogs.snacks.size();
                     press.press();
                     waitUntil([&] { return dialogs.snacks.size() > told || lineDialog() != nullptr; });
-                    QTest::qWait(100);
+                    ASSERT_TRUE(station_test::quiet());   // every read of the press has answered
                     EXPECT_EQ(lineDialog(), nullptr) << "a dialog with " << lineDialog()->state()->units().size()
                                                      << " units";
                     EXPECT_EQ(dialogs.snacks.size(), told + 1);
@@ -769,7 +770,7 @@ TEST_F(OnlineSalesScreen, OnlyTheLastScanOpensItsDialogWithItsOwnItemsUnits)
     waitUntil([this] { return lineDialog() != nullptr; });
     ASSERT_NE(lineDialog(), nullptr);
     // Tea's late units come in meanwhile.
-    QTest::qWait(800);
+    ASSERT_TRUE(station_test::quiet());
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(OverlayLayer::openLayers(&window).size(), 1);
     LocalAddToCartDialog *d = lineDialog();

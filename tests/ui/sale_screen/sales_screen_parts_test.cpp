@@ -211,13 +211,13 @@ TEST_F(SalesScreenParts, ACardGrowsUnderThePointerAndReturnsWhenItLeaves)
     const QRect cell = grid.visualRect(grid.model()->index(1, 0));
     QTest::mouseMove(grid.viewport(), cell.center());
     EXPECT_EQ(grid.hoveredRow(), 1);
-    QTest::qWait(220);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.growth(1) == 1.0; }, 10000));
     EXPECT_DOUBLE_EQ(grid.growth(1), 1.0);
     EXPECT_DOUBLE_EQ(grid.growth(0), 0.0);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&grid, &leave);
     EXPECT_EQ(grid.hoveredRow(), -1);
     EXPECT_GT(grid.growth(1), 0.5);
-    QTest::qWait(220);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.growth(1) == 0.0; }, 10000));
     EXPECT_DOUBLE_EQ(grid.growth(1), 0.0);
 }

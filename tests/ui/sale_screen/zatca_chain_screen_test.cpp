@@ -10,6 +10,7 @@
 #include "platform/ui/main_window.h"
 #include "platform/ui/router.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "support/quiet.h"
 #include "support/cart_items.h"
 #include "support/first_read.h"
 #include "support/held_file.h"
@@ -115,8 +116,9 @@ TEST(ZatcaChainScreen, SaveThenEscapeWhileTheFileIsHeldStillReportsTheSale)
             return false;
         },
         15000));
-    SqliteService::workerPool().waitForDone();
-    QTest::qWait(50);
+    // The report's answer is kept on the database worker.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows(t, "SELECT COUNT(*) FROM zatca_queue") == 0; }, 15000));
+    ASSERT_TRUE(station_test::quiet());
     EXPECT_EQ(rows(t, "SELECT COUNT(*) FROM sales_invoices"), 1);
     EXPECT_EQ(rows(t, "SELECT COUNT(*) FROM zatca_documents WHERE status = 'reported'"), 1);
     EXPECT_EQ(rows(t, "SELECT COUNT(*) FROM zatca_queue"), 0);

@@ -3,6 +3,7 @@
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
+#include "support/quiet.h"
 #include "support/invoice_lines.h"
 #include "support/key_stream.h"
 #include "support/sales_invoices_fixture.h"
@@ -438,6 +439,6 @@ TEST(SalesInvoiceLineDialogs, TheEditDialogRefusesATypedQuantityThatIsNoSaleInTh
         EXPECT_EQ(dialog->quantityError()->text(), trKey("226"));
         EXPECT_TRUE(dialog->quantityError()->isVisible());
     }
-    QTest::qWait(50);
+    ASSERT_TRUE(station_test::quiet());   // nothing was written meanwhile
     EXPECT_EQ(sqlvalue::number(s.t.db().queryValue("SELECT quantity FROM sales_invoice_details WHERE id = ?", {s.teaLine})), 2);
 }
