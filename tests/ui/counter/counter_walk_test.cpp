@@ -21,6 +21,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_view.h"
 #include "screen/local_screen/settings/local_settings.h"
+#include "support/quiet.h"
 #include "support/shop_company.h"
 #include "support/temp_database.h"
 #include "support/first_read.h"
@@ -228,7 +229,10 @@ void Counter::walk()
         waitUntil([&] { return Router::instance().currentRoute() == "/localItemsView" && list->table()->rowCount() > 1; });
         EXPECT_EQ(page<LocalItemsView>(), list);
         EXPECT_EQ(Router::instance().stackNames(), QStringList({"/localHome", "/localItemsView"}));
-        QTest::qWait(1100);   // the success message goes
+        // The success message shows a second, then goes, and the list reads itself anew.
+        waitUntil([] { return QApplication::activeModalWidget() == nullptr; });
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_TRUE(station_test::quiet());
     }
     EXPECT_EQ(list->table()->rowCount(), 3);
 
