@@ -388,3 +388,43 @@ TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn
                       refund);
         }
 }
+
+// 2.75 kg of cheese sold: the plus takes the return to 2 kg and then to the 2.75 sold, no
+// further; the whole line comes back, and with it the whole sale, the one return the
+// invoice may have.
+TEST(ReturnsAddScreen, AKgLineComesBackWholeWhateverItsFraction)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    // 2.75 × 12.40 = 34.10, with VAT 5.115: 39.22.
+    const qint64 invoice = taxedSale(shop.t, {{"جبن", 2.75, 12.4}}, 34.1, 5.12, 0, 39.22);
+    LocalReturnsSalesInvoiceAdd screen;
+    screen.resize(1000, 900);
+    screen.show();
+    settle();
+    screen.invoiceNumberField()->setText(QString::number(invoice));
+    QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+    screen_test::waitUntil([&] { return screen.controller()->returnedInvoice().has_value() && !screen.controller()->isBusy(); });
+    settle();
+    ASSERT_TRUE(screen.controller()->returnedInvoice());
+    cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+    settle();
+    for (int press = 0; press < 2; ++press) {
+        cards(screen)[0]->findChild<QToolButton *>(QStringLiteral("plus"))->click();
+        settle();
+    }
+    EXPECT_EQ(cards(screen)[0]->findChild<QLabel *>(QStringLiteral("returnQuantity"))->text().remove(QChar(0x200E)),
+              QStringLiteral("2.75"));
+    EXPECT_FALSE(cards(screen)[0]->findChild<QToolButton *>(QStringLiteral("plus"))->isEnabled());
+    const QString shown =
+        screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("39.22"))) << shown.toStdString();
+
+    YesThenNo saving;
+    Dialogs::install(&saving);
+    screen.summaryPanel()->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+    screen_test::waitUntil([&] { return shop.t.count("returns_sales_invoices") == 1 && !screen.controller()->returnedInvoice(); });
+    Dialogs::install(&shop.dialogs);
+    EXPECT_EQ(sqlvalue::number(shop.t.db().queryValue("SELECT return_quantity FROM returns_sales_invoice_details")), 2.75);
+    EXPECT_EQ(sqlvalue::text(shop.t.db().queryValue("SELECT printf('%.2f', final_return_amount) FROM returns_sales_invoices")),
+              QStringLiteral("39.22"));
+}
