@@ -50,6 +50,19 @@ QList<QWidget *> cards(LocalReturnsInvoiceAdd &screen)
     return out;
 }
 
+// The return screen on show, the invoice searched by its number typed and Enter, as a
+// person does; waited for until the search is over.
+void findOnScreen(LocalReturnsInvoiceAdd &screen, qint64 invoice)
+{
+    screen.resize(1000, 900);
+    screen.show();
+    settle();
+    screen.invoiceNumberField()->setText(QString::number(invoice));
+    QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+    screen_test::waitUntil([&] { return screen.controller()->returnedInvoice().has_value() && !screen.controller()->isBusy(); });
+    settle();
+}
+
 // Every label's text, the direction marks left out.
 QStringList labelTexts(QWidget &root)
 {
@@ -70,14 +83,7 @@ TEST(ReturnsAddScreen, ARefundToAnAccountTheSaleHasNotIsRefusedInTheScreensLangu
         const qint64 invoice = sale(shop.t);
         shop.t.db().execute("UPDATE sales_invoices SET customer_id = NULL WHERE id = ?", {invoice});
         LocalReturnsSalesInvoiceAdd screen;
-        screen.resize(1000, 900);
-        screen.show();
-        settle();
-        screen.invoiceNumberField()->setText(QString::number(invoice));
-        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
-        for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
-            settle(1);
-        settle();
+        findOnScreen(screen, invoice);
         ASSERT_TRUE(screen.controller()->returnedInvoice());
         cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
         settle();
@@ -349,14 +355,7 @@ TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn
             ScreenShop shop(lang);
             const qint64 invoice = taxedSale(shop.t, k.lines, k.total, k.tax, k.discount, k.net);
             LocalReturnsSalesInvoiceAdd screen;
-            screen.resize(1000, 900);
-            screen.show();
-            settle();
-            screen.invoiceNumberField()->setText(QString::number(invoice));
-            QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
-            for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
-                settle(1);
-            settle();
+            findOnScreen(screen, invoice);
             ASSERT_TRUE(screen.controller()->returnedInvoice());
             ASSERT_EQ(cards(screen).size(), int(k.lines.size()));
             for (int card : k.ticked) {
@@ -398,13 +397,7 @@ TEST(ReturnsAddScreen, AKgLineComesBackWholeWhateverItsFraction)
     // 2.75 × 12.40 = 34.10, with VAT 5.115: 39.22.
     const qint64 invoice = taxedSale(shop.t, {{"جبن", 2.75, 12.4}}, 34.1, 5.12, 0, 39.22);
     LocalReturnsSalesInvoiceAdd screen;
-    screen.resize(1000, 900);
-    screen.show();
-    settle();
-    screen.invoiceNumberField()->setText(QString::number(invoice));
-    QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
-    screen_test::waitUntil([&] { return screen.controller()->returnedInvoice().has_value() && !screen.controller()->isBusy(); });
-    settle();
+    findOnScreen(screen, invoice);
     ASSERT_TRUE(screen.controller()->returnedInvoice());
     cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
     settle();

@@ -37,8 +37,29 @@ const QByteArray kList = R"({"status":"success","data":[{"id":31,"created_at":"2
  "return_reason":"منتج معيب","original_invoice_number":7,"items_count":2,"customer_name":"محمد أحمد"}],
  "statistics":{"total_returns":1,"total_amount":28.75,"today_returns":0}})";
 
+// Says yes to the return and no to its print.
+struct ReturnWithoutPrint : RecordingDialogs {
+    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
+    {
+        RecordingDialogs::confirm(title, message, yes, no);
+        return message != trKey("496");
+    }
+};
+
 class OnlineReturnsScreens : public OnlineScreensTest {
 protected:
+    // The administrator of branch 2 signed in over the server, in English; each return
+    // confirmed, none printed.
+    void signInToReturn()
+    {
+        connectServer();
+        Dialogs::install(&returnWithoutPrint);
+        online_company::forget();
+        env.store().setString("id", "12");
+        env.store().setString("userType", "admin");
+        replyTheAdminsBranch();
+        language(QStringLiteral("en"));
+    }
     // Started again over the station's settings file, the administrator signed in.
     void restartSignedIn()
     {
@@ -57,6 +78,8 @@ protected:
         server.reply("/api/branches/viewbranches.php",
                      {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
     }
+
+    ReturnWithoutPrint returnWithoutPrint;
 };
 
 } // namespace
@@ -440,15 +463,6 @@ TEST_F(OnlineReturnsScreens, AReturnLeftWhileOnItsWayIsToldAndHeldWhenItsOutcome
 
 namespace {
 
-// Says yes to the return and no to its print.
-struct ReturnWithoutPrint : RecordingDialogs {
-    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
-    {
-        RecordingDialogs::confirm(title, message, yes, no);
-        return message != trKey("496");
-    }
-};
-
 // Searches the invoice on the screen, ticks each line and raises it by its plus `raises`
 // times, as a person does.
 void pickOnScreen(LocalReturnsInvoiceAdd &screen, const std::vector<int> &raises)
@@ -506,14 +520,7 @@ const QString kSalesReturns = QStringLiteral("/api/sales_invoice/returns_sales_i
 // further; the whole line goes back, and with it the whole sale.
 TEST_F(OnlineReturnsScreens, AKgLineComesBackWholeWhateverItsFraction)
 {
-    connectServer();
-    ReturnWithoutPrint answering;
-    Dialogs::install(&answering);
-    online_company::forget();
-    env.store().setString("id", "12");
-    env.store().setString("userType", "admin");
-    replyTheAdminsBranch();
-    language(QStringLiteral("en"));
+    signInToReturn();
     // 2.75 × 12.40 = 34.10, with VAT 5.115: 39.22.
     server.reply(kSalesReturns, {200, R"({"status":"success","return_invoice_id":"41","invoice":{"id":8,"branch_id":"2",
  "customer_name":null,"created_at":"2026-03-04 10:00:00","selected_payment_method":"cash","total_amount":34.1,
@@ -540,14 +547,7 @@ TEST_F(OnlineReturnsScreens, AKgLineComesBackWholeWhateverItsFraction)
 // takes the 1.19 that remains, on the screen and in the return sent.
 TEST_F(OnlineReturnsScreens, TheLastOfASaleReturnedInPartsTakesWhatRemains)
 {
-    connectServer();
-    ReturnWithoutPrint answering;
-    Dialogs::install(&answering);
-    online_company::forget();
-    env.store().setString("id", "12");
-    env.store().setString("userType", "admin");
-    replyTheAdminsBranch();
-    language(QStringLiteral("en"));
+    signInToReturn();
     KeptReturns kept(server, kSalesReturns,
                      Json::parse(R"({"id":8,"branch_id":"2","customer_name":null,"created_at":"2026-03-04 10:00:00",
  "selected_payment_method":"cash","total_amount":3.09,"tax_percent":15,"tax_amount":0.46,"discount_amount":0,
