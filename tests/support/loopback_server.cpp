@@ -47,7 +47,7 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
     auto plain = [this](const httplib::Request &req, httplib::Response &res) {
         Request request = fromHttplib(req);
         request.body = QByteArray::fromStdString(req.body);
-        const Reply reply = replyFor(request.path, request.target);
+        const Reply reply = replyFor(request.path, request.target, request.body);
         record(std::move(request));
         answer(reply, res);
     };
@@ -73,7 +73,7 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
                 return true;
             });
         }
-        const Reply reply = replyFor(request.path, request.target);
+        const Reply reply = replyFor(request.path, request.target, request.body);
         record(std::move(request));
         answer(reply, res);
     };
@@ -125,6 +125,12 @@ void LoopbackServer::reply(const QString &path, Reply reply)
     m_replies[path] = std::move(reply);
 }
 
+void LoopbackServer::reply(const QString &path, const QByteArray &body, Reply reply)
+{
+    std::lock_guard lock(m_mutex);
+    m_bodyReplies[{path, body}] = std::move(reply);
+}
+
 void LoopbackServer::setDefaultReply(Reply reply)
 {
     std::lock_guard lock(m_mutex);
@@ -149,9 +155,11 @@ LoopbackServer::Request LoopbackServer::lastRequest() const
     return m_requests.empty() ? Request{} : m_requests.back();
 }
 
-LoopbackServer::Reply LoopbackServer::replyFor(const QString &path, const QString &target) const
+LoopbackServer::Reply LoopbackServer::replyFor(const QString &path, const QString &target, const QByteArray &body) const
 {
     std::lock_guard lock(m_mutex);
+    if (const auto same = m_bodyReplies.find({path, body}); same != m_bodyReplies.end())
+        return same->second;
     if (const auto exact = m_replies.find(target); exact != m_replies.end())
         return exact->second;
     const auto it = m_replies.find(path);

@@ -62,6 +62,8 @@ public:
     // The reply for requests to this path (any method); other paths get the default.
     // A path with its query ("/x.php?action=y") answers that exact target first.
     void reply(const QString &path, Reply reply);
+    // The reply for requests to this path with exactly this body, before the path's own.
+    void reply(const QString &path, const QByteArray &body, Reply reply);
     void setDefaultReply(Reply reply);
 
     std::vector<Request> requests() const;
@@ -70,7 +72,7 @@ public:
     Request lastRequest() const;
 
 private:
-    Reply replyFor(const QString &path, const QString &target = {}) const;
+    Reply replyFor(const QString &path, const QString &target = {}, const QByteArray &body = {}) const;
     void record(Request request);
     void answer(const Reply &reply, httplib::Response &res);
 
@@ -82,6 +84,7 @@ private:
     std::condition_variable m_released;
     bool m_stopping = false;
     std::map<QString, Reply> m_replies;
+    std::map<std::pair<QString, QByteArray>, Reply> m_bodyReplies;
     Reply m_default;
     std::vector<Request> m_requests;
 };

@@ -32,8 +32,8 @@ QString run(const QString &program, const QStringList &arguments, int *exitCode)
     return QString::fromUtf8(p.readAll());
 }
 
-// The failed "error" assertions of one rule report.
-QStringList errorsOf(const QString &path)
+// The failed assertions of one rule report flagged "error" (or "fatal"), or "warning".
+QStringList failedOf(const QString &path, bool warnings)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -45,8 +45,9 @@ QStringList errorsOf(const QString &path)
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("failed-assert")) {
-            inError = reader.attributes().value(QLatin1String("flag")) == QLatin1String("error")
-                      || reader.attributes().value(QLatin1String("flag")) == QLatin1String("fatal");
+            const auto flag = reader.attributes().value(QLatin1String("flag"));
+            inError = warnings ? flag == QLatin1String("warning")
+                               : flag == QLatin1String("error") || flag == QLatin1String("fatal");
             id = reader.attributes().value(QLatin1String("id")).toString();
         } else if (inError && reader.isStartElement() && reader.name() == QLatin1String("text")) {
             errors << id + QStringLiteral(": ") + reader.readElementText().simplified();
@@ -104,7 +105,9 @@ bool rulesAvailable()
     return QFileInfo::exists(QString::fromLatin1(kSaxon)) && !folder().isEmpty();
 }
 
-std::vector<QStringList> ruleErrors(const std::vector<QString> &documents)
+namespace {
+
+std::vector<QStringList> failedAssertions(const std::vector<QString> &documents, bool warnings)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkdir(QStringLiteral("in"));
@@ -128,10 +131,22 @@ std::vector<QStringList> ruleErrors(const std::vector<QString> &documents)
             if (code != 0)
                 errors[i] << QStringLiteral("the rule run failed: ") + log;
             else
-                errors[i] << errorsOf(QDir(out).filePath(QStringLiteral("d%1.xml").arg(i)));
+                errors[i] << failedOf(QDir(out).filePath(QStringLiteral("d%1.xml").arg(i)), warnings);
         }
     }
     return errors;
+}
+
+} // namespace
+
+std::vector<QStringList> ruleErrors(const std::vector<QString> &documents)
+{
+    return failedAssertions(documents, false);
+}
+
+std::vector<QStringList> ruleWarnings(const std::vector<QString> &documents)
+{
+    return failedAssertions(documents, true);
 }
 
 QByteArray certificateFor(const QByteArray &privateKeyPem)

@@ -24,6 +24,8 @@ QString schemaErrors(const QString &xml);
 // ("BR-KSA-xx: text"), per document. Needs Java and Saxon-HE.
 bool rulesAvailable();
 std::vector<QStringList> ruleErrors(const std::vector<QString> &documents);
+// The assertions flagged "warning", the same way: advice the authority gives back.
+std::vector<QStringList> ruleWarnings(const std::vector<QString> &documents);
 
 // A certificate for the key, issued by a throw-away test authority (Base64 DER text).
 QByteArray certificateFor(const QByteArray &privateKeyPem);

@@ -63,10 +63,11 @@ Charged charged(const Sale &sale, double linesValue, const Taken &earlier, bool 
         lines = std::min(lines, leftLines);
 
     if (last && saleLines > 0) {
-        // What remains of the sale, its VAT too when that is the VAT of what remains taxable.
+        // What remains of the sale, every figure of it: the VAT too, whatever the VAT of
+        // this part's own net would come to, so that the parts give back the sale's VAT.
         lines = leftLines;
         const qint64 discount = lines + leftTax - leftNet;
-        if (discount >= 0 && (discounted || discount == 0) && std::abs(leftTax - vatOf(lines - discount, sale)) <= 1)
+        if (discount >= 0 && leftTax <= leftNet)
             return {money(lines), money(leftTax), money(discount), money(leftNet)};
         return fromNet(lines, leftNet, sale);
     }

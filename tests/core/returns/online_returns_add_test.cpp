@@ -1,16 +1,19 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "core/functions/money.h"
 #include "core/services/sqlite_service.h"
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "support/coro_wait.h"
 #include "support/held_file.h"
+#include "support/kept_returns.h"
 #include "support/loopback_server.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
+#include "support/zatca_support.h"
 #include "zatca_settings/zatca_invoice_document.h"
 #include "zatca_settings/zatca_invoice_service.h"
 #include "zatca_settings/zatca_qr_service.h"
@@ -19,6 +22,7 @@
 #include "../sale_print/sale_print_fixture.h"
 
 #include <QCoroTimer>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <tuple>
@@ -722,4 +726,139 @@ TEST_F(OnlineReturnsAdd, ReturnsOfOneSaleInPartsComeToTheSale)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].body, submission(8, QString::fromUtf8(piece).arg("77014.11"), "77014.11", "88566.23"));
     EXPECT_EQ(sent[1].body, submission(8, QString::fromUtf8(piece).arg("77014.1"), "77014.1", "88566.21"));
+}
+
+// The server keeps every return of a sale. The part that brings the last pieces back
+// takes what remains of the lines, the VAT and the net, so that the parts come to the
+// sale to the cent; each line of a part is its share of the sold line counted from the
+// line's start, so that no credit note carries a charge the sale never had, nor a line
+// whose net is not its quantity times its price.
+TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
+{
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+    ZatcaDatabase().saveSettings(activeReportingTo(gateway));
+    struct Sold {
+        const char *name;
+        double quantity, price, total;
+    };
+    struct Part {
+        std::vector<int> pieces;   // per sold line
+        QStringList lines;         // each line's amount, by hand
+        const char *subtotal, *vat, *net;
+    };
+    const struct {
+        const char *name;
+        std::vector<Sold> sold;
+        double percent, lines, vat, net;
+        std::vector<Part> parts;
+    } cases[] = {
+        // 3.09 with its VAT of 0.4635: 3.55. Each piece is 1.03 with 0.1545, the last the
+        // cent that remains.
+        {"three pieces at 1.03, one at a time", {{"جهاز", 3, 1.03, 3.09}}, 15, 3.09, 0.46, 3.55,
+         {{{1}, {"1.03"}, "1.03", "0.15", "1.18"},
+          {{1}, {"1.03"}, "1.03", "0.15", "1.18"},
+          {{1}, {"1.03"}, "1.03", "0.16", "1.19"}}},
+        // 251.75 × 1.9999 × 0.46 = 231.60, VAT 115.79 of it; a piece is a fifth of the net,
+        // 46.32, three pieces 138.96 with the VAT of 69.48 taxable; the last the rest.
+        {"five at 50.35, VAT 99.99 %, 54 % off, in 1 + 3 + 1", {{"جهاز", 5, 50.35, 251.75}}, 99.99, 251.75, 115.79,
+         231.60,
+         {{{1}, {"50.35"}, "50.35", "23.16", "46.32"},
+          {{3}, {"151.05"}, "151.05", "69.48", "138.96"},
+          {{1}, {"50.35"}, "50.35", "23.15", "46.32"}}},
+        // 7.62 × 1.15 × 0.46 = 4.03, VAT 0.53 of it; a piece is 1.34 of it, 0.17 VAT.
+        {"three at 2.54, 54 % off, one at a time", {{"جهاز", 3, 2.54, 7.62}}, 15, 7.62, 0.53, 4.03,
+         {{{1}, {"2.54"}, "2.54", "0.17", "1.34"},
+          {{1}, {"2.54"}, "2.54", "0.17", "1.34"},
+          {{1}, {"2.54"}, "2.54", "0.19", "1.35"}}},
+        // 3 × 1.005 = 3.015: 3.02 a line. One piece is 1.01, two 2.01, all three 3.02.
+        {"two lines of three at 1.005, one of each at a time", {{"شاي", 3, 1.005, 3.02}, {"قهوة", 3, 1.005, 3.02}}, 15,
+         6.04, 0.91, 6.95,
+         {{{1, 1}, {"1.01", "1.01"}, "2.02", "0.30", "2.32"},
+          {{1, 1}, {"1.00", "1.00"}, "2.00", "0.30", "2.30"},
+          {{1, 1}, {"1.01", "1.01"}, "2.02", "0.31", "2.33"}}},
+        // 2 × 1.0048 = 2.0096: 2.01. The first piece is 1.005: 1.01, a cent over its price.
+        {"two at 1.0048, one at a time", {{"جهاز", 2, 1.0048, 2.01}}, 15, 2.01, 0.30, 2.31,
+         {{{1}, {"1.01"}, "1.01", "0.15", "1.16"},
+          {{1}, {"1.00"}, "1.00", "0.15", "1.15"}}},
+    };
+    std::vector<QString> notes;
+    std::vector<std::string> named;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        Json items = Json::array();
+        for (size_t i = 0; i < k.sold.size(); ++i)
+            items.push_back({{"id", 80 + int(i)}, {"invoice_id", 8}, {"product_name", k.sold[i].name},
+                             {"quantity", k.sold[i].quantity}, {"unit_price", k.sold[i].price},
+                             {"total_price", k.sold[i].total}, {"unit", nullptr}});
+        const Json invoice{{"id", 8}, {"branch_id", "2"}, {"customer_name", nullptr}, {"customer_tax_number", nullptr},
+                           {"created_at", "2026-03-04 10:00:00"}, {"selected_payment_method", "cash"},
+                           {"total_amount", k.lines}, {"tax_percent", k.percent}, {"tax_amount", k.vat},
+                           {"discount_amount", money_round::cents(k.lines + k.vat - k.net)}, {"final_amount", k.net},
+                           {"paid_amount", k.net}, {"remaining_amount", 0}};
+        KeptReturns kept(server, kSales, invoice, items);
+        const size_t before = submissions(kSales).size();
+        double vat = 0, net = 0;
+        for (const Part &part : k.parts) {
+            kept.serve();
+            gateway.clear();
+            auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+            c.onInit();
+            coro::wait(c.searchInvoiceByBarcode(QStringLiteral("8")));
+            ASSERT_TRUE(c.returnedInvoice());
+            for (size_t i = 0; i < part.pieces.size(); ++i) {
+                c.addToReturn(80 + qint64(i));
+                for (int more = 1; more < part.pieces[i]; ++more)
+                    c.increaseReturnQuantity(80 + qint64(i));
+            }
+            dialogs.answer = true;
+            coro::wait(c.processReturn());
+            Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+
+            const auto sent = submissions(kSales);
+            ASSERT_EQ(sent.size(), before + kept.kept() + 1);
+            QMap<QString, QString> fields;
+            for (const auto &[key, value] : online_test::fieldsOf(sent.back().body))
+                fields[key] = value;
+            EXPECT_EQ(money_round::text(fields["total_return_amount"].toDouble()), QLatin1String(part.subtotal));
+            EXPECT_EQ(fields["final_return_amount"], QLatin1String(part.net));
+            QStringList amounts;
+            for (const Json &line : Json::parse(fields["return_items"].toStdString()))
+                amounts << money_round::text(line["return_amount"].get<double>());
+            EXPECT_EQ(amounts, part.lines);
+
+            std::vector<ZatcaFakeGateway::Request> reported;
+            for (const auto &r : gateway.requests())
+                if (r.path.contains("/invoices/"))
+                    reported.push_back(r);
+            ASSERT_EQ(reported.size(), 1u);
+            const QString note = QString::fromUtf8(QByteArray::fromBase64(
+                QByteArray::fromStdString(Json::parse(reported[0].body.toStdString())["invoice"].get<std::string>())));
+            const QString totals =
+                textBetween(note, QStringLiteral("<cac:LegalMonetaryTotal>"), QStringLiteral("</cac:LegalMonetaryTotal>"));
+            EXPECT_EQ(xmlValues(note.mid(note.indexOf(QStringLiteral("<cac:InvoiceLine>"))),
+                                QStringLiteral("cbc:LineExtensionAmount")),
+                      part.lines);
+            EXPECT_EQ(xmlValues(note, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{part.vat, part.vat}));
+            EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:PayableAmount")), QStringList{part.net});
+            EXPECT_FALSE(note.contains(QStringLiteral("<cbc:ChargeIndicator>true"))) << note.toStdString();
+            notes.push_back(note);
+            named.push_back(k.name);
+            vat += QString::fromLatin1(part.vat).toDouble();
+            net += QString::fromLatin1(part.net).toDouble();
+        }
+        // Together the sale, to the cent.
+        EXPECT_EQ(money_round::text(vat), money_round::text(k.vat));
+        EXPECT_EQ(money_round::text(net), money_round::text(k.net));
+    }
+    if (!zatca_authority::rulesAvailable())
+        GTEST_SKIP() << "Java with Saxon-HE is needed for the authority's rule sets";
+    const std::vector<QStringList> errors = zatca_authority::ruleErrors(notes);
+    const std::vector<QStringList> warnings = zatca_authority::ruleWarnings(notes);
+    for (size_t i = 0; i < notes.size(); ++i) {
+        EXPECT_EQ(errors[i], QStringList()) << named[i] << "\n" << notes[i].toStdString();
+        EXPECT_EQ(warnings[i].filter(QRegularExpression(QStringLiteral("^BR-KSA-(20|EN16931-11):"))), QStringList())
+            << named[i] << "\n" << notes[i].toStdString();
+    }
 }

@@ -43,6 +43,7 @@ struct Return {
     const char *vat;
     const char *net;
     bool standardRate;           // the credit note's category: S with the rate, or O
+    bool addOns = false;         // the sold line had add-ons: the note charges its share of them
 };
 
 const Return kReturns[] = {
@@ -53,7 +54,7 @@ const Return kReturns[] = {
     // 31.24 / 3 = 10.41333; a sale without VAT keeps the rate it was not charged at.
     {"a piece of a line with add-ons, VAT off",
      {{3, 9.995, "31.24"}}, 15, "0", "31.24",
-     {1}, {"10.41"}, "10.41", "0.00", "0.00", "10.41", false},
+     {1}, {"10.41"}, "10.41", "0.00", "0.00", "10.41", false, true},
     {"a sale whose VAT came to nothing", {{1, 0.03, "0.03"}}, 15, "0", "0.03",
      {1}, {"0.03"}, "0.03", "0.00", "0.00", "0.03", true},
     // 23.23 with VAT 26.7145: 26.71. The two pieces back are 19.98 with their VAT of 2.997.
@@ -66,6 +67,13 @@ const Return kReturns[] = {
     {"two of seven at a three-decimal price, 5 % off",
      {{7, 2.675, "18.73"}, {3, 1.235, "3.71"}}, 15, "3.20", "24.52",
      {2, 0}, {"5.35"}, "5.35", "0.26", "0.76", "5.85", true},
+    // 2 × 1.0048 = 2.0096: 2.01. One back is 1.005, a cent over the 1.00 of its price.
+    {"one of two at a price a hair under a half cent", {{2, 1.0048, "2.01"}}, 15, "0.30", "2.31",
+     {1}, {"1.01"}, "1.01", "0.00", "0.15", "1.16", true},
+    // Stored with its VAT on the lines and 10 % off the amount with VAT: all back gives
+    // back that VAT and that discount.
+    {"a whole sale whose VAT was on its lines before the discount", {{1, 100, "100.00"}}, 15, "15.00", "103.50",
+     {1}, {"100.00"}, "100.00", "11.50", "15.00", "103.50", true},
 };
 
 class ReturnCents : public SalePrintFixture {
@@ -208,6 +216,9 @@ TEST_F(ReturnCents, EveryPaperOfAReturnStatesItsOwnCents)
             textBetween(note, QStringLiteral("<cac:LegalMonetaryTotal>"), QStringLiteral("</cac:LegalMonetaryTotal>"));
         EXPECT_EQ(xmlValues(lines, QStringLiteral("cbc:LineExtensionAmount")), r.lines);
         EXPECT_FALSE(note.contains(QStringLiteral("PayableRoundingAmount"))) << note.toStdString();
+        // No charge the sale's line never had.
+        if (!r.addOns)
+            EXPECT_FALSE(note.contains(QStringLiteral("<cbc:ChargeIndicator>true"))) << note.toStdString();
         EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:LineExtensionAmount")), QStringList{r.subtotal});
         EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:AllowanceTotalAmount")), QStringList{r.discount});
         EXPECT_EQ(xmlValues(note, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{r.vat, r.vat}));
@@ -240,6 +251,13 @@ TEST_F(ReturnCents, EveryPaperOfAReturnStatesItsOwnCents)
     const std::vector<QStringList> errors = zatca_authority::ruleErrors(notes);
     for (size_t i = 0; i < notes.size(); ++i)
         EXPECT_EQ(errors[i], QStringList()) << kReturns[i].name << "\n" << notes[i].toStdString();
+    // Nor a line the authority warns about: its net is its quantity times its price, to
+    // the cent, with its add-ons.
+    const std::vector<QStringList> warnings = zatca_authority::ruleWarnings(notes);
+    for (size_t i = 0; i < notes.size(); ++i)
+        if (!kReturns[i].addOns)
+            EXPECT_EQ(warnings[i].filter(QRegularExpression(QStringLiteral("^BR-KSA-(20|EN16931-11):"))), QStringList())
+                << kReturns[i].name << "\n" << notes[i].toStdString();
 }
 
 // A sale rung up with VAT off keeps the rate typed in its record; at a net of a few cents

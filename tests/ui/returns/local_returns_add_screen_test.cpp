@@ -50,6 +50,19 @@ QList<QWidget *> cards(LocalReturnsInvoiceAdd &screen)
     return out;
 }
 
+// The return screen on show, the invoice searched by its number typed and Enter, as a
+// person does; waited for until the search is over.
+void findOnScreen(LocalReturnsInvoiceAdd &screen, qint64 invoice)
+{
+    screen.resize(1000, 900);
+    screen.show();
+    settle();
+    screen.invoiceNumberField()->setText(QString::number(invoice));
+    QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+    screen_test::waitUntil([&] { return screen.controller()->returnedInvoice().has_value() && !screen.controller()->isBusy(); });
+    settle();
+}
+
 // Every label's text, the direction marks left out.
 QStringList labelTexts(QWidget &root)
 {
@@ -70,14 +83,7 @@ TEST(ReturnsAddScreen, ARefundToAnAccountTheSaleHasNotIsRefusedInTheScreensLangu
         const qint64 invoice = sale(shop.t);
         shop.t.db().execute("UPDATE sales_invoices SET customer_id = NULL WHERE id = ?", {invoice});
         LocalReturnsSalesInvoiceAdd screen;
-        screen.resize(1000, 900);
-        screen.show();
-        settle();
-        screen.invoiceNumberField()->setText(QString::number(invoice));
-        QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
-        for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
-            settle(1);
-        settle();
+        findOnScreen(screen, invoice);
         ASSERT_TRUE(screen.controller()->returnedInvoice());
         cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
         settle();
@@ -349,14 +355,7 @@ TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn
             ScreenShop shop(lang);
             const qint64 invoice = taxedSale(shop.t, k.lines, k.total, k.tax, k.discount, k.net);
             LocalReturnsSalesInvoiceAdd screen;
-            screen.resize(1000, 900);
-            screen.show();
-            settle();
-            screen.invoiceNumberField()->setText(QString::number(invoice));
-            QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
-            for (int i = 0; i < 50 && !screen.controller()->returnedInvoice(); ++i)
-                settle(1);
-            settle();
+            findOnScreen(screen, invoice);
             ASSERT_TRUE(screen.controller()->returnedInvoice());
             ASSERT_EQ(cards(screen).size(), int(k.lines.size()));
             for (int card : k.ticked) {
@@ -387,4 +386,38 @@ TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn
             EXPECT_EQ(sqlvalue::text(shop.t.db().queryValue("SELECT printf('%.2f', final_return_amount) FROM returns_sales_invoices")),
                       refund);
         }
+}
+
+// 2.75 kg of cheese sold: the plus takes the return to 2 kg and then to the 2.75 sold, no
+// further; the whole line comes back, and with it the whole sale, the one return the
+// invoice may have.
+TEST(ReturnsAddScreen, AKgLineComesBackWholeWhateverItsFraction)
+{
+    ScreenShop shop(QStringLiteral("en"));
+    // 2.75 × 12.40 = 34.10, with VAT 5.115: 39.22.
+    const qint64 invoice = taxedSale(shop.t, {{"جبن", 2.75, 12.4}}, 34.1, 5.12, 0, 39.22);
+    LocalReturnsSalesInvoiceAdd screen;
+    findOnScreen(screen, invoice);
+    ASSERT_TRUE(screen.controller()->returnedInvoice());
+    cards(screen)[0]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+    settle();
+    for (int press = 0; press < 2; ++press) {
+        cards(screen)[0]->findChild<QToolButton *>(QStringLiteral("plus"))->click();
+        settle();
+    }
+    EXPECT_EQ(cards(screen)[0]->findChild<QLabel *>(QStringLiteral("returnQuantity"))->text().remove(QChar(0x200E)),
+              QStringLiteral("2.75"));
+    EXPECT_FALSE(cards(screen)[0]->findChild<QToolButton *>(QStringLiteral("plus"))->isEnabled());
+    const QString shown =
+        screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("39.22"))) << shown.toStdString();
+
+    YesThenNo saving;
+    Dialogs::install(&saving);
+    screen.summaryPanel()->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+    screen_test::waitUntil([&] { return shop.t.count("returns_sales_invoices") == 1 && !screen.controller()->returnedInvoice(); });
+    Dialogs::install(&shop.dialogs);
+    EXPECT_EQ(sqlvalue::number(shop.t.db().queryValue("SELECT return_quantity FROM returns_sales_invoice_details")), 2.75);
+    EXPECT_EQ(sqlvalue::text(shop.t.db().queryValue("SELECT printf('%.2f', final_return_amount) FROM returns_sales_invoices")),
+              QStringLiteral("39.22"));
 }

@@ -7,6 +7,7 @@
 #include "screen/online_screen/online_returns/online_returns_invoice_add.h"
 #include "screen/online_screen/online_returns/online_returns_invoice_view.h"
 #include "support/answering_dialogs.h"
+#include "support/kept_returns.h"
 #include "support/online_screens.h"
 #include "support/station_restart.h"
 #include "widget/general/custom_online_main_layout.h"
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -34,8 +37,29 @@ const QByteArray kList = R"({"status":"success","data":[{"id":31,"created_at":"2
  "return_reason":"منتج معيب","original_invoice_number":7,"items_count":2,"customer_name":"محمد أحمد"}],
  "statistics":{"total_returns":1,"total_amount":28.75,"today_returns":0}})";
 
+// Says yes to the return and no to its print.
+struct ReturnWithoutPrint : RecordingDialogs {
+    bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
+    {
+        RecordingDialogs::confirm(title, message, yes, no);
+        return message != trKey("496");
+    }
+};
+
 class OnlineReturnsScreens : public OnlineScreensTest {
 protected:
+    // The administrator of branch 2 signed in over the server, in English; each return
+    // confirmed, none printed.
+    void signInToReturn()
+    {
+        connectServer();
+        Dialogs::install(&returnWithoutPrint);
+        online_company::forget();
+        env.store().setString("id", "12");
+        env.store().setString("userType", "admin");
+        replyTheAdminsBranch();
+        language(QStringLiteral("en"));
+    }
     // Started again over the station's settings file, the administrator signed in.
     void restartSignedIn()
     {
@@ -54,6 +78,8 @@ protected:
         server.reply("/api/branches/viewbranches.php",
                      {200, R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"});
     }
+
+    ReturnWithoutPrint returnWithoutPrint;
 };
 
 } // namespace
@@ -433,4 +459,112 @@ TEST_F(OnlineReturnsScreens, AReturnLeftWhileOnItsWayIsToldAndHeldWhenItsOutcome
     EXPECT_EQ(answering.askedAboutUnknown, 1);
     unknown_writes::listOpened(QString::fromLatin1(unknown_writes::kSalesReturn));
     Dialogs::install(nullptr);
+}
+
+namespace {
+
+// Searches the invoice on the screen, ticks each line and raises it by its plus `raises`
+// times, as a person does.
+void pickOnScreen(LocalReturnsInvoiceAdd &screen, const std::vector<int> &raises)
+{
+    screen.invoiceNumberField()->setText(QStringLiteral("8"));
+    QTest::keyClick(screen.invoiceNumberField(), Qt::Key_Return);
+    screen_test::waitUntil([&] { return screen.controller()->returnedInvoice().has_value() && !screen.controller()->isBusy(); });
+    screen_test::settle();
+    ASSERT_TRUE(screen.controller()->returnedInvoice());
+    for (size_t i = 0; i < raises.size(); ++i) {
+        screen.linesArea()->findChildren<QCheckBox *>(QStringLiteral("pick")).at(int(i))->click();
+        screen_test::settle();
+        for (int n = 0; n < raises[i]; ++n) {
+            screen.linesArea()->findChildren<QToolButton *>(QStringLiteral("plus")).at(int(i))->click();
+            screen_test::settle();
+        }
+    }
+}
+
+QString shownTotal(LocalReturnsInvoiceAdd &screen)
+{
+    return screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
+}
+
+// Confirms on the screen and waits for the return to be sent and answered.
+void confirmOnScreen(LocalReturnsInvoiceAdd &screen, LoopbackServer &server, const QString &path)
+{
+    const auto sent = [&] {
+        int n = 0;
+        for (const auto &r : server.requests())
+            n += r.path == path && r.body.startsWith("original_invoice_id=");
+        return n;
+    };
+    const int before = sent();
+    screen.summaryPanel()->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+    screen_test::waitUntil([&] { return sent() > before && !screen.controller()->returnedInvoice(); });
+    screen_test::settle();
+}
+
+QMap<QString, QString> lastReturnSent(const LoopbackServer &server, const QString &path)
+{
+    QMap<QString, QString> fields;
+    for (const auto &r : server.requests())
+        if (r.path == path && r.body.startsWith("original_invoice_id="))
+            for (const auto &[key, value] : online_test::fieldsOf(r.body))
+                fields[key] = value;
+    return fields;
+}
+
+const QString kSalesReturns = QStringLiteral("/api/sales_invoice/returns_sales_invoice.php");
+
+} // namespace
+
+// 2.75 kg of cheese sold: the plus takes the return to 2 kg and then to the 2.75 sold, no
+// further; the whole line goes back, and with it the whole sale.
+TEST_F(OnlineReturnsScreens, AKgLineComesBackWholeWhateverItsFraction)
+{
+    signInToReturn();
+    // 2.75 × 12.40 = 34.10, with VAT 5.115: 39.22.
+    server.reply(kSalesReturns, {200, R"({"status":"success","return_invoice_id":"41","invoice":{"id":8,"branch_id":"2",
+ "customer_name":null,"created_at":"2026-03-04 10:00:00","selected_payment_method":"cash","total_amount":34.1,
+ "tax_percent":15,"tax_amount":5.12,"discount_amount":0,"final_amount":39.22,"paid_amount":39.22,"remaining_amount":0},
+ "items":[{"id":80,"invoice_id":8,"product_name":"جبن","quantity":2.75,"unit_price":12.4,"total_price":34.1,"unit":"كغ"}]})"});
+    OnlineReturnsSalesInvoiceAdd screen;
+    screen.resize(1000, 900);
+    screen.show();
+    screen_test::settle();
+    pickOnScreen(screen, {2});
+    auto *card = screen.linesArea()->findChildren<QLabel *>(QStringLiteral("returnQuantity")).at(0);
+    EXPECT_EQ(card->text().remove(QChar(0x200E)), QStringLiteral("2.75"));
+    EXPECT_FALSE(screen.linesArea()->findChildren<QToolButton *>(QStringLiteral("plus")).at(0)->isEnabled());
+    EXPECT_TRUE(shownTotal(screen).contains(QStringLiteral("39.22"))) << shownTotal(screen).toStdString();
+    confirmOnScreen(screen, server, kSalesReturns);
+    const QMap<QString, QString> sent = lastReturnSent(server, kSalesReturns);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_EQ(Json::parse(sent["return_items"].toStdString()).at(0).at("return_quantity").get<double>(), 2.75);
+    EXPECT_EQ(sent["final_return_amount"], QStringLiteral("39.22"));
+}
+
+// Three pieces at 1.03 with 15 % VAT, 3.55 in all, returned one at a time through the
+// screen against a server that keeps each return: the first two are 1.18 each, the last
+// takes the 1.19 that remains, on the screen and in the return sent.
+TEST_F(OnlineReturnsScreens, TheLastOfASaleReturnedInPartsTakesWhatRemains)
+{
+    signInToReturn();
+    KeptReturns kept(server, kSalesReturns,
+                     Json::parse(R"({"id":8,"branch_id":"2","customer_name":null,"created_at":"2026-03-04 10:00:00",
+ "selected_payment_method":"cash","total_amount":3.09,"tax_percent":15,"tax_amount":0.46,"discount_amount":0,
+ "final_amount":3.55,"paid_amount":3.55,"remaining_amount":0})"),
+                     Json::parse(R"([{"id":80,"invoice_id":8,"product_name":"جهاز","quantity":3,"unit_price":1.03,
+ "total_price":3.09,"unit":null}])"));
+    for (const char *net : {"1.18", "1.18", "1.19"}) {
+        SCOPED_TRACE(kept.kept());
+        kept.serve();
+        OnlineReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        screen_test::settle();
+        pickOnScreen(screen, {0});
+        ASSERT_TRUE(screen.summaryPanel());
+        EXPECT_TRUE(shownTotal(screen).contains(QLatin1String(net))) << shownTotal(screen).toStdString();
+        confirmOnScreen(screen, server, kSalesReturns);
+        EXPECT_EQ(lastReturnSent(server, kSalesReturns).value(QStringLiteral("final_return_amount")), QLatin1String(net));
+    }
 }

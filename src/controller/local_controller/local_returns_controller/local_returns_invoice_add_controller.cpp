@@ -97,7 +97,20 @@ ReturnedInvoiceLine lineFrom(const Json &row)
 
 double ReturnedInvoiceLine::valueOf(double returned) const
 {
-    return return_totals::lineValue(totalPrice, quantity, returned, unitPrice);
+    // Counted from the line's start: the parts of a line come to the line, each within a
+    // cent of its quantity times its price.
+    const double upTo = return_totals::lineValue(totalPrice, quantity, returnedBefore + returned, unitPrice);
+    const double before = returnedBefore > 0 ? return_totals::lineValue(totalPrice, quantity, returnedBefore, unitPrice) : 0;
+    return money_round::cents(upTo - before);
+}
+
+double ReturnedInvoiceLine::addOnsOf(double returned) const
+{
+    // A line sold without add-ons has none in any part of it, whatever cent its share
+    // rounds to.
+    if (invoice_totals::centsOf(totalPrice) <= invoice_totals::centsOf(quantity * unitPrice))
+        return 0;
+    return std::max(0.0, money_round::cents(valueOf(returned) - returned * unitPrice));
 }
 
 const QStringList &LocalReturnsInvoiceAddController::returnReasons()
@@ -336,9 +349,10 @@ void LocalReturnsInvoiceAddController::removeFromReturn(qint64 lineId)
 void LocalReturnsInvoiceAddController::increaseReturnQuantity(qint64 lineId)
 {
     auto *pick = const_cast<ReturnPick *>(pickOf(lineId));
-    if (!pick || pick->quantity + 1 > pick->soldQuantity + 1e-9)
+    if (!pick || pick->quantity + 1e-9 >= pick->soldQuantity)
         return;
-    pick->quantity += 1;
+    // A piece at a time, the last step the fraction left (2.75 kg: 1, 2, 2.75).
+    pick->quantity = std::min(pick->quantity + 1, pick->soldQuantity);
     update();
 }
 
@@ -631,15 +645,14 @@ LocalReturnsInvoiceAddController::CreditNoteInput LocalReturnsInvoiceAddControll
         const ReturnedInvoiceLine *line = lineOf(pick.lineId);
         if (!line)
             continue;
-        const double value = chargedValue(pick.lineId);
         in.items.push_back(Json{{"product_id", std::to_string(line->id)},
                              {"product_name", line->productName.toStdString()},
                              {"quantity", pick.quantity},
                              {"unit_price", line->unitPrice},
-                             {"total_price", value},
+                             {"total_price", chargedValue(pick.lineId)},
                              {"unit", line->unit.toStdString()},
                              {"addons", Json::array()},
-                             {"addons_price", std::max(0.0, money_round::cents(value - pick.quantity * line->unitPrice))}});
+                             {"addons_price", line->addOnsOf(pick.quantity)}});
     }
     // The sale as its record states it, for a sale whose document was not signed here;
     // without it the service says the invoice cannot be found.

@@ -51,8 +51,11 @@ struct ReturnedInvoiceLine {
     double totalPrice = 0;   // the line with its add-ons
     double returnedBefore = 0;   // pieces its earlier returns took back
 
-    // The value of `returned` pieces: their share of the line, add-ons included, to the cent.
+    // The value of `returned` pieces after those returned before: their share of the line,
+    // add-ons included, to the cent.
     double valueOf(double returned) const;
+    // What of that value is the line's add-ons.
+    double addOnsOf(double returned) const;
 };
 
 // A line picked for the return.

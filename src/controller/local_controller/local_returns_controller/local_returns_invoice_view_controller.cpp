@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "data/functions/document_company.h"
 #include "core/services/database.h"
 #include "core/services/my_services.h"
@@ -501,6 +502,17 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
                   ? numberOf(header, "original_invoice_tax_amount") != 0
                   : d.taxPercent > 0;
     d.amounts = return_amounts::fromNet(total, d.taxPercent, d.taxed, net);
+    // A return of the invoice's whole net took back all of it: its VAT is the invoice's,
+    // as it was given back, whatever the VAT of that net would come to.
+    if (d.taxed && header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null()
+        && money_round::text(numberOf(header, "original_invoice_amount")) == money_round::text(net)) {
+        const double tax = money_round::cents(numberOf(header, "original_invoice_tax_amount"));
+        const double discount = money_round::cents(d.amounts.total + tax - d.amounts.net);
+        if (tax <= d.amounts.net && discount >= 0) {
+            d.amounts.tax = tax;
+            d.amounts.discount = discount;
+        }
+    }
     if (lines.is_array())
         for (const Json &l : lines)
             d.lines.push_back({textOf(l, "product_name").isEmpty() ? trKey("457") : textOf(l, "product_name"),
