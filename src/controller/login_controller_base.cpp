@@ -143,8 +143,11 @@ QCoro::Task<> LoginControllerBase::login()
     m_status = StatusRequest::success;
     const Json *reply = replyOf(result);
     if (!isSuccessReply(result)) {
-        // A reply that does not say how the sign-in went is no refusal of the password.
-        if (reply && !reply->contains("status")) {
+        // A reply that does not say how the sign-in went (no "status", or one that is no
+        // word: null, a number, an empty text) is no refusal of the password.
+        const bool worded = reply && reply->contains("status") && reply->at("status").is_string()
+                            && !reply->at("status").get<std::string>().empty();
+        if (reply && !worded) {
             CustomDefaultDialogs::error(trKey("8"), online_texts::unreadableAnswer());
             setStatus(StatusRequest::failure);
             co_return;

@@ -14,7 +14,8 @@ public:
     bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
     {
         RecordingDialogs::confirm(title, message, yes, no);
-        if (message != unknown_writes::questionText())
+        // The question names the record after its wording.
+        if (!message.startsWith(unknown_writes::questionText()))
             return true;
         ++askedAboutUnknown;
         return notSaved;

@@ -13,7 +13,10 @@
 #include "screen/local_screen/local_employees/local_salary_management_view.h"
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
+#include "screen/online_screen/online_categories/online_categories_screens.h"
 #include "screen/online_screen/online_items/online_items_screens.h"
+#include "screen/online_screen/online_parties/online_party_forms.h"
+#include "screen/online_screen/online_parties/online_party_list_view.h"
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "support/answering_dialogs.h"
 #include "support/loopback_server.h"
@@ -45,6 +48,8 @@ protected:
         server.reply("/api/items/viewitems.php", online_test::ok("[]"));
         server.reply("/api/categories/viewcategories.php", online_test::ok(R"([{"id":5,"name_ar":"مشروبات","name_en":"Drinks"}])"));
         server.reply("/api/employee/employee_view.php", online_test::ok("[]"));
+        server.reply("/api/customers/viewcustomers.php", online_test::ok("[]"));
+        server.reply("/api/supplier/viewsupplier.php", online_test::ok("[]"));
         server.reply("/api/employee/employee_salaries_view.php", online_test::ok(R"([
  {"id":"41","employee_id":"1","name_ar":"أحمد علي","name_en":"Ahmad Ali","employee_code":"EMP100001","salary_month":"4","salary_year":"2025",
   "basic_salary":"3000","allowances":"500","deductions":"0","net_salary":"3500","paid_amount":"0","remaining_balance":"3500","payment_status":"pending"}])"));
@@ -67,6 +72,12 @@ protected:
         router.addPage({QStringLiteral("/onlineSalaryManagementView"),
                         [](const QVariantMap &) { return new OnlineSalaryManagementView; }, {}});
         router.addPage({QStringLiteral("/onlineStockView"), [](const QVariantMap &) { return new OnlineStockView; }, {}});
+        router.addPage({QStringLiteral("/onlineCategoriesView"), [](const QVariantMap &) { return new OnlineCategoriesView; }, {}});
+        router.addPage({QStringLiteral("/onlineCategoriesAdd"), [](const QVariantMap &) { return new OnlineCategoriesAdd; }, {}});
+        router.addPage({QStringLiteral("/onlineCustomersView"), [](const QVariantMap &) { return new OnlineCustomersView; }, {}});
+        router.addPage({QStringLiteral("/onlineCustomersAdd"), [](const QVariantMap &a) { return new OnlineCustomersAdd(a); }, {}});
+        router.addPage({QStringLiteral("/onlineSupplierView"), [](const QVariantMap &) { return new OnlineSupplierView; }, {}});
+        router.addPage({QStringLiteral("/onlineSupplierAdd"), [](const QVariantMap &a) { return new OnlineSupplierAdd(a); }, {}});
         window.resize(1280, 860);
         window.show();
     }

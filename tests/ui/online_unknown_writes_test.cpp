@@ -4,6 +4,8 @@
 // same button or through the menu, until the user has opened the list that would hold it
 // or has answered that it was not saved.
 #include "controller/local_controller/local_employees_controller/local_employees_form_controller.h"
+#include "controller/local_controller/local_party/party_form_controller.h"
+#include "controller/shared/branches_mixin.h"
 #include "controller/local_controller/local_expenses_controller/local_expenses_controller.h"
 #include "controller/online_controller/online_items_controller/online_items_add_controller.h"
 #include "core/class/server_write.h"
@@ -21,6 +23,10 @@
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "screen/online_screen/online_stock/stock_transfer_dialog.h"
 #include "screen/local_screen/local_stock/stock_update_dialog.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/parties/local_party_forms.h"
+#include "controller/local_controller/categories/local_category_form_controllers.h"
+#include "widget/general/main_layout_frame.h"
 #include "support/answering_dialogs.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
@@ -39,6 +45,7 @@
 #include "widget/general/account_controls.h"
 #include "core/services/my_services.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -668,8 +675,10 @@ TEST_P(OnlineUnknownWrites, ARecordHeldByTheOlderVersionStaysHeld)
     ASSERT_TRUE(kept.is_object() && kept.contains("expense"));
     if (kept["expense"].is_array()) {
         ASSERT_EQ(kept["expense"].size(), 1u);
-        kept["expense"] = Json(kept["expense"][0]);
+        const Json one = kept["expense"][0];
+        kept["expense"] = one.is_object() ? one["digest"] : one;
     }
+    ASSERT_TRUE(kept["expense"].is_string());
     store().setString(QStringLiteral("unknown_writes"), json::dump(kept));
     restart();
     dialogs.notSaved = false;
@@ -680,4 +689,283 @@ TEST_P(OnlineUnknownWrites, ARecordHeldByTheOlderVersionStaysHeld)
     EXPECT_EQ(dialogs.askedAboutUnknown, 1);
 }
 
+namespace {
+
+// A form of this file: where its record goes, the list that would hold it (and that list's
+// read), and how the same record is typed in and sent on its screen.
+struct HeldForm {
+    const char *name;
+    QString path, addRoute, listRoute, listPath;
+    std::function<void()> send;
+};
+
+// The customer or supplier form, once the branch it writes under is read.
+std::function<void()> sendParty(const QString &name)
+{
+    return [name] {
+        auto *form = qobject_cast<LocalPartyFormPage *>(Router::instance().currentPage());
+        ASSERT_TRUE(form);
+        BranchesMixinBase *branches = form->controller()->branchState();
+        ASSERT_TRUE(branches);
+        waitUntil([branches] { return branches->branchesInitialized && branches->currentManager; });
+        form->controller()->field("name")->setText(name);
+        form->controller()->field("phone")->setText(QStringLiteral("0501112233"));
+        form->controller()->field("email")->setText(QStringLiteral("shop@trade.test"));
+        form->controller()->field("address")->setText(QStringLiteral("Riyadh"));
+        form->controller()->field("tax_number")->setText(QStringLiteral("300000000000003"));
+        form->form()->submitButton()->click();
+    };
+}
+
+// The Back of the screen on show, as the user presses it.
+void pressBack()
+{
+    QWidget *page = Router::instance().currentPage();
+    ASSERT_TRUE(page);
+    QAbstractButton *back = nullptr;
+    for (MainLayoutFrame *frame : page->findChildren<MainLayoutFrame *>())
+        if (frame->backButton() && frame->backButton()->isVisible())
+            back = frame->backButton();
+    ASSERT_TRUE(back);
+    back->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+class OnlineHeldForms : public OnlineUnknownWrites {
+protected:
+    std::function<void()> sendExpense(const QString &title)
+    {
+        return [this, title] {
+            auto *form = current<LocalExpenseForm>();
+            ASSERT_TRUE(form);
+            fillExpense(*form, title);
+            form->saveButton()->click();
+        };
+    }
+    HeldForm expense(const QString &title = QStringLiteral("Rent"))
+    {
+        return {"expense", QStringLiteral("/api/expenses/addexpense.php"), QStringLiteral("/onlineExpensesAdd"),
+                QStringLiteral("/onlineExpensesView"), QStringLiteral("/api/expenses/viewexpenses.php"),
+                sendExpense(title)};
+    }
+    HeldForm item()
+    {
+        return {"item", QStringLiteral("/api/items/additems.php"), QStringLiteral("/onlineItemsAdd"),
+                QStringLiteral("/onlineItemsView"), QStringLiteral("/api/items/viewitems.php"), [this] {
+                    auto *form = current<OnlineItemsAdd>();
+                    ASSERT_TRUE(form);
+                    fillItem(*form);
+                    form->form()->submitButton()->click();
+                }};
+    }
+    HeldForm employee()
+    {
+        return {"employee", QStringLiteral("/api/employee/employee_add.php"), QStringLiteral("/onlineEmployeesAdd"),
+                QStringLiteral("/onlineEmployeesView"), QStringLiteral("/api/employee/employee_view.php"), [this] {
+                    auto *form = current<OnlineEmployeesForm>();
+                    ASSERT_TRUE(form);
+                    fillEmployee(*form);
+                    form->form()->submitButton()->click();
+                }};
+    }
+    HeldForm customer()
+    {
+        return {"customer", QStringLiteral("/api/customers/addcustomers.php"), QStringLiteral("/onlineCustomersAdd"),
+                QStringLiteral("/onlineCustomersView"), QStringLiteral("/api/customers/viewcustomers.php"),
+                sendParty(QStringLiteral("Huda Saleh"))};
+    }
+    HeldForm category()
+    {
+        return {"category", QStringLiteral("/api/categories/addcategories.php"), QStringLiteral("/onlineCategoriesAdd"),
+                QStringLiteral("/onlineCategoriesView"), QStringLiteral("/api/categories/viewcategories.php"), [this] {
+                    auto *form = current<LocalCategoriesFormPage>();
+                    ASSERT_TRUE(form);
+                    form->controller()->nameAr->setText(QStringLiteral("معجنات"));
+                    form->controller()->nameEn->setText(QStringLiteral("Pastries"));
+                    form->form()->submitButton()->click();
+                }};
+    }
+    HeldForm supplier()
+    {
+        return {"supplier", QStringLiteral("/api/supplier/addsupplier.php"), QStringLiteral("/onlineSupplierAdd"),
+                QStringLiteral("/onlineSupplierView"), QStringLiteral("/api/supplier/viewsupplier.php"),
+                sendParty(QStringLiteral("Nile Traders"))};
+    }
+
+    // Requests of the path that reached the server or were hung up on.
+    int sent(const QString &path) const { return posts(path) + front.hungUpCount(path); }
+    // Sent once with the connection dropped after the request was read: told as unknown.
+    void sendUnknown(const HeldForm &f)
+    {
+        const int before = sent(f.path);
+        front.hangUpOn(f.path);
+        dialogs.snacks.clear();
+        openByMenu(f.addRoute);
+        f.send();
+        waitUntil([&] { return sent(f.path) == before + 1 && !dialogs.snacks.empty(); });
+        ASSERT_EQ(sent(f.path), before + 1);
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+    }
+    // The same record typed again through the menu: held, it asks and "no" sends nothing;
+    // let go, it goes at once.
+    void typedAgain(const HeldForm &f, bool held)
+    {
+        const int asked = dialogs.askedAboutUnknown;
+        const int before = sent(f.path);
+        dialogs.notSaved = false;
+        openByMenu(QStringLiteral("/onlineHome"));
+        openByMenu(f.addRoute);
+        f.send();
+        if (held)
+            waitUntil([&] { return dialogs.askedAboutUnknown > asked; });
+        else
+            waitUntil([&] { return sent(f.path) > before; });
+        screen_test::settle(6);
+        EXPECT_EQ(sent(f.path), held ? before : before + 1);
+        EXPECT_EQ(dialogs.askedAboutUnknown, held ? asked + 1 : asked);
+        screen_test::settle(6);
+    }
+    // The list opened through the menu, once its read was answered.
+    void openList(const HeldForm &f)
+    {
+        const int reads = posts(f.listPath);
+        openByMenu(f.listRoute);
+        waitUntil([&] { return posts(f.listPath) > reads; });
+        ASSERT_GT(posts(f.listPath), reads);
+        screen_test::settle(6);
+    }
+    void SetUp() override
+    {
+        OnlineUnknownWrites::SetUp();
+        AppLink::setServer(front.url(QStringLiteral("/api")));
+    }
+    void onTheStationsSettings()
+    {
+        restart();
+        signIn();
+        stationSettings();
+        AppLink::setServer(front.url(QStringLiteral("/api")));
+    }
+    void restartHere()
+    {
+        restart();
+        AppLink::setServer(front.url(QStringLiteral("/api")));
+    }
+
+    HangUpFront front{server};
+};
+
+// A list that could not be read shows nothing of the records it would hold: they stay held
+// until it is read.
+TEST_P(OnlineHeldForms, AListThatCouldNotBeReadLetsNothingGo)
+{
+    for (const HeldForm &f : {expense(), item()}) {
+        SCOPED_TRACE(f.name);
+        sendUnknown(f);
+        server.reply(f.listPath, {.status = 500, .body = "oops"});
+        openList(f);
+        typedAgain(f, true);
+        server.reply(f.listPath, online_test::ok("[]"));
+        openList(f);
+        typedAgain(f, false);
+    }
+}
+
+// Every form's record of unknown outcome is held, before and after a restart, until its
+// list is read.
+TEST_P(OnlineHeldForms, EveryFormsRecordOfUnknownOutcomeIsHeldThroughARestart)
+{
+    onTheStationsSettings();
+    const std::vector<HeldForm> forms = {customer(), supplier(), category()};
+    for (const HeldForm &f : forms) {
+        SCOPED_TRACE(f.name);
+        sendUnknown(f);
+        typedAgain(f, true);
+    }
+    restartHere();
+    for (const HeldForm &f : forms) {
+        SCOPED_TRACE(f.name);
+        typedAgain(f, true);
+        openList(f);
+        typedAgain(f, false);
+    }
+}
+
+// A form left by Back while its save is on its way: the drop is told where the user is,
+// and the record is held.
+TEST_P(OnlineHeldForms, AFormLeftWhileItsSaveIsOnItsWayIsToldAndHeld)
+{
+    for (const HeldForm &f : {expense(), item(), employee(), customer()}) {
+        SCOPED_TRACE(f.name);
+        const int before = sent(f.path);
+        front.hangUpOn(f.path, 1500ms);
+        dialogs.snacks.clear();
+        openByMenu(QStringLiteral("/onlineHome"));
+        Router::instance().push(f.addRoute);
+        QApplication::processEvents();
+        f.send();
+        waitUntil([&] { return sent(f.path) == before + 1; });
+        ASSERT_EQ(sent(f.path), before + 1);
+        pressBack();
+        EXPECT_NE(Router::instance().currentRoute(), f.addRoute);
+        waitUntil([&] { return !dialogs.snacks.empty(); });
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
+        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+        typedAgain(f, true);
+    }
+}
+
+// Several records held: the sign-out question and the question before sending again name
+// each of them.
+TEST_P(OnlineHeldForms, TheQuestionsNameEachRecordHeld)
+{
+    const QStringList titles = {QStringLiteral("Rent KX1"), QStringLiteral("Water KX2"), QStringLiteral("Power KX3")};
+    for (const QString &title : titles)
+        sendUnknown(expense(title));
+    LogoutDialog *logout = LogoutDialog::open(&window);
+    ASSERT_TRUE(logout);
+    QStringList said;
+    for (QLabel *l : logout->findChildren<QLabel *>())
+        said << l->text();
+    const QString question = said.join('\n');
+    for (const QString &title : titles)
+        EXPECT_TRUE(question.contains(title)) << question.toStdString();
+    logout->answerNo();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    dialogs.questions.clear();
+    typedAgain(expense(titles[1]), true);
+    ASSERT_FALSE(dialogs.questions.empty());
+    const QString asked = dialogs.questions.back().message;
+    EXPECT_TRUE(asked.startsWith(unknown_writes::questionText()));
+    EXPECT_TRUE(asked.contains(titles[1])) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(titles[0])) << asked.toStdString();
+}
+
+// Answering for one held record lets that one go: the other of its kind is still held,
+// after a restart too.
+TEST_P(OnlineHeldForms, AnsweringForOneRecordLetsGoThatOneOnly)
+{
+    onTheStationsSettings();
+    const HeldForm first = expense(QStringLiteral("Rent KY1"));
+    const HeldForm second = expense(QStringLiteral("Rent KY2"));
+    sendUnknown(first);
+    sendUnknown(second);
+    const int before = sent(first.path);
+    dialogs.notSaved = true;
+    openByMenu(first.addRoute);
+    first.send();
+    waitUntil([&] { return sent(first.path) == before + 1; });
+    ASSERT_EQ(sent(first.path), before + 1);
+    screen_test::settle(6);
+    restartHere();
+    typedAgain(second, true);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineUnknownWrites, ::testing::Values("en", "ar"));
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineHeldForms, ::testing::Values("en", "ar"));

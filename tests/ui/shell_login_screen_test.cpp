@@ -133,30 +133,41 @@ TEST_F(LoginScreens, OnlineOfflineOverlayCanBeDismissed)
     EXPECT_TRUE(login->overlayText().isEmpty());
 }
 
-// A sign-in reply that cannot be read (no "status") says so in words, in the screen's
-// language: it never sends the user to retype a correct password, and signs nobody in.
+// A sign-in reply that cannot be read (no "status", or one that is no word) says so in
+// words, in the screen's language: it never sends the user to retype a correct password,
+// and signs nobody in.
 TEST_F(LoginScreens, AnOnlineReplyWithoutAStatusSaysItCouldNotBeRead)
 {
     LoopbackServer server;
-    server.reply("/api/auth/login.php", {.body = R"({"message":"ok","data":{"id":3}})"});
     connectToLoopback(server);
+    const char *replies[] = {
+        R"({"message":"ok","data":{"id":3}})",
+        R"({"status":null,"message":"ok","data":{"id":3}})",
+        R"({"status":0,"data":{"id":3}})",
+        R"({"status":true,"data":{"id":3}})",
+        R"({"status":"","data":{"id":3}})",
+        R"({"status":["success"],"data":{"id":3}})",
+    };
     for (const char *lang : {"en", "ar"}) {
-        SCOPED_TRACE(lang);
-        LocaleController::ensure().changLanguage(lang);
-        dialogs.snacks.clear();
-        ASSERT_TRUE(Router::instance().clearAllAndOpen("/onlineLogin"));
-        auto *login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
-        ASSERT_NE(login, nullptr);
-        login->userNameField()->field()->setText("amina");
-        login->passwordField()->field()->setText("secret-1");
-        login->loginButton()->click();
-        waitUntil([&] { return !dialogs.snacks.empty(); });
-        ASSERT_EQ(dialogs.snacks.size(), 1u);
-        EXPECT_EQ(dialogs.snacks[0].title, trKey("8"));
-        EXPECT_EQ(dialogs.snacks[0].message, online_texts::unreadableAnswer());
-        EXPECT_NE(dialogs.snacks[0].message, trKey("9"));
-        EXPECT_EQ(Router::instance().currentRoute(), "/onlineLogin");
-        EXPECT_TRUE(db.store().string("userType").isEmpty());
+        for (const char *body : replies) {
+            SCOPED_TRACE(std::string(lang) + " " + body);
+            server.reply("/api/auth/login.php", {.body = body});
+            LocaleController::ensure().changLanguage(lang);
+            dialogs.snacks.clear();
+            ASSERT_TRUE(Router::instance().clearAllAndOpen("/onlineLogin"));
+            auto *login = qobject_cast<OnlineLogin *>(Router::instance().currentPage());
+            ASSERT_NE(login, nullptr);
+            login->userNameField()->field()->setText("amina");
+            login->passwordField()->field()->setText("secret-1");
+            login->loginButton()->click();
+            waitUntil([&] { return !dialogs.snacks.empty(); });
+            ASSERT_EQ(dialogs.snacks.size(), 1u);
+            EXPECT_EQ(dialogs.snacks[0].title, trKey("8"));
+            EXPECT_EQ(dialogs.snacks[0].message, online_texts::unreadableAnswer());
+            EXPECT_NE(dialogs.snacks[0].message, trKey("9"));
+            EXPECT_EQ(Router::instance().currentRoute(), "/onlineLogin");
+            EXPECT_TRUE(db.store().string("userType").isEmpty());
+        }
     }
     LocaleController::ensure().changLanguage("en");
 }

@@ -1,5 +1,7 @@
 #include "core/class/unknown_writes.h"
 
+#include "core/functions/custom_default_dialogs.h"
+#include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
 #include "platform/dialogs.h"
@@ -12,11 +14,16 @@
 namespace {
 
 // Kept in the station's settings: a record perhaps stored stays held across a sign-out
-// and a restart. Only a digest is kept, never what was typed: by kind, every record of
-// that kind still held. An older station kept one digest per kind, as a text.
+// and a restart. Only a digest is kept of what was sent, and the record's name for the
+// questions: by kind, every record of that kind still held. An older station kept one
+// digest per kind as a text, then the digests alone.
 const QString kKey = QStringLiteral("unknown_writes");
 
-using HeldRecords = QHash<QString, QStringList>;
+struct HeldRecord {
+    QString digest;
+    QString name;
+};
+using HeldRecords = QHash<QString, QList<HeldRecord>>;
 
 // Without the settings service (start-up, a bare test) the records are held in memory.
 struct UnknownRecords {
@@ -27,6 +34,17 @@ QString fingerprint(const Json &record)
 {
     return QString::fromLatin1(
         QCryptographicHash::hash(json::dump(record).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<HeldRecord> heldRecordOf(const Json &entry)
+{
+    if (entry.is_string())
+        return HeldRecord{QString::fromStdString(entry.get<std::string>()), {}};
+    if (!entry.is_object() || !entry.contains("digest") || !entry["digest"].is_string())
+        return std::nullopt;
+    const Json name = entry.value("name", Json());
+    return HeldRecord{QString::fromStdString(entry["digest"].get<std::string>()),
+                      name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString()};
 }
 
 HeldRecords held()
@@ -41,15 +59,15 @@ HeldRecords held()
         const Json map = json::parse(services->store().string(kKey));
         if (map.is_object())
             for (auto it = map.begin(); it != map.end(); ++it) {
-                QStringList digests;
-                if (it.value().is_string())
-                    digests << QString::fromStdString(it.value().get<std::string>());
+                QList<HeldRecord> records;
+                if (const auto one = heldRecordOf(it.value()))
+                    records << *one;
                 else if (it.value().is_array())
-                    for (const Json &digest : it.value())
-                        if (digest.is_string())
-                            digests << QString::fromStdString(digest.get<std::string>());
-                if (!digests.isEmpty())
-                    out.insert(QString::fromStdString(it.key()), digests);
+                    for (const Json &entry : it.value())
+                        if (const auto record = heldRecordOf(entry))
+                            records << *record;
+                if (!records.isEmpty())
+                    out.insert(QString::fromStdString(it.key()), records);
             }
     } catch (const std::exception &) {
         // An unreadable entry holds nothing; the next write replaces it.
@@ -70,25 +88,86 @@ void keep(const HeldRecords &byKind)
     }
     Json map = Json::object();
     for (auto it = byKind.begin(); it != byKind.end(); ++it) {
-        Json digests = Json::array();
-        for (const QString &digest : it.value())
-            digests.push_back(digest.toStdString());
-        map[it.key().toStdString()] = std::move(digests);
+        Json records = Json::array();
+        for (const HeldRecord &record : it.value())
+            records.push_back(Json{{"digest", record.digest.toStdString()}, {"name", record.name.toStdString()}});
+        map[it.key().toStdString()] = std::move(records);
     }
     services->store().setString(kKey, json::dump(map));
+}
+
+qsizetype indexOf(const QList<HeldRecord> &records, const QString &digest)
+{
+    for (qsizetype i = 0; i < records.size(); ++i)
+        if (records[i].digest == digest)
+            return i;
+    return -1;
+}
+
+// What each kind is called, and the list to check, in the kinds' order.
+struct Words {
+    const char *kind;
+    const char *arabic;
+    const char *arabicList;
+    const char *english;
+    const char *englishList;
+};
+const Words kWords[] = {
+    {unknown_writes::kExpense, "مصروف", "راجع قائمة المصروفات.", "An expense", "check the expenses list."},
+    {unknown_writes::kItem, "صنف", "راجع قائمة الأصناف.", "An item", "check the items list."},
+    {unknown_writes::kEmployee, "موظف", "راجع قائمة الموظفين.", "An employee", "check the employees list."},
+    {unknown_writes::kSalaryPayment, "دفعة راتب", "راجع سجل الرواتب.", "A salary payment", "check the salaries list."},
+    {unknown_writes::kStockTransfer, "تحويل مخزون", "راجع قائمة تحويلات المخزون.", "A stock transfer",
+     "check the stock transfers list."},
+    {unknown_writes::kStockQuantity, "كمية مخزون", "راجع قائمة المخزون.", "A stock quantity", "check the stock list."},
+    {unknown_writes::kSalesReturn, "مرتجع مبيعات", "راجع قائمة مرتجعات المبيعات.", "A sales return",
+     "check the sales returns list."},
+    {unknown_writes::kPurchaseReturn, "مرتجع مشتريات", "راجع قائمة مرتجعات المشتريات.", "A purchase return",
+     "check the purchase returns list."},
+    {unknown_writes::kShiftClosing, "إقفال وردية", "راجع سجل الإقفالات.", "A shift closing", "check the closings history."},
+    {unknown_writes::kSale, "فاتورة مبيعات", "راجع قائمة فواتير المبيعات.", "A sale", "check the sales invoices list."},
+    {unknown_writes::kPurchase, "فاتورة مشتريات", "راجع قائمة فواتير المشتريات.", "A purchase",
+     "check the purchase invoices list."},
+    {unknown_writes::kSalesInvoiceLine, "تعديل سطر في فاتورة مبيعات", "راجع الفاتورة في قائمة فواتير المبيعات.",
+     "A change of a sales invoice's lines", "check the invoice in the sales invoices list."},
+    {unknown_writes::kPurchaseInvoiceLine, "تعديل سطر في فاتورة مشتريات", "راجع الفاتورة في قائمة فواتير المشتريات.",
+     "A change of a purchase invoice's lines", "check the invoice in the purchase invoices list."},
+    {unknown_writes::kCustomer, "عميل", "راجع قائمة العملاء.", "A customer", "check the customers list."},
+    {unknown_writes::kSupplier, "مورد", "راجع قائمة الموردين.", "A supplier", "check the suppliers list."},
+    {unknown_writes::kCategory, "فئة", "راجع قائمة الفئات.", "A category", "check the categories list."},
+};
+
+// One record held, named when it has a name: "An expense “Rent”: check the expenses list."
+QString heldLine(const Words &w, const QString &name)
+{
+    QString line = translateDatabase(QString::fromUtf8(w.arabic), QString::fromUtf8(w.english));
+    if (!name.isEmpty())
+        line += translateDatabase(QStringLiteral(" «%1»"), QStringLiteral(" “%1”")).arg(name);
+    return line + QStringLiteral(": ") + translateDatabase(QString::fromUtf8(w.arabicList), QString::fromUtf8(w.englishList));
+}
+
+const Words *wordsOf(const QString &kind)
+{
+    for (const Words &w : kWords)
+        if (kind == QLatin1String(w.kind))
+            return &w;
+    return nullptr;
 }
 
 } // namespace
 
 namespace unknown_writes {
 
-void remember(const QString &kind, const Json &record)
+void remember(const QString &kind, const Json &record, const QString &name)
 {
     HeldRecords byKind = held();
-    QStringList &digests = byKind[kind];
+    QList<HeldRecord> &records = byKind[kind];
     const QString digest = fingerprint(record);
-    if (!digests.contains(digest))
-        digests << digest;
+    const qsizetype at = indexOf(records, digest);
+    if (at < 0)
+        records << HeldRecord{digest, name};
+    else if (!name.isEmpty())
+        records[at].name = name;
     keep(byKind);
 }
 
@@ -96,16 +175,22 @@ bool maySend(const QString &kind, const Json &record)
 {
     HeldRecords byKind = held();
     const QString digest = fingerprint(record);
-    if (!byKind.value(kind).contains(digest))
+    const qsizetype at = indexOf(byKind.value(kind), digest);
+    if (at < 0)
         return true;
     Dialogs *dialogs = Dialogs::current();
+    // The question names the record it is about.
+    QString question = questionText();
+    const QString name = byKind.value(kind).at(at).name;
+    if (const Words *w = wordsOf(kind); w && !name.isEmpty())
+        question += QLatin1Char('\n') + heldLine(*w, name);
     // Without a way to ask, the record is not sent twice.
-    if (!dialogs || !dialogs->confirm(questionTitle(), questionText(), trKey("16"), trKey("17")))
+    if (!dialogs || !dialogs->confirm(questionTitle(), question, trKey("16"), trKey("17")))
         return false;
     // The user answered for this record only; the others of its kind stay held.
-    QStringList &digests = byKind[kind];
-    digests.removeAll(digest);
-    if (digests.isEmpty())
+    QList<HeldRecord> &records = byKind[kind];
+    records.removeAt(at);
+    if (records.isEmpty())
         byKind.remove(kind);
     keep(byKind);
     return true;
@@ -118,9 +203,32 @@ void listOpened(const QString &kind)
         keep(byKind);
 }
 
+void ListRead::read()
+{
+    if (m_read)
+        return;
+    m_read = true;
+    for (const QString &kind : m_kinds)
+        listOpened(kind);
+}
+
 bool anyHeld()
 {
     return !held().isEmpty();
+}
+
+void settle(const QString &kind, const Json &record, const QString &name, const WriteResult &written, bool left)
+{
+    // Perhaps stored, also when the screen went meanwhile: the same record asks first.
+    if (written.verdict == WriteVerdict::unknown)
+        remember(kind, record, name);
+    if (!left)
+        return;
+    // The screen that would have told it is gone: the user hears it wherever they are.
+    if (written.done())
+        CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+    else
+        outcome_unknown::tellNotDone(written);
 }
 
 QString questionTitle()
@@ -139,34 +247,20 @@ QString questionText()
 
 QString heldNotice()
 {
-    // Each record held, and the list to check, in the kinds' order.
-    struct Words {
-        const char *kind;
-        const char *arabic;
-        const char *english;
-    };
-    static const Words words[] = {
-        {kExpense, "مصروف: راجع قائمة المصروفات.", "An expense: check the expenses list."},
-        {kItem, "صنف: راجع قائمة الأصناف.", "An item: check the items list."},
-        {kEmployee, "موظف: راجع قائمة الموظفين.", "An employee: check the employees list."},
-        {kSalaryPayment, "دفعة راتب: راجع سجل الرواتب.", "A salary payment: check the salaries list."},
-        {kStockTransfer, "تحويل مخزون: راجع قائمة تحويلات المخزون.", "A stock transfer: check the stock transfers list."},
-        {kStockQuantity, "كمية مخزون: راجع قائمة المخزون.", "A stock quantity: check the stock list."},
-        {kSalesReturn, "مرتجع مبيعات: راجع قائمة مرتجعات المبيعات.", "A sales return: check the sales returns list."},
-        {kPurchaseReturn, "مرتجع مشتريات: راجع قائمة مرتجعات المشتريات.", "A purchase return: check the purchase returns list."},
-        {kShiftClosing, "إقفال وردية: راجع سجل الإقفالات.", "A shift closing: check the closings history."},
-        {kSale, "فاتورة مبيعات: راجع قائمة فواتير المبيعات.", "A sale: check the sales invoices list."},
-        {kPurchase, "فاتورة مشتريات: راجع قائمة فواتير المشتريات.", "A purchase: check the purchase invoices list."},
-        {kSalesInvoiceLine, "تعديل سطر في فاتورة مبيعات: راجع الفاتورة في قائمة فواتير المبيعات.",
-         "A change of a sales invoice's lines: check the invoice in the sales invoices list."},
-        {kPurchaseInvoiceLine, "تعديل سطر في فاتورة مشتريات: راجع الفاتورة في قائمة فواتير المشتريات.",
-         "A change of a purchase invoice's lines: check the invoice in the purchase invoices list."},
-    };
+    // Each record held, by its name, and the list to check, in the kinds' order.
     const HeldRecords byKind = held();
     QString notice = trKey(kHeldNoticeKey);
-    for (const Words &w : words)
-        if (byKind.contains(QString::fromLatin1(w.kind)))
-            notice += QLatin1Char('\n') + translateDatabase(QString::fromUtf8(w.arabic), QString::fromUtf8(w.english));
+    for (const Words &w : kWords) {
+        QStringList lines;
+        for (const HeldRecord &record : byKind.value(QString::fromLatin1(w.kind))) {
+            // Records kept without a name are told once for their kind.
+            const QString line = heldLine(w, record.name);
+            if (!lines.contains(line))
+                lines << line;
+        }
+        for (const QString &line : lines)
+            notice += QLatin1Char('\n') + line;
+    }
     return notice;
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "core/class/write_result.h"
 #include "platform/json.h"
 
+#include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <type_traits>
+
 // Writes whose outcome was unknown, by kind ("expense", "salary payment"), every one of them:
-// each record is not sent again unchanged until the user has opened the list that would
-// hold it, or has answered a question that it was not saved. A record that differs goes as
+// each record is not sent again unchanged until the list that would hold it has been read,
+// or the user has answered a question that it was not saved. A record that differs goes as
 // usual. The station keeps them in its settings, through a sign-out and a restart.
 namespace unknown_writes {
 
@@ -26,19 +33,66 @@ inline constexpr const char *kPurchase = "purchase";
 // A change of an invoice's lines; the invoice read again shows whether it was stored.
 inline constexpr const char *kSalesInvoiceLine = "sales invoice line";
 inline constexpr const char *kPurchaseInvoiceLine = "purchase invoice line";
+inline constexpr const char *kCustomer = "customer";
+inline constexpr const char *kSupplier = "supplier";
+inline constexpr const char *kCategory = "category";
 
-// `record` (the fields a write sends) went, and no answer said what became of it.
-void remember(const QString &kind, const Json &record);
+// `record` (the fields a write sends) went, and no answer said what became of it; `name`
+// (a title, a name) is how the questions name it.
+void remember(const QString &kind, const Json &record, const QString &name = {});
 // Whether `record` may go: it differs from every record of its kind that is unknown, or the
 // user answers that the earlier one was not saved (which releases that one only).
 bool maySend(const QString &kind, const Json &record);
-// The list that would hold a record of this kind was opened: the user can see there
-// whether each was stored. The other kinds stay held.
+// The list that would hold a record of this kind was read: the user can see there whether
+// each was stored. A list that could not be read lets nothing go; the other kinds stay held.
 void listOpened(const QString &kind);
+// A list that would hold the records of `kinds`: its first read after it opened lets them
+// go. A read that failed lets nothing go, nor does a reload after a write made on it.
+class ListRead {
+public:
+    explicit ListRead(QStringList kinds) : m_kinds(std::move(kinds)) {}
+    // The list was read.
+    void read();
+
+private:
+    QStringList m_kinds;
+    bool m_read = false;
+};
+
 // Whether any record is held: signing out or closing says it may have been saved.
 bool anyHeld();
 
-// The question asked, in the current language.
+// After a form's write of `kind` sent for a screen: held when no answer said what became
+// of it, and told wherever the user is when the screen went while it was on its way.
+void settle(const QString &kind, const Json &record, const QString &name, const WriteResult &written, bool left);
+
+inline const WriteResult &writtenOf(const WriteResult &written)
+{
+    return written;
+}
+template <class Answer>
+    requires requires(const Answer &a) { a.written; }
+const WriteResult &writtenOf(const Answer &answer)
+{
+    return answer.written;
+}
+
+// A form's write of `kind`, made by the controller `screen`: not sent while the same record
+// is held and the user does not answer that it was not saved (nothing then), and settled
+// as above whether or not the screen is still there. `write` makes the request.
+template <class Write, class Answer = typename std::invoke_result_t<Write &>::value_type>
+QCoro::Task<std::optional<Answer>> send(QObject *screen, QString kind, Json record, QString name, Write write)
+{
+    if (!maySend(kind, record))
+        co_return std::optional<Answer>();
+    const QPointer<QObject> alive(screen);
+    auto writing = write();
+    Answer answer = co_await std::move(writing);
+    settle(kind, record, name, writtenOf(answer), !alive);
+    co_return std::optional<Answer>(std::move(answer));
+}
+
+// The question asked, in the current language: questionText() and, after it, the record.
 QString questionTitle();
 QString questionText();
 // Said before a sign-out or a close while a record is held.

@@ -226,9 +226,14 @@ TEST_F(OnlineClosureScreens, AClosingOfUnknownOutcomeIsNotSentTwiceUnchanged)
     EXPECT_EQ(answering.askedAboutUnknown, 2);
     answering.notSaved = false;
     {
+        // The history read (a day picked) lets the closing go.
         OnlineClosuresHistoryView history;
         history.show();
-        settle(15);
+        settle(5);
+        history.pickDate(true, QDate(2025, 4, 19));
+        for (int i = 0; i < 60 && history.controller()->statusRequest != StatusRequest::success; ++i)
+            settle(1);
+        EXPECT_EQ(history.controller()->statusRequest, StatusRequest::success);
     }
     Registry::instance().remove<OnlineClosuresHistoryControllerImp>();
     closeShift({200, R"({"status":"success","closure_id":"31"})"}, 1);
@@ -299,9 +304,14 @@ TEST_F(OnlineClosureScreens, AClosingOfUnknownOutcomeStaysHeldThroughARestart)
         EXPECT_EQ(closings(), first + 1);
         EXPECT_EQ(answering.askedAboutUnknown, 1);
         {
+            // The history read (a day picked) lets the closing go.
             OnlineClosuresHistoryView history;
             history.show();
-            settle(15);
+            settle(5);
+            history.pickDate(true, QDate(2025, 4, 19));
+            for (int i = 0; i < 60 && history.controller()->statusRequest != StatusRequest::success; ++i)
+                settle(1);
+            EXPECT_EQ(history.controller()->statusRequest, StatusRequest::success);
         }
         Registry::instance().remove<OnlineClosuresHistoryControllerImp>();
     }

@@ -1,6 +1,8 @@
 #include "controller/local_controller/categories/local_category_form_controllers.h"
 
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
 #include "platform/catalogue_window.h"
 #include "platform/console.h"
 #include "platform/translator.h"
@@ -37,13 +39,20 @@ QCoro::Task<bool> LocalCategoryFormController::send(bool add, CategoryEntry entr
 {
     const std::shared_ptr<CategoriesBackend> store = m_backend;
     QPointer<LocalCategoryFormController> self(this);
-    statusRequest = StatusRequest::loading;
-    update();
-    QCoro::Task<WriteResult> storing = store->store(add, std::move(entry));
-    const WriteResult result = co_await storing;
-    if (!self)
+    const Json record{{"id", entry.id.toStdString()},
+                      {"name_ar", entry.nameAr.toStdString()},
+                      {"name_en", entry.nameEn.toStdString()}};
+    const QString name = translateDatabase(entry.nameAr, entry.nameEn);
+    QCoro::Task<std::optional<WriteResult>> storing =
+        unknown_writes::send(this, unknown_writes::kCategory, record, name, [&] {
+            statusRequest = StatusRequest::loading;
+            update();
+            return store->store(add, std::move(entry));
+        });
+    const std::optional<WriteResult> sent = co_await storing;
+    if (!self || !sent)
         co_return false;
-    co_return catalogue_form::tellWrite(*this, statusRequest, store->stateAfter(result), result);
+    co_return catalogue_form::tellWrite(*this, statusRequest, store->stateAfter(*sent), *sent);
 }
 
 QCoro::Task<> LocalCategoryFormController::addCategories()

@@ -136,6 +136,8 @@ QCoro::Task<> LocalViewCategoriesControllerImp::getData()
         update();
         co_return;
     case catalogue_form::ListReply::read:
+        // The user sees here whether a category of unknown outcome was stored.
+        m_heldRead.read();
         allCategories = std::move(answer.categories);
         showRows();
         co_return;

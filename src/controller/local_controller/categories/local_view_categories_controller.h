@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_form.h"
 #include "core/class/server_write.h"
 #include "core/class/status_request.h"
+#include "core/class/unknown_writes.h"
 #include "data/model/categories_model.h"
 #include "platform/controller.h"
 
@@ -119,6 +120,7 @@ private:
     RequestTokens m_loads;
     QString m_search;
     QStringList m_deleting;
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kCategory)}};
 };
 
 Q_DECLARE_METATYPE(CategoriesModel)

@@ -3,6 +3,7 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/settings_options.h"
+#include "core/functions/translate_database.h"
 #include "platform/translator.h"
 
 #include <QPointer>
@@ -136,13 +137,8 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
     // A barcode the form drew is drawn anew on every visit: the item held is the one typed.
     if (autoGenerateBarcode)
         record.erase("barcode");
-    if (!unknown_writes::maySend(unknown_writes::kItem, record))
-        co_return;
     const std::shared_ptr<ItemFormBackend> store = m_form;
     QPointer<LocalAddItemsControllerImp> self(this);
-    isSaving = true;
-    statusRequest = StatusRequest::loading;
-    update();
     ItemEntry entry{{},
                     nameAr->text(),
                     nameEn->text(),
@@ -153,13 +149,19 @@ QCoro::Task<> LocalAddItemsControllerImp::addItems(bool shouldNavigate)
                     unitRows,
                     addonRows,
                     selectedImage};
-    QCoro::Task<WriteResult> saving = store->add(*this, QPointer<QObject>(self), std::move(entry));
-    const WriteResult result = co_await std::move(saving);
-    if (!self)
+    const QString name = translateDatabase(nameAr->text(), nameEn->text());
+    QCoro::Task<std::optional<WriteResult>> saving =
+        unknown_writes::send(this, unknown_writes::kItem, record, name, [&] {
+            isSaving = true;
+            statusRequest = StatusRequest::loading;
+            update();
+            return store->add(*this, QPointer<QObject>(self), std::move(entry));
+        });
+    const std::optional<WriteResult> sent = co_await std::move(saving);
+    if (!self || !sent)
         co_return;
+    const WriteResult &result = *sent;
     isSaving = false;
-    if (result.verdict == WriteVerdict::unknown)
-        unknown_writes::remember(unknown_writes::kItem, record);
     if (!catalogue_form::tellWrite(*this, statusRequest, store->stateAfter(result), result))
         co_return;
     if (barcode)

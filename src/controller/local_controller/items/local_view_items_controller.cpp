@@ -90,8 +90,6 @@ LocalViewItemsControllerImp::LocalViewItemsControllerImp(std::shared_ptr<ItemsBa
 
 void LocalViewItemsControllerImp::onInit()
 {
-    // The user sees here whether an item of unknown outcome was stored.
-    unknown_writes::listOpened(unknown_writes::kItem);
     getData();
 }
 
@@ -116,6 +114,8 @@ QCoro::Task<> LocalViewItemsControllerImp::getData()
     }
     const auto answered = [this](ItemsAnswer answer, bool keepPage) {
         if (answer.how == catalogue_form::ListReply::read) {
+            // The user sees here whether an item of unknown outcome was stored.
+            m_heldRead.read();
             m_backend->loaded(answer.items);
             take(std::move(answer), keepPage);
             return;

@@ -3,6 +3,7 @@
 #include "controller/local_controller/items/catalogue_form.h"
 #include "controller/shared/branches_mixin.h"
 #include "core/class/server_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/status_request.h"
 #include "data/model/items_model.h"
 #include "platform/controller.h"
@@ -178,6 +179,7 @@ public:
                                                 int copies);
 
 private:
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kItem)}};
     // shownItems from allItems by the filters the narrowing in force asks for.
     void narrow();
     // A read answer taken; the pages shown stay when it only completes them.

@@ -188,22 +188,25 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
                       {"opening_balance", opening.toStdString()},
                       {"actual_cash", actual.toStdString()},
                       {"notes", notesController->text().toStdString()}};
-    if (!unknown_writes::maySend(QString::fromLatin1(unknown_writes::kShiftClosing), record)) {
+    QPointer<LocalCashierClosureControllerImp> self(this);
+    // Named by the cashier and the cash counted.
+    const QString name = cashierNameController->text() + QStringLiteral(", ") + actual;
+    auto closing = unknown_writes::send(this, QString::fromLatin1(unknown_writes::kShiftClosing), record, name, [&] {
+        return m_backend->close({cashierNameController->text(), id, opening, actual, notesController->text()});
+    });
+    std::optional<ClosingAnswer> closed = co_await closing;
+    if (!self)
+        co_return;
+    if (!closed) {
         closeStatusRequest = StatusRequest::none;
         update();
         co_return;
     }
-    auto closing = m_backend->close({cashierNameController->text(), id, opening, actual, notesController->text()});
-    QPointer<LocalCashierClosureControllerImp> self(this);
-    ClosingAnswer answer = co_await closing;
-    if (!self)
-        co_return;
+    ClosingAnswer &answer = *closed;
     if (!answer.written.done()) {
-        // Sent without an answer: it may be stored, so this screen never sends it again;
-        // the closures history tells.
+        // Sent without an answer: it may be stored (held), so this screen never sends it
+        // again; the closures history tells.
         closingLocked = answer.written.verdict == WriteVerdict::unknown;
-        if (closingLocked)
-            unknown_writes::remember(QString::fromLatin1(unknown_writes::kShiftClosing), record);
         closeStatusRequest = answer.written.status();
         outcome_unknown::tellNotDone(answer.written, trKey("629"));
         update();

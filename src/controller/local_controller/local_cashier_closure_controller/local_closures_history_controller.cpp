@@ -36,8 +36,6 @@ LocalClosuresHistoryControllerImp::LocalClosuresHistoryControllerImp(std::shared
 
 void LocalClosuresHistoryControllerImp::onInit()
 {
-    // The user sees here whether a closing of unknown outcome was stored.
-    unknown_writes::listOpened(QString::fromLatin1(unknown_writes::kShiftClosing));
     cashierFilterController = new TextController(this);
     closuresIdFilterController = new TextController(this);
     m_backend->opening();
@@ -75,6 +73,8 @@ QCoro::Task<void> LocalClosuresHistoryControllerImp::getData()
     if (!self || generation != m_generation)
         co_return;
     if (answer.closures) {
+        // The user sees here whether a closing of unknown outcome was stored.
+        m_heldRead.read();
         closures = *answer.closures;
         closuresTotals = answer.totals;
     }

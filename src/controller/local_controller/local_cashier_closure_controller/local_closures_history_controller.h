@@ -2,6 +2,7 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_cashier_closure_controller/closures_history_backend.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/status_request.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -89,6 +90,7 @@ protected:
     MyServices *m_services = nullptr;
     // Numbers the loads: only the answer to the latest one counts.
     int m_generation = 0;
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kShiftClosing)}};
 
 private:
     std::shared_ptr<ClosuresHistoryBackend> m_backend;

@@ -7,6 +7,7 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
 #include "core/functions/upload_files.h"
 #include "data/model/static_employee_data.h"
 #include "platform/clock.h"
@@ -333,15 +334,17 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
     // A code the form drew is drawn anew on every visit: the employee held is the one typed.
     if (add && !m_drawnCode.isEmpty() && employeeCodeController->text() == m_drawnCode)
         record.erase("employee_code");
-    if (!unknown_writes::maySend(unknown_writes::kEmployee, record))
-        co_return;
-    statusRequest = StatusRequest::loading;
-    update();
-    auto saving = m_backend->saveEmployee(add, map, allowanceList(), imageFile);
     QPointer<LocalEmployeesFormController> self(this);
-    const WriteResult answer = co_await saving;
-    if (!self)
+    const QString name = translateDatabase(nameArController->text(), nameEnController->text());
+    auto saving = unknown_writes::send(this, unknown_writes::kEmployee, record, name, [&] {
+        statusRequest = StatusRequest::loading;
+        update();
+        return m_backend->saveEmployee(add, map, allowanceList(), imageFile);
+    });
+    const std::optional<WriteResult> sent = co_await saving;
+    if (!self || !sent)
         co_return;
+    const WriteResult &answer = *sent;
     if (!answer.done()) {
         // The form stays usable with what was typed, and says what went wrong.
         statusRequest = answer.verdict == WriteVerdict::notDone ? answer.status() : StatusRequest::none;
@@ -352,10 +355,8 @@ QCoro::Task<> LocalEmployeesFormController::save(bool add, Json map, const char 
                 drawEmployeeCode();
             CustomDefaultDialogs::error(trKey("721"), answer.serverMessage);
         } else {
-            // Perhaps stored: the form keeps what was typed, and the user looks at the list
-            // before sending it again.
-            if (answer.verdict == WriteVerdict::unknown)
-                unknown_writes::remember(unknown_writes::kEmployee, record);
+            // Perhaps stored (held): the form keeps what was typed, and the user looks at
+            // the list before sending it again.
             if (answer.verdict == WriteVerdict::refused)
                 console::line(QStringLiteral("❌ ") + payrollFailureText(answer, "716"));
             tellPayrollNotDone(answer, "716");

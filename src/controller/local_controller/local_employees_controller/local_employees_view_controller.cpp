@@ -31,8 +31,6 @@ LocalEmployeesViewControllerImp::~LocalEmployeesViewControllerImp() = default;
 
 void LocalEmployeesViewControllerImp::onInit()
 {
-    // The user sees here whether an employee of unknown outcome was stored.
-    unknown_writes::listOpened(unknown_writes::kEmployee);
     searchController = new TextController(this);
     m_backend->whenReady([this] { getData(); });
 }
@@ -86,6 +84,8 @@ QCoro::Task<> LocalEmployeesViewControllerImp::getData()
     }
     statusRequest = StatusRequest::success;
     if (answer.ok()) {
+        // The user sees here whether an employee of unknown outcome was stored.
+        m_heldRead.read();
         std::vector<EmployeeModel> loaded;
         try {
             for (const Json &row : answer.reply.value("data", Json::array()))

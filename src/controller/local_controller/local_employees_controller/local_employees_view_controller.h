@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/status_request.h"
 #include "data/model/employee_model.h"
 #include "platform/controller.h"
@@ -96,6 +97,7 @@ protected:
     void setBackend(std::shared_ptr<PayrollBackend> backend) { m_backend = std::move(backend); }
 
 private:
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kEmployee)}};
     std::shared_ptr<PayrollBackend> m_backend;
 };
 

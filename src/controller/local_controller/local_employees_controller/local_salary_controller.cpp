@@ -93,8 +93,6 @@ LocalSalaryControllerImp::~LocalSalaryControllerImp() = default;
 
 void LocalSalaryControllerImp::onInit()
 {
-    // The user sees here whether a payment of unknown outcome was stored.
-    unknown_writes::listOpened(unknown_writes::kSalaryPayment);
     m_backend->salariesOpening(this);
     searchController = new TextController(this);
     paymentAmountController = new TextController(this);
@@ -146,6 +144,8 @@ QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
+        // The user sees here whether a payment of unknown outcome was stored.
+        m_heldRead.read();
         salaryList = rowsOf<EmployeeSalaryModel>(answer);
         // The table shows what its filters say (this month when the screen opens), not
         // every month the shop has ever paid.
@@ -178,6 +178,7 @@ QCoro::Task<> LocalSalaryControllerImp::readFirstPage(int rows, bool reload)
         update();
         co_return;
     }
+    m_heldRead.read();
     filteredSalaries = std::move(page.rows);
     m_matchCount = page.figures.count;
     totalNetSalaries = page.figures.net;
@@ -515,18 +516,28 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
         CustomDefaultDialogs::error(trKey("105"), refusal);
         co_return;
     }
-    // A payment whose outcome was unknown is not sent again on its own.
-    if (!unknown_writes::maySend(unknown_writes::kSalaryPayment, request))
-        co_return;
+    // A payment whose outcome was unknown is not sent again on its own; the questions name
+    // it by the employee and the month.
     const Json sent = request;
-    isPaying = true;
-    statusRequest = StatusRequest::loading;
-    update();
-    auto paying = m_backend->pay(std::move(request));
+    const QString salaryId = QString::fromStdString(sent.value("salary_id", std::string()));
+    QString payee;
+    for (const auto *rows : {&filteredSalaries, &salaryList})
+        for (const EmployeeSalaryModel &row : *rows)
+            if (row.id.value_or(QString()) == salaryId && payee.isEmpty())
+                payee = translateDatabase(row.nameAr.value_or(QString()), row.nameEn.value_or(QString()))
+                        + QStringLiteral(", ") + row.salaryMonth.value_or(QString()) + QLatin1Char('/')
+                        + row.salaryYear.value_or(QString());
     QPointer<LocalSalaryControllerImp> self(this);
-    const WriteResult result = co_await paying;
-    if (!self)
+    auto paying = unknown_writes::send(this, unknown_writes::kSalaryPayment, sent, payee, [&] {
+        isPaying = true;
+        statusRequest = StatusRequest::loading;
+        update();
+        return m_backend->pay(std::move(request));
+    });
+    const std::optional<WriteResult> paid = co_await paying;
+    if (!self || !paid)
         co_return;
+    const WriteResult &result = *paid;
     isPaying = false;
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
@@ -552,7 +563,6 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
         // and the reloaded rows show whether it does.
         tellPayrollNotDone(result, "736");
         if (result.verdict == WriteVerdict::unknown) {
-            unknown_writes::remember(unknown_writes::kSalaryPayment, sent);
             auto reloading = getSalariesList();
             co_await reloading;
             if (!self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/form_controls.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/status_request.h"
 #include "data/model/employee_deduction_model.h"
 #include "data/model/employee_deduction_type_model.h"
@@ -150,6 +151,8 @@ private:
     QCoro::Task<> changeDeduction(Json request, const char *successKey, const char *fallbackKey);
     std::shared_ptr<PayrollBackend> m_backend;
     int m_generation = 0;
+    // Not the reload after a payment: only the list as opened lets a payment go.
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kSalaryPayment)}};
     int m_listGeneration = 0;
     bool m_readingMore = false;
     qint64 m_matchCount = 0;

@@ -313,8 +313,6 @@ LocalViewExpensesControllerImp::LocalViewExpensesControllerImp(std::shared_ptr<E
 
 void LocalViewExpensesControllerImp::onInit()
 {
-    // The user sees here whether an expense of unknown outcome was stored.
-    unknown_writes::listOpened(unknown_writes::kExpense);
     statusRequest = StatusRequest::loading;
     m_backend->whenReady([this] { getData(); });
 }
@@ -385,6 +383,8 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
     }
     allExpenses = std::move(reply.rows);
     statusRequest = reply.status;
+    // The user sees here whether an expense of unknown outcome was stored.
+    m_heldRead.read();
     // The filters and the search keep applying after a reload.
     narrowInMemory();
 }
@@ -425,6 +425,7 @@ QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage(int rows)
     m_categories = reply.categories;
     ++m_listGeneration;
     statusRequest = StatusRequest::success;
+    m_heldRead.read();
     update();
 }
 
@@ -797,23 +798,24 @@ QCoro::Task<bool> ExpenseFormController::save()
                       {"date", entry.date.toStdString()},
                       {"branch", entry.branchId.value_or(QString()).toStdString()},
                       {"invoice", invoiceFile.value_or(QString()).toStdString()}};
-    if (!unknown_writes::maySend(unknown_writes::kExpense, record)) {
+    QPointer<ExpenseFormController> self(this);
+    std::shared_ptr<ExpensesBackend> source = m_backend;
+    QCoro::Task<std::optional<WriteResult>> saving =
+        unknown_writes::send(this, unknown_writes::kExpense, record, entry.title,
+                             [&] { return source->save(m_edited, std::move(entry), invoiceFile); });
+    const std::optional<WriteResult> sent = co_await saving;
+    if (!self)
+        co_return sent && sent->done();
+    if (!sent) {
         statusRequest = StatusRequest::none;
         update();
         co_return false;
     }
-    QPointer<ExpenseFormController> self(this);
-    std::shared_ptr<ExpensesBackend> source = m_backend;
-    QCoro::Task<WriteResult> saving = source->save(m_edited, std::move(entry), invoiceFile);
-    const WriteResult done = co_await saving;
-    if (!self)
-        co_return done.done();
+    const WriteResult &done = *sent;
     if (!done.done()) {
-        // The form stays usable with every entry kept.
+        // The form stays usable with every entry kept; an answer that never came is no
+        // failure: it may have been saved.
         statusRequest = StatusRequest::none;
-        // An answer that never came is no failure: it may have been saved.
-        if (done.verdict == WriteVerdict::unknown)
-            unknown_writes::remember(unknown_writes::kExpense, record);
         outcome_unknown::tellNotDone(done, trKey("8"), trKey("8"));
         update();
         co_return false;

@@ -4,6 +4,7 @@
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_expenses_controller/expenses_backend.h"
 #include "core/class/page_window.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/status_request.h"
 #include "data/model/expenses_model.h"
 #include "platform/controller.h"
@@ -123,6 +124,7 @@ private:
     QCoro::Task<void> readFirstPage(int rows = kPageSize);
     std::shared_ptr<ExpensesBackend> m_backend;
     int m_generation = 0;
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kExpense)}};
     int m_listGeneration = 0;
     bool m_readingMore = false;
     QCoro::Task<void> readPageAgain(int page);

@@ -4,6 +4,7 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/class/local_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
@@ -233,21 +234,37 @@ QCoro::Task<PartyStored> LocalPartyFormBackend::store(bool add, Json map, Json r
     co_return PartyStored{written, savedModel(side, typed, written.reply.value("id", qint64(0)))};
 }
 
+QCoro::Task<std::optional<PartyStored>> LocalPartyFormController::sendHeld(bool add)
+{
+    // The record as sent: an edit is of its own row.
+    Json sent = values();
+    if (!add)
+        sent["id"] = textOf(record, "id").toStdString();
+    const QString kind = QString::fromLatin1(m_side.isCustomer() ? unknown_writes::kCustomer : unknown_writes::kSupplier);
+    QCoro::Task<std::optional<PartyStored>> writing =
+        unknown_writes::send(this, kind, sent, field("name")->text(), [&] {
+            statusRequest = StatusRequest::loading;
+            update();
+            return m_backend->store(add, values(), record);
+        });
+    std::optional<PartyStored> stored = co_await writing;
+    if (!stored)
+        statusRequest = StatusRequest::none;
+    co_return stored;
+}
+
 QCoro::Task<> LocalPartyFormController::add()
 {
     if (!validate() || statusRequest == StatusRequest::loading)
         co_return;
-    statusRequest = StatusRequest::loading;
-    update();
     const PartySide *side = &m_side;
     QPointer<LocalPartyFormController> self(this);
     const std::shared_ptr<PartyFormBackend> backend = m_backend;
-    QCoro::Task<PartyStored> writing = backend->store(true, values(), record);
-    const PartyStored stored = co_await writing;
-    if (!self)
+    QCoro::Task<std::optional<PartyStored>> writing = sendHeld(true);
+    const std::optional<PartyStored> sent = co_await writing;
+    if (!self || !sent || !form_store::accepted(*this, sent->written))
         co_return;
-    if (!form_store::accepted(*this, stored.written))
-        co_return;
+    const PartyStored &stored = *sent;
     const QVariant saved = stored.model;
     const bool answerCaller = fromInvoice();
     catalogue_window::showSuccessMessage(trKey("24"), trKey("25"));
@@ -286,15 +303,11 @@ QCoro::Task<> LocalPartyFormController::change()
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
-    statusRequest = StatusRequest::loading;
-    update();
     QPointer<LocalPartyFormController> self(this);
     const std::shared_ptr<PartyFormBackend> backend = m_backend;
-    QCoro::Task<PartyStored> writing = backend->store(false, values(), record);
-    const PartyStored stored = co_await writing;
-    if (!self)
-        co_return;
-    if (!form_store::accepted(*this, stored.written))
+    QCoro::Task<std::optional<PartyStored>> writing = sendHeld(false);
+    const std::optional<PartyStored> sent = co_await writing;
+    if (!self || !sent || !form_store::accepted(*this, sent->written))
         co_return;
     catalogue_window::clearAllAndOpen(QString::fromLatin1(partySide.viewRoute));
     co_await backend->reloadList();

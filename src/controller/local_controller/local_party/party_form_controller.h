@@ -107,6 +107,8 @@ protected:
 private:
     QCoro::Task<> add();
     QCoro::Task<> change();
+    // The record sent, unless it is held; held itself when its outcome is unknown.
+    QCoro::Task<std::optional<PartyStored>> sendHeld(bool add);
     Json values() const;
     // Nothing to save: every field as the edited record has it, and the record as stored.
     bool sameAsRecord() const;

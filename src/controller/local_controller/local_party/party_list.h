@@ -5,6 +5,7 @@
 #include "controller/local_controller/local_party/party_list_print.h"
 #include "controller/local_controller/local_party/party_side.h"
 #include "core/class/status_request.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/outcome_unknown.h"
@@ -148,6 +149,8 @@ public:
             this->update();
             co_return;
         }
+        // The user sees here whether a record of unknown outcome was stored.
+        m_heldRead.read();
         loaded = models(answer.rows);
         this->matchCount = answer.count;
         m_searchText.clear();
@@ -384,4 +387,6 @@ private:
     int m_generation = 0;         // loads
     int m_searchGeneration = 0;   // searches
     QString m_searchText;
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(
+        std::is_same_v<Model, CustomersModel> ? unknown_writes::kCustomer : unknown_writes::kSupplier)}};
 };

@@ -57,9 +57,6 @@ LocalStockViewController::LocalStockViewController(std::shared_ptr<StockViewBack
 
 void LocalStockViewController::onInit()
 {
-    // The user sees here whether a transfer or a count of unknown outcome was made.
-    unknown_writes::listOpened(unknown_writes::kStockTransfer);
-    unknown_writes::listOpened(unknown_writes::kStockQuantity);
     statusRequest = StatusRequest::loading;
     m_backend->whenReady([this] { getData(); });
 }
@@ -100,6 +97,9 @@ QCoro::Task<void> LocalStockViewController::getData()
         stockList = std::move(read.rows);
         statusRequest = read.status;
         figuresRead = read.status == StatusRequest::success;
+        // The user sees here whether a transfer or a count of unknown outcome was made.
+        if (read.status == StatusRequest::success || read.status == StatusRequest::empty)
+            m_heldRead.read();
         applyFilters();
         update();
         co_return;
@@ -113,6 +113,7 @@ QCoro::Task<void> LocalStockViewController::getData()
         update();
         co_return;
     }
+    m_heldRead.read();
     displayedStock = std::move(read.rows);
     totalItems = read.figures.totalItems;
     totalEntries = read.figures.totalEntries;

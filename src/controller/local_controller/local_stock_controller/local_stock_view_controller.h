@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/local_controller/local_stock_controller/stock_view_backend.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/status_request.h"
 #include "data/data_source/local/stock_data/local_stock_data.h"
 #include "data/model/stock_model.h"
@@ -102,6 +103,9 @@ private:
 
     std::shared_ptr<StockViewBackend> m_backend;
     int m_generation = 0;
+    // Not the reload after a transfer or a count: only the list as opened lets them go.
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kStockTransfer),
+                                         QString::fromLatin1(unknown_writes::kStockQuantity)}};
 };
 
 class LocalStockViewControllerImp : public LocalStockViewController {
