@@ -6,7 +6,9 @@
 // and the bar computes as if no VAT were typed. The same with e-invoicing on or off.
 
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "platform/dialogs.h"
+#include "platform/registry.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "support/key_stream.h"
 #include "support/settle.h"
@@ -44,16 +46,27 @@ inline QString boxAmount(const QWidget *box)
     return value ? value->text() : QString();
 }
 
-// `ringUp` opens the screen when needed and leaves 10.00 in its cart; `stored` counts the
-// sales the shop holds.
-inline void walk(QWidget &window, RecordingDialogs &dialogs, const std::function<LocalSalesInvoiceAdd *()> &ringUp,
-                 const std::function<int()> &stored)
+// The bar's action pressed: the payment dialog, alone over the screen (else null).
+inline LocalSalesPaymentDialog *openPayment(QWidget &window, LocalCustomSalesBottomBarSummary *bar)
 {
+    bar->actionButton()->click();
+    QApplication::processEvents();
+    const auto layers = OverlayLayer::openLayers(&window);
+    return layers.size() == 1 ? qobject_cast<LocalSalesPaymentDialog *>(layers.first()->card()) : nullptr;
+}
+
+// Over the open sales screen, each rate typed on a cart of 4 of its first item at 2.50;
+// `stored` counts the sales the shop holds.
+inline void walk(QWidget &window, RecordingDialogs &dialogs, LocalSalesInvoiceAdd *screen, const std::function<int()> &stored)
+{
+    ASSERT_NE(screen, nullptr);
+    auto *cart = Registry::instance().find<LocalSalesCartController>();
+    auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+    ASSERT_TRUE(cart && picker && !picker->allItems().empty());
     for (const Rate &r : kRates) {
         SCOPED_TRACE(r.typed);
-        LocalSalesInvoiceAdd *screen = ringUp();
-        ASSERT_NE(screen, nullptr);
-        auto *cart = Registry::instance().find<LocalSalesCartController>();
+        cart->clearCart();
+        cart->addToCart(picker->allItems().front(), 4, QStringLiteral("Piece"), 2.5);
         LocalCustomSalesBottomBarSummary *bar = screen->bottomBar();
         QLineEdit *field = bar->taxField();
         field->setFocus();
@@ -70,11 +83,7 @@ inline void walk(QWidget &window, RecordingDialogs &dialogs, const std::function
         EXPECT_EQ(bar->netAmountLabel()->text(), r.net);
 
         const int before = stored();
-        bar->actionButton()->click();
-        QApplication::processEvents();
-        const auto layers = OverlayLayer::openLayers(&window);
-        ASSERT_EQ(layers.size(), 1);
-        auto *payment = qobject_cast<LocalSalesPaymentDialog *>(layers.first()->card());
+        LocalSalesPaymentDialog *payment = openPayment(window, bar);
         ASSERT_NE(payment, nullptr);
         payment->saveButton()->click();
         if (r.taken) {

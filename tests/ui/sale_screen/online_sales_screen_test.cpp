@@ -911,15 +911,7 @@ TEST_F(OnlineSalesScreen, TheVatRateIsBoundWithEInvoicingOff)
     for (const char *lang : {"en", "ar"}) {
         SCOPED_TRACE(lang);
         LocaleController::ensure().changLanguage(lang);
-        LocalSalesInvoiceAdd *screen = open();
-        typed_vat_rates::walk(
-            window, dialogs,
-            [&] {
-                cart()->clearCart();
-                cart()->addToCart(picker()->allItems().front(), 4, QStringLiteral("Piece"), 2.5);
-                return screen;
-            },
-            [&] { return int(requestsTo(kSaveSale).size()); });
+        typed_vat_rates::walk(window, dialogs, open(), [&] { return int(requestsTo(kSaveSale).size()); });
     }
     const auto sent = requestsTo(kSaveSale);
     ASSERT_EQ(sent.size(), 4u);

@@ -832,11 +832,7 @@ TEST_F(SalesScreen, ChangeDiscountKeepsAWholeNetWholeFromTheBarToTheStoredSale)
         ASSERT_NE(tax, nullptr);
         EXPECT_EQ(tax->text(), c.tax);
 
-        bar->actionButton()->click();
-        QApplication::processEvents();
-        const auto layers = OverlayLayer::openLayers(&window);
-        ASSERT_EQ(layers.size(), 1);
-        auto *payment = qobject_cast<LocalSalesPaymentDialog *>(layers.first()->card());
+        LocalSalesPaymentDialog *payment = typed_vat_rates::openPayment(window, bar);
         ASSERT_NE(payment, nullptr);
         EXPECT_TRUE(labelTexts(payment).contains(c.net)) << labelTexts(payment).join('|').toStdString();
         EXPECT_EQ(payment->receivedField()->text(), c.net);
@@ -862,15 +858,7 @@ TEST_F(SalesScreen, TheVatRateIsBoundWithEInvoicingOff)
         SCOPED_TRACE(lang);
         LocaleController::ensure().changLanguage(lang);
         QApplication::setLayoutDirection(tagIsArabic(lang) ? Qt::RightToLeft : Qt::LeftToRight);
-        LocalSalesInvoiceAdd *screen = open();
-        typed_vat_rates::walk(
-            window, dialogs,
-            [&] {
-                cart()->clearCart();
-                cart()->addToCart(picker()->allItems().front(), 4, QStringLiteral("Piece"), 2.5);
-                return screen;
-            },
-            [&] { return int(db.count("sales_invoices")); });
+        typed_vat_rates::walk(window, dialogs, open(), [&] { return int(db.count("sales_invoices")); });
         const SqlRows stored = db.db().query("SELECT tax_percent, tax_amount FROM sales_invoices ORDER BY id");
         ASSERT_EQ(stored.size(), tagIsArabic(lang) ? 4u : 2u);
         EXPECT_EQ(money_round::text(sqlvalue::number(stored.back()["tax_amount"])), "1.50");
