@@ -96,6 +96,13 @@ struct Result {
     double residentMb = 0;
 };
 
+// The goal of every screen: nothing holds the interface thread 100 ms or more, neither
+// building the screen nor anything after it.
+inline bool missesGoal(const Result &r)
+{
+    return r.openMs >= 100 || r.longestStallMs >= 100 || r.stalls > 0;
+}
+
 // Runs open(), then the event loop until the database worker has had nothing to do for
 // quietMs (its last read counted as the end), watching the interface thread all along.
 inline Result watch(const std::function<QWidget *()> &open, const std::function<QWidget *()> &current, int quietMs = 300,

@@ -11,7 +11,7 @@
 // and the salaries once more with their filters cleared (every month). The long lists
 // read a page at a time (expenses, both returns histories) are then scrolled to their
 // end page after page and back to the top: the rows reached, the longest stall and the
-// resident memory after it.
+// resident memory after it. Exits 1 when anything held the interface thread 100 ms or more.
 //
 //   screens_bench [--three-years|--month] [name]
 #include "shop_year.h"
@@ -160,6 +160,11 @@ int main(int argc, char **argv)
     std::printf("%-18s %9s %10s %8s %9s %14s %7s %12s\n", "screen", "build ms", "rows ms", "all in ms", "rows",
                 "longest stall", "stalls", "resident MB");
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    int missed = 0;
+    const auto counted = [&missed](const screen_watch::Result &r) {
+        missed += screen_watch::missesGoal(r) ? 1 : 0;
+        return r;
+    };
     for (const Screen &screen : kScreens) {
         if (!only.isEmpty() && !QString::fromUtf8(screen.name).contains(only))
             continue;
@@ -167,12 +172,12 @@ int main(int argc, char **argv)
         router.clearAllAndOpen(QStringLiteral("/localHome"));
         SqliteService::workerPool().waitForDone();
         QApplication::processEvents();
-        const screen_watch::Result r = screen_watch::watch(
+        const screen_watch::Result r = counted(screen_watch::watch(
             [&] {
                 router.clearAllAndOpen(QString::fromLatin1(screen.route));
                 return router.currentPage();
             },
-            [&] { return router.currentPage(); });
+            [&] { return router.currentPage(); }));
         char rows[32] = "-";
         if (r.firstRowsMs >= 0)
             std::snprintf(rows, sizeof rows, "%.1f", r.firstRowsMs);
@@ -182,12 +187,12 @@ int main(int argc, char **argv)
         // A search typed into the list, then cleared.
         if (QLineEdit *search = searchFieldOf(router.currentPage())) {
             for (const QString &typed : {QStringLiteral("12"), QString()}) {
-                const screen_watch::Result s = screen_watch::watch(
+                const screen_watch::Result s = counted(screen_watch::watch(
                     [&] {
                         search->setText(typed);
                         return router.currentPage();
                     },
-                    [&] { return router.currentPage(); });
+                    [&] { return router.currentPage(); }));
                 const QString label = typed.isEmpty() ? QStringLiteral("  search cleared") : QStringLiteral("  search \"%1\"").arg(typed);
                 std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", qPrintable(label), s.openMs, "-",
                             s.settledMs, s.rows, s.longestStallMs, s.stalls, s.residentMb);
@@ -196,7 +201,7 @@ int main(int argc, char **argv)
         }
         // A long list scrolled far down and back.
         if (QScrollBar *bar = pagedScrollBar(router.currentPage())) {
-            const screen_watch::Result f = scrollFarAndBack(router.currentPage(), bar);
+            const screen_watch::Result f = counted(scrollFarAndBack(router.currentPage(), bar));
             std::printf("%-18s %9s %10s %8.0f %9d %11.1f ms %7d %12.0f\n", "  far and back", "-", "-", f.settledMs, f.rows,
                         f.longestStallMs, f.stalls, f.residentMb);
             std::fflush(stdout);
@@ -208,12 +213,12 @@ int main(int argc, char **argv)
                 if (b->accessibleName() == trKey("861"))
                     clear = b;
             if (clear) {
-                const screen_watch::Result f = screen_watch::watch(
+                const screen_watch::Result f = counted(screen_watch::watch(
                     [&] {
                         clear->click();
                         return router.currentPage();
                     },
-                    [&] { return router.currentPage(); });
+                    [&] { return router.currentPage(); }));
                 std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", "  every month", f.openMs, "-", f.settledMs,
                             f.rows, f.longestStallMs, f.stalls, f.residentMb);
                 std::fflush(stdout);
@@ -221,20 +226,21 @@ int main(int argc, char **argv)
         }
         // The reports screen once more: "Update Report", its thirteen reports one after another.
         if (auto *reports = qobject_cast<LocalFinancialReportsView *>(router.currentPage())) {
-            const screen_watch::Result u = screen_watch::watch(
+            const screen_watch::Result u = counted(screen_watch::watch(
                 [&] {
                     reports->body()->updateButton()->click();
                     return router.currentPage();
                 },
-                [&] { return router.currentPage(); });
+                [&] { return router.currentPage(); }));
             std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", "  update report", u.openMs, "-", u.settledMs,
                         u.rows, u.longestStallMs, u.stalls, u.residentMb);
             std::fflush(stdout);
         }
     }
+    std::printf("%d of the watched steps held the interface thread 100 ms or more\n", missed);
     router.clearPages();
     window.hide();
     QApplication::processEvents();
     Clock::install(nullptr);
-    return 0;
+    return missed == 0 ? 0 : 1;
 }

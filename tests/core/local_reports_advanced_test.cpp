@@ -1,8 +1,13 @@
 // Cash flow, top-selling items, customers, suppliers, returns and tax reports on one
 // small March, and the inventory valuation on a small catalogue.
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_cart_controller/purchases_cart_backend.h"
+#include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
+#include "data/data_source/local/purchases_invoice_data/local_purchases_invoice_data.h"
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 #include "local_reports_fixture.h"
+#include "support/cart_items.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -456,6 +461,44 @@ TEST(LocalReportsAdvanced, TheSalesTaxRowAddsUpUnderADiscount)
     EXPECT_EQ(money_round::text(purchases["total_after_tax"].get<double>()), "414.00");
     EXPECT_EQ(money_round::text(d["net_tax_calculation"]["total_input_tax"].get<double>()), "54.00");
     EXPECT_EQ(money_round::text(d["net_tax_calculation"]["purchase_returns_tax"].get<double>()), "54.00");
+}
+
+// Discounted purchases saved by the purchase screen's own code keep sub-cent amounts; the
+// purchases row adds each one's cents as its invoice prints them, so the row adds up as
+// printed and its total is what the purchases carry.
+TEST(LocalReportsAdvanced, ThePurchasesTaxRowAddsUpOverManyDiscountedPurchases)
+{
+    TempDatabase t;
+    ClockAt clock("2025-06-10T10:00:00");
+    const qint64 item = t.addItem(t.addCategory(), "شاي", "Tea", "111");
+    const struct {
+        double price;
+        const char *tax, *discount;
+    } bought[] = {{400, "15", "10"},     {1905.72, "15", "33.33"}, {2890.117, "15", "12.5"}, {1918.34, "15", "0"},
+                  {2197.53, "15", "12.5"}, {838.39, "15", "0.5"},   {165.998, "15", "10"},   {364.515, "15", "33.33"},
+                  {625.89, "15", "0"},   {4566.19, "15", "12.5"},  {1589.68, "15", "0.5"},  {730.39, "5", "0"}};
+    for (const auto &b : bought) {
+        PurchaseSnapshot p;
+        p.lines.emplace_back(cartItem(item, "شاي", "Tea"), 1, b.price, std::nullopt);
+        p.taxPercentText = QString::fromLatin1(b.tax);
+        p.discountPercentText = QString::fromLatin1(b.discount);
+        LocalPurchasesInvoiceData::createPurchaseInvoice(LocalPurchasesCartBackend::purchaseInvoice(p, QStringLiteral("1")));
+    }
+    ASSERT_EQ(t.count("purchases_invoices"), 12);
+    qint64 carried = 0;
+    for (const SqlRow &row : t.db().query("SELECT final_amount FROM purchases_invoices"))
+        carried += invoice_totals::centsOf(sqlvalue::number(row.at("final_amount")));
+
+    const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-06-01", "2025-06-30"));
+    const Json &purchases = d["tax_summary"][1];
+    ASSERT_EQ(purchases["tax_type"], "purchases_tax");
+    EXPECT_EQ(purchases["transactions_count"], 12);
+    const auto printed = [&purchases](const char *key) { return money_round::text(purchases[key].get<double>()); };
+    EXPECT_EQ(printed("total_before_tax"), "16160.63");
+    EXPECT_EQ(printed("total_tax_amount"), "2351.05");
+    EXPECT_EQ(printed("total_after_tax"), "18511.68");
+    EXPECT_EQ(invoice_totals::centsOf(purchases["total_after_tax"].get<double>()), carried);
+    EXPECT_EQ(printed("total_tax_amount"), money_round::text(d["net_tax_calculation"]["total_input_tax"].get<double>()));
 }
 
 TEST(LocalReportsAdvanced, TopSellingItemsOfMarch)

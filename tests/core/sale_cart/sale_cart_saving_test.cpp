@@ -412,6 +412,25 @@ TEST(SaleCartSaving, OnlyAVatRateTheEInvoiceStatesIsCharged)
         EXPECT_EQ(errors, QStringList());
 }
 
+// E-invoicing off, a rate the field cannot take by keys (a negative one) or that leaves
+// 0..100 in hundredths is refused too: a sale of a switched-off period is signed later.
+TEST(SaleCartSaving, WithoutEInvoicingTheSameRatesAreRefused)
+{
+    for (const char *rate : {"-5", "100.01", "1000", "15.555"}) {
+        SCOPED_TRACE(rate);
+        Shop s;
+        ZatcaScopedTexts english{QStringLiteral("en")};
+        s.ringUp();
+        s.cart->taxPercentController()->setText(QString::fromLatin1(rate));
+        EXPECT_EQ(s.cart->taxAmount(), 0);
+        EXPECT_EQ(s.cart->finalAmount(), 115);
+        coro::wait(s.cart->saveInvoice());
+        EXPECT_EQ(s.sales(), 0);
+        ASSERT_NE(s.lastSnack(), nullptr);
+        EXPECT_EQ(s.lastSnack()->message, "The VAT rate must be from 0 to 100 with at most two decimals");
+    }
+}
+
 // The sale's success notice tells the cashier what became of its e-invoice, the
 // authority's own words when it refused it.
 TEST(SaleCartSaving, TheNoticeSaysWhatBecameOfTheEInvoice)

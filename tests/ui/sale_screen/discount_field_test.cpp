@@ -5,6 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "support/settle.h"
 #include "support/temp_database.h"
 #include "support/typed_numbers.h"
 #include "support/zatca_seller.h"
@@ -84,6 +85,8 @@ TEST(SalesBottomBar, AVatRateTheEInvoiceCannotStateIsRefusedAtTheField)
             const size_t before = dialogs.snacks.size();
             tax->selectAll();
             QTest::keyClicks(tax, r.typed);
+            if (r.refused)
+                screen_test::waitUntil([&] { return dialogs.snacks.size() > before; });
             EXPECT_EQ(tax->text(), QString::fromLatin1(r.typed));
             EXPECT_EQ(cart->taxPercentController()->text(), QString::fromLatin1(r.typed));
             ASSERT_EQ(dialogs.snacks.size(), before + (r.refused ? 1 : 0));

@@ -33,6 +33,7 @@
 #include "support/station_restart.h"
 #include "support/key_stream.h"
 #include "support/temp_database.h"
+#include "support/typed_vat_rates.h"
 #include "widget/general/custom_online_main_layout.h"
 #include "widget/general/main_layout_frame.h"
 #include "widget/general/overlay_layer.h"
@@ -902,4 +903,18 @@ TEST_F(OnlineSalesScreen, ACardSaleIsSentOnlyWhenItsAmountsAddUp)
         Router::instance().clearAllAndOpen("/onlineSalesInvoiceView");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The Online counter bounds the VAT rate as the Local one does, e-invoicing off: a refused
+// rate is never sent.
+TEST_F(OnlineSalesScreen, TheVatRateIsBoundWithEInvoicingOff)
+{
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        LocaleController::ensure().changLanguage(lang);
+        typed_vat_rates::walk(window, dialogs, open(), [&] { return int(requestsTo(kSaveSale).size()); });
+    }
+    const auto sent = requestsTo(kSaveSale);
+    ASSERT_EQ(sent.size(), 4u);
+    EXPECT_TRUE(sent.back().body.contains("tax_percent=14.99")) << sent.back().body.toStdString();
 }

@@ -17,6 +17,7 @@
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add_items_layout.h"
 #include "support/temp_database.h"
+#include "support/typed_vat_rates.h"
 #include "support/first_read.h"
 #include "support/key_stream.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
@@ -831,11 +832,7 @@ TEST_F(SalesScreen, ChangeDiscountKeepsAWholeNetWholeFromTheBarToTheStoredSale)
         ASSERT_NE(tax, nullptr);
         EXPECT_EQ(tax->text(), c.tax);
 
-        bar->actionButton()->click();
-        QApplication::processEvents();
-        const auto layers = OverlayLayer::openLayers(&window);
-        ASSERT_EQ(layers.size(), 1);
-        auto *payment = qobject_cast<LocalSalesPaymentDialog *>(layers.first()->card());
+        LocalSalesPaymentDialog *payment = typed_vat_rates::openPayment(window, bar);
         ASSERT_NE(payment, nullptr);
         EXPECT_TRUE(labelTexts(payment).contains(c.net)) << labelTexts(payment).join('|').toStdString();
         EXPECT_EQ(payment->receivedField()->text(), c.net);
@@ -850,5 +847,21 @@ TEST_F(SalesScreen, ChangeDiscountKeepsAWholeNetWholeFromTheBarToTheStoredSale)
         EXPECT_EQ(money_round::text(sqlvalue::number(sale["discount_amount"])), c.discount);
         for (OverlayLayer *layer : OverlayLayer::openLayers(&window))
             layer->dismiss();
+    }
+}
+
+// Without e-invoicing the VAT field takes the same rates as with it: from 0 to 100 in
+// hundredths, any other refused in words, never stored, never computed with.
+TEST_F(SalesScreen, TheVatRateIsBoundWithEInvoicingOff)
+{
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        LocaleController::ensure().changLanguage(lang);
+        QApplication::setLayoutDirection(tagIsArabic(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+        typed_vat_rates::walk(window, dialogs, open(), [&] { return int(db.count("sales_invoices")); });
+        const SqlRows stored = db.db().query("SELECT tax_percent, tax_amount FROM sales_invoices ORDER BY id");
+        ASSERT_EQ(stored.size(), tagIsArabic(lang) ? 4u : 2u);
+        EXPECT_EQ(money_round::text(sqlvalue::number(stored.back()["tax_amount"])), "1.50");
+        EXPECT_DOUBLE_EQ(sqlvalue::number(stored.back()["tax_percent"]), 14.99);
     }
 }

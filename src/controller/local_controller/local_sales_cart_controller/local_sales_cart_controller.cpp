@@ -66,6 +66,16 @@ double appliedDiscountPercent(const QString &text)
     return *value;
 }
 
+// Only a rate the cart takes is computed with: a refused one counts as no VAT until it is
+// put right, as a refused discount counts as none.
+double appliedTaxPercent(const QString &text)
+{
+    const auto value = number_text::parseNumber(text);
+    if (!value || !invoice_totals::statedRate(*value))
+        return 0;
+    return *value;
+}
+
 } // namespace
 
 namespace sale_messages {
@@ -124,7 +134,7 @@ double SaleSnapshot::totalAmount() const
 
 double SaleSnapshot::taxPercent() const
 {
-    return number_text::parseNumber(taxPercentText).value_or(0);
+    return appliedTaxPercent(taxPercentText);
 }
 
 double SaleSnapshot::taxAmount() const
@@ -257,20 +267,10 @@ void LocalSalesCartController::onInit()
             self->checkBranchAvailability();
     });
     m_taxPercent->setText(m_taxEnabled ? QStringLiteral("15") : QStringLiteral("0"));
-    readEInvoicing();
     if (m_paymentChoice == QLatin1String("network_payment"))
         m_receivedAmount->setText(money_round::text(finalAmount()));
     else
         m_receivedAmount->clear();
-}
-
-QCoro::Task<> LocalSalesCartController::readEInvoicing()
-{
-    QPointer<LocalSalesCartController> self(this);
-    auto reading = SqliteService::run([] { return SalesCartBackend::eInvoicingState(); });
-    const std::optional<bool> active = co_await reading;
-    if (self && active)
-        self->m_eInvoicing = active;
 }
 
 bool LocalSalesCartController::checkBranchAvailability()
@@ -530,7 +530,7 @@ double LocalSalesCartController::taxAmount() const
 
 InvoiceTotals LocalSalesCartController::totals() const
 {
-    const double taxPercent = m_taxEnabled ? number_text::parseNumber(m_taxPercent->text()).value_or(0) : 0;
+    const double taxPercent = m_taxEnabled ? appliedTaxPercent(m_taxPercent->text()) : 0;
     return invoice_totals::sale(totalAmount(), taxPercent, discountPercent(), m_roundDown);
 }
 
@@ -540,9 +540,11 @@ bool LocalSalesCartController::discountInRange() const
     return discount && *discount >= 0 && *discount <= 100;
 }
 
+// One bound, e-invoicing on or off: a sale of a switched-off period is signed once it is
+// on again, so its rate must be one the e-invoice can state.
 bool LocalSalesCartController::taxRateAccepted() const
 {
-    if (m_eInvoicing == false || !m_taxEnabled)
+    if (!m_taxEnabled)
         return true;
     const std::optional<double> rate = number_text::parseNumber(m_taxPercent->text());
     return !rate || invoice_totals::statedRate(*rate);

@@ -240,9 +240,8 @@ public:
     // A card amount above the net is refused on saving, in these words: a card pays at
     // most the net and gives no change.
     static QString cardAboveNetText();
-    // Whether the typed VAT rate may be charged: with e-invoicing on (or not yet known to be
-    // off) only one that the e-invoice states exactly and the authority accepts, from 0 to
-    // 100 in hundredths.
+    // Whether the typed VAT rate may be charged: only one that the e-invoice states exactly
+    // and the authority accepts, from 0 to 100 in hundredths, e-invoicing on or off.
     bool taxRateAccepted() const;
     static QString taxRateText();
     // The payment dialog's Save: stores the sale, reports it to e-invoicing, shows the
@@ -306,7 +305,6 @@ private:
     // still holds that number.
     void creditExchange(const QString &returnNumber, double amount);
     QCoro::Task<void> save(bool print);
-    QCoro::Task<> readEInvoicing();
     // Answers what the cashier is told of the e-invoice (nothing while e-invoicing is off).
     // `issued`: the time the store keeps for the sale.
     QCoro::Task<Json> _sendToZatcaIfEnabled(QString invoiceNumber, SaleSnapshot sale, std::optional<QDateTime> issued);
@@ -335,7 +333,6 @@ private:
     bool m_roundDown = false;
     bool m_taxEnabled = true;
     TextController *m_taxPercent = nullptr;
-    std::optional<bool> m_eInvoicing;   // read when the screen opens
     TextController *m_exchangeAmount = nullptr;
     TextController *m_receivedAmount = nullptr;
     TextController *m_exchangeInvoiceId = nullptr;

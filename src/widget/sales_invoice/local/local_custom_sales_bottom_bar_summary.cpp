@@ -5,6 +5,7 @@
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "platform/registry.h"
+#include "platform/scan_pace.h"
 #include "platform/translator.h"
 #include "widget/general/icon_text_button.h"
 #include "widget/general/kit_icons.h"
@@ -37,7 +38,9 @@ QString taxLabel(const LocalSalesCartController *cart)
     QString label = trKey("205");
     if (!label.isEmpty() && !label.back().isSpace())
         label += QLatin1Char(' ');
-    return label + (cart ? cart->taxPercentController()->text() : QString()) + QLatin1Char('%');
+    // The rate the amount is computed with: a refused one counts as none.
+    const QString rate = !cart ? QString() : cart->taxRateAccepted() ? cart->taxPercentController()->text() : QStringLiteral("0");
+    return label + rate + QLatin1Char('%');
 }
 const QColor kPurple{0x8E, 0x44, 0xAD};
 
@@ -191,10 +194,13 @@ LocalCustomSalesBottomBarSummary::LocalCustomSalesBottomBarSummary(std::function
     // refused in words, and counts as no discount until it is put right.
     number_input::decimalOnly(m_discountField);
     if (m_cart) {
-        connect(m_taxField, &QLineEdit::textEdited, this, [this] {
+        m_taxRefusal.setSingleShot(true);
+        m_taxRefusal.setInterval(int(scan_pace::kScannerGapMs * scan_pace::kCodeMinLength));
+        connect(&m_taxRefusal, &QTimer::timeout, this, [this] {
             if (m_cart && !m_cart->taxRateAccepted())
                 CustomDefaultDialogs::error(trKey("105"), LocalSalesCartController::taxRateText());
         });
+        connect(m_taxField, &QLineEdit::textEdited, this, [this] { m_taxRefusal.start(); });
         connect(m_discountField, &QLineEdit::textEdited, this, [this] {
             if (m_cart && !m_discountField->text().trimmed().isEmpty() && !m_cart->discountInRange())
                 CustomDefaultDialogs::error(trKey("105"), LocalSalesCartController::discountRangeText());

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -71,6 +72,9 @@ private:
     QToolButton *m_taxSwitch = nullptr;
     QToolButton *m_roundSwitch = nullptr;
     QLineEdit *m_taxField = nullptr;
+    // A refused rate is told once the keys have settled: a scan's first keys reach the
+    // field before they are known to be a scanner's, and are taken back.
+    QTimer m_taxRefusal;
     QLineEdit *m_discountField = nullptr;
     QString m_shape;
     QWidget *m_subtotalBox = nullptr;

@@ -2,6 +2,8 @@
 #include "data/data_source/local/financial_reports_data/local_financial_reports_data.h"
 
 #include "core/services/sqlite_service.h"
+#include "core/functions/invoice_totals.h"
+#include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
 #include <string>
@@ -227,21 +229,37 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         const QString to = parseDate(endDate);
         const SqlParams period = days(from, to);
         // The VAT paid is that of the net after the discount, so the amount before tax is the
-        // net less that VAT, not the lines: the row adds up. A sale stores its VAT so; a
-        // purchase stores the VAT of its lines and takes its discount off the amount with
-        // it, so the VAT inside what it paid is that net at the rate its lines were taxed at.
-        const auto taxOf = [&db, &period](const char *table, const std::string &tax) {
-            return firstRow(db,
-                "SELECT COUNT(*) AS transactions_count, ROUND(COALESCE(SUM(final_amount - " + tax + "), 0), 2) AS total_before_tax, "
-                "COALESCE(SUM(" + tax + "), 0) AS total_tax_amount, COALESCE(SUM(final_amount), 0) AS total_after_tax, "
-                "COALESCE(AVG(tax_percent), 0) AS average_tax_rate FROM " + std::string(table)
-                + " WHERE created_at >= ? AND created_at < ? AND tax_amount > 0",
-                period);
+        // net less that VAT, not the lines. A sale stores its VAT so; a purchase stores the
+        // VAT of its lines and takes its discount off the amount with it, so the VAT inside
+        // what it paid is that net at the rate its lines were taxed at. Each invoice counts
+        // with its net and VAT in cents, as it prints them, so the row adds up as printed
+        // however many sub-cent amounts the invoices carry.
+        const auto taxOf = [&db, &from, &to](const char *table, const std::string &tax) {
+            const std::string sql = "SELECT final_amount, " + tax + ", tax_percent FROM " + std::string(table) +
+                                    " WHERE created_at >= ? AND created_at < ? AND tax_amount > 0";
+            report_line_sums::LineReader rows(db, sql.c_str(), from, dayAfter(to));
+            qint64 count = 0, after = 0, vat = 0;
+            double rates = 0;
+            while (rows.next()) {
+                ++count;
+                after += invoice_totals::centsOf(sqlite3_column_double(rows.row(), 0));
+                vat += invoice_totals::centsOf(sqlite3_column_double(rows.row(), 1));
+                rates += sqlite3_column_double(rows.row(), 2);
+            }
+            // None at all reads as SQL's empty sums did: whole zeros.
+            const auto amount = [count](qint64 cents) { return count > 0 ? Json(double(cents) / 100) : Json(0); };
+            Json row = Json::object();
+            row["transactions_count"] = count;
+            row["total_before_tax"] = double(after - vat) / 100;
+            row["total_tax_amount"] = amount(vat);
+            row["total_after_tax"] = amount(after);
+            row["average_tax_rate"] = count > 0 ? rates / double(count) : 0.0;
+            return row;
         };
         const Json salesTax = taxOf("sales_invoices", "tax_amount");
         const Json purchasesTax = taxOf("purchases_invoices",
                                         "(CASE WHEN CAST(discount_amount AS REAL) > 0.005 "
-                                        "THEN ROUND(final_amount * tax_amount / (total_amount + tax_amount), 2) ELSE tax_amount END)");
+                                        "THEN final_amount * tax_amount / (total_amount + tax_amount) ELSE tax_amount END)");
         // Output and input tax are the two sums just read; the sales are not read again.
         const Json output = salesTax.value("total_tax_amount", Json(0));
         const Json input = purchasesTax.value("total_tax_amount", Json(0));
@@ -269,10 +287,12 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         Json net = Json::object();
         net["total_output_tax"] = output;
         net["total_input_tax"] = input;
+        const auto cents = [](double amount) { return invoice_totals::centsOf(amount); };
         if (output.is_number_integer() && input.is_number_integer() && salesReturnsTax == 0 && purchaseReturnTax == 0)
             net["net_tax_payable"] = output.get<std::int64_t>() - input.get<std::int64_t>();
         else
-            net["net_tax_payable"] = (number(output) - salesReturnsTax) - (number(input) - purchaseReturnTax);
+            net["net_tax_payable"] =
+                double((cents(number(output)) - cents(salesReturnsTax)) - (cents(number(input)) - cents(purchaseReturnTax))) / 100;
         net["sales_returns_tax"] = salesReturnsTax;
         net["purchase_returns_tax"] = purchaseReturnTax;
 
