@@ -87,7 +87,8 @@ std::string firstNamedOrNext(const char *table, const char *kind, const char *qu
 
 void markEInvoicingStart(Database &db, const QString &activated)
 {
-    if (chainRanBeforeTheDocuments(db))
+    // Looked at by every step of the walk: once there, nothing is read.
+    if (!db.queryFirst("SELECT 1 FROM zatca_unreported WHERE id = 1").is_null() || chainRanBeforeTheDocuments(db))
         return;
     const bool documents = !db.queryValue("SELECT MAX(id) FROM zatca_documents").is_null();
     if (activated.isEmpty() && !documents)
