@@ -197,6 +197,17 @@ protected:
                               .section(QLatin1Char('<'), 0, 0));
         return out;
     }
+    // Three sales made while the link was off; then it is on again, and two hours on.
+    std::vector<QString> soldWhileOff()
+    {
+        switchOn(false);
+        std::vector<QString> made;
+        for (const double net : {10.0, 20.0, 30.0})
+            made.push_back(QString::number(storeSale(net)));
+        switchOn(true);
+        clock.advanceSecs(2 * 3600);
+        return made;
+    }
     std::vector<QString> numbers(std::initializer_list<qint64> ids) const
     {
         std::vector<QString> out;
@@ -427,15 +438,10 @@ TEST_F(ZatcaChain, TheSalesOfAnOffPeriodAreSignedWhateverTheClockSaidAtTheFirstS
     clock.advanceSecs(24 * 3600);
     switchOn(true);
     clock.advanceSecs(-24 * 3600);
-    switchOn(false);
-    const qint64 first = storeSale(10.0);
-    const qint64 second = storeSale(20.0);
-    const qint64 third = storeSale(30.0);
-    switchOn(true);
-    clock.advanceSecs(2 * 3600);
+    const std::vector<QString> made = soldWhileOff();
     resend();
     resend();
-    EXPECT_EQ(sentNumbers(), numbers({first, second, third}));
+    EXPECT_EQ(sentNumbers(), made);
     expectOneChain(sent());
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 }
@@ -489,18 +495,13 @@ TEST_F(ZatcaChain, ARowTakenAndNotSignedIsSignedBeforeTheLaterOnes)
 {
     neverSwitchedOn();
     switchOn(true);
-    switchOn(false);
-    const qint64 first = storeSale(10.0);
-    const qint64 second = storeSale(20.0);
-    const qint64 third = storeSale(30.0);
-    switchOn(true);
-    clock.advanceSecs(2 * 3600);
+    const std::vector<QString> made = soldWhileOff();
     ASSERT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
                   .result(),
               3);
     killedAt("taken", [&] { resend(); });
     resend();
-    EXPECT_EQ(sentNumbers(), numbers({first, second, third}));
+    EXPECT_EQ(sentNumbers(), made);
     expectOneChain(sent());
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
