@@ -9,8 +9,8 @@
 //    signing alone;
 //  - the pending banner's read, from the banner made until its answer is in;
 //  - a resend with nothing to send;
-//  - the longest step of the first walk after an upgrade or a switching on (from the
-//    first kept document's sale), which a sale saved meanwhile waits for.
+//  - the longest step of the first walk after an upgrade or a switching on (from 2,000
+//    sales before the first kept document's), which a sale saved meanwhile waits for.
 // Prints the medians and ratios; exits 0 when the goals hold: the step at a year at most
 // 1.5 times the empty file's, the whole save at most twice the bare one, the banner's read
 // and the walk's longest step under 50 ms, and neither the read nor the resend growing
@@ -267,10 +267,11 @@ Figures measure(const QDateTime &activated)
     // The bare rows go: the figures of the next file start from the same shop.
     db.execute("DELETE FROM zatca_queue WHERE status = 'signed' AND invoiceId IN (SELECT invoiceId FROM zatca_documents "
                "WHERE status = 'signed')");
-    // The first walk after an upgrade or a switching on, from the first kept document's
-    // sale: each step is one job of the database worker, so a sale waits for one at most.
-    db.execute("UPDATE zatca_unreported SET salesFrom = COALESCE((SELECT MIN(CAST(invoiceId AS INTEGER)) FROM "
-               "zatca_documents WHERE kind = 'invoice' AND invoiceId <> '0'), salesFrom), "
+    // The first walk after an upgrade or a switching on, from 2,000 sales before the first
+    // kept document's (a period switched off before it, whose sales join the queue): each
+    // step is one job of the database worker, so a sale waits for one at most.
+    db.execute("UPDATE zatca_unreported SET salesFrom = COALESCE((SELECT MAX(1, MIN(CAST(invoiceId AS INTEGER)) - 2000) "
+               "FROM zatca_documents WHERE kind = 'invoice' AND invoiceId <> '0'), salesFrom), "
                "returnsFrom = (SELECT COALESCE(MAX(id), 0) + 1 FROM returns_sales_invoices)");
     const std::chrono::seconds settling = service.settlingTime();
     for (bool more = true; more;) {
