@@ -8,10 +8,13 @@
 //    queued for the print), against the same rows written by bare statements and the
 //    signing alone;
 //  - the pending banner's read, from the banner made until its answer is in;
-//  - a resend with nothing to send.
+//  - a resend with nothing to send;
+//  - the longest step of the first walk after an upgrade or a switching on (from 2,000
+//    sales before the first kept document's), which a sale saved meanwhile waits for.
 // Prints the medians and ratios; exits 0 when the goals hold: the step at a year at most
 // 1.5 times the empty file's, the whole save at most twice the bare one, the banner's read
-// under 50 ms, and neither the read nor the resend growing with the documents kept.
+// and the walk's longest step under 50 ms, and neither the read nor the resend growing
+// with the documents kept.
 #include "bare_statements.h"
 #include "shop_year.h"
 
@@ -35,6 +38,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -54,6 +59,7 @@ struct Figures {
     double banner = 0;   // the banner's read
     double resend = 0;   // a resend with nothing to send
     double firstBanner = 0;   // the first read after the switching on
+    double walkStep = 0;      // the longest step of the first walk, what a sale saved meanwhile waits
 };
 
 Json saleLines()
@@ -261,6 +267,18 @@ Figures measure(const QDateTime &activated)
     // The bare rows go: the figures of the next file start from the same shop.
     db.execute("DELETE FROM zatca_queue WHERE status = 'signed' AND invoiceId IN (SELECT invoiceId FROM zatca_documents "
                "WHERE status = 'signed')");
+    // The first walk after an upgrade or a switching on, from 2,000 sales before the first
+    // kept document's (a period switched off before it, whose sales join the queue): each
+    // step is one job of the database worker, so a sale waits for one at most.
+    db.execute("UPDATE zatca_unreported SET salesFrom = COALESCE((SELECT MAX(1, MIN(CAST(invoiceId AS INTEGER)) - 2000) "
+               "FROM zatca_documents WHERE kind = 'invoice' AND invoiceId <> '0'), salesFrom), "
+               "returnsFrom = (SELECT COALESCE(MAX(id), 0) + 1 FROM returns_sales_invoices)");
+    const std::chrono::seconds settling = service.settlingTime();
+    for (bool more = true; more;) {
+        f.walkStep = std::max(f.walkStep, shop_year::timeMs([&] {
+            more = SqliteService::run([settling] { return ZatcaInvoiceService::queueUnreportedStep(settling).more; }).result();
+        }));
+    }
     f.step = shop_year::median(steps);
     f.save = shop_year::median(saves);
     f.bare = shop_year::median(bares);
@@ -336,6 +354,7 @@ int main(int argc, char **argv)
     row("pending banner's read", empty.banner, year.banner);
     row("resend with nothing to send", empty.resend, year.resend);
     row("first banner's read after switching on", empty.firstBanner, year.firstBanner);
+    row("longest step of the first walk", empty.walkStep, year.walkStep);
     std::printf("whole save against bare rows and signing: x%.2f (empty file), x%.2f (%s)\n", empty.save / empty.bare,
                 year.save / year.bare, shop_year::ageName(age));
 
@@ -349,6 +368,7 @@ int main(int argc, char **argv)
     goal(year.step <= 1.5 * empty.step, "e-invoice step at the shop's scale <= 1.5x the empty file's");
     goal(year.save <= 2 * year.bare, "whole save <= 2x bare rows and the signing");
     goal(year.banner < 50, "banner's read < 50 ms");
+    goal(year.walkStep < 50, "a sale waits < 50 ms for a step of the first walk");
     goal(level(empty.banner, year.banner), "banner's read does not grow with the documents");
     goal(level(empty.resend, year.resend), "resend with nothing to send does not grow with the documents");
     return held ? 0 : 1;

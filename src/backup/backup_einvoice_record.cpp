@@ -496,6 +496,29 @@ void numberAfterTheRecord(Database &db, const QueuedKind &queuedKind, Carried &c
     }
 }
 
+// Where the sales and returns that may lack their e-invoice begin is the station's: the
+// first switching on happened whatever file is put back. Every sale made after the
+// restore comes after it, and so does a record numbered anew, so the mark goes back to
+// the first number the restored file gives; it never moves past the backup's own.
+void carryMark(Database &db, const Carried &carried)
+{
+    if (!stationHasTable(db, "zatca_unreported"))
+        return;
+    const SqlRow mark = db.queryFirst("SELECT since, salesFrom, returnsFrom FROM station.zatca_unreported WHERE id = 1");
+    if (mark.is_null())
+        return;
+    qint64 sales = std::min(integerOf(mark["salesFrom"]), carried.nextInvoice);
+    for (const auto &renumbered : carried.renumbered)
+        sales = std::min(sales, renumbered.second);
+    qint64 returns = std::min(integerOf(mark["returnsFrom"]), carried.nextReturn);
+    for (const auto &renumbered : carried.renumberedReturns)
+        returns = std::min(returns, renumbered.second);
+    db.execute("INSERT INTO main.zatca_unreported (id, since, salesFrom, returnsFrom) VALUES (1, ?, ?, ?) "
+               "ON CONFLICT (id) DO UPDATE SET salesFrom = MIN(salesFrom, excluded.salesFrom), "
+               "returnsFrom = MIN(returnsFrom, excluded.returnsFrom)",
+               {mark["since"], sales, returns});
+}
+
 } // namespace
 
 Carried carryInto(Database &restored, const QString &replacedFile, const QueuedKind &queuedKind)
@@ -511,6 +534,8 @@ Carried carryInto(Database &restored, const QString &replacedFile, const QueuedK
     if (attached && stationHasRecord(restored))
         carryRecord(restored, queuedKind, carried, others);
     numberAfterTheRecord(restored, queuedKind, carried, others);
+    if (attached)
+        carryMark(restored, carried);
     // Kept with the restored file, so that a restore killed before it was told is told at
     // the next start.
     carried.earlierNoticeLogId =

@@ -594,10 +594,10 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
     // From the first switching on, whatever was switched off and on since: the mark
     // moves only past what has its e-invoice, a queue row, or never needs one.
     local_schema::markEInvoicingStart(db, settings->lastSync ? localIsoTimestamp(*settings->lastSync) : QString());
-    const SqlRow mark = db.queryFirst("SELECT since, salesFrom, returnsFrom FROM zatca_unreported WHERE id = 1");
+    // By numbers only: a clock set wrong at any time moves no sale out of it.
+    const SqlRow mark = db.queryFirst("SELECT salesFrom, returnsFrom FROM zatca_unreported WHERE id = 1");
     if (mark.is_null())
         return {};
-    const QString since = sqlvalue::text(mark.value("since", Json(nullptr)));
     const qint64 salesFrom = sqlvalue::integer(mark.value("salesFrom", Json(nullptr)), 0);
     const qint64 returnsFrom = sqlvalue::integer(mark.value("returnsFrom", Json(nullptr)), 0);
     // A sale just made is its own job's to sign.
@@ -616,9 +616,9 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
     const SqlRows sales = db.query(
         std::string("SELECT s.id, s.customer_id, s.tax_amount, s.final_amount, s.tax_percent, s.created_at "
                     "FROM sales_invoices s NOT INDEXED WHERE s.id >= ? AND s.id < ? "
-                    "AND typeof(s.created_at) = 'text' AND s.created_at >= ? AND s.created_at <= ? AND ")
+                    "AND typeof(s.created_at) = 'text' AND s.created_at <= ? AND ")
             + saleUnreported + " ORDER BY s.id",
-        {salesFrom, salesFrom + kUnreportedStep, since, until, invoiceKind});
+        {salesFrom, salesFrom + kUnreportedStep, until, invoiceKind});
     int queued = 0;
     for (const SqlRow &s : sales) {
         const qint64 id = sqlvalue::integer(s.value("id", Json(nullptr)), 0);
@@ -658,9 +658,9 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
         std::string("SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
         "r.return_reason, r.created_at, s.created_at AS sold, s.tax_amount AS sale_tax, s.customer_id "
         "FROM returns_sales_invoices r NOT INDEXED LEFT JOIN sales_invoices s ON s.id = r.original_invoice_id "
-        "WHERE r.id >= ? AND r.id < ? AND typeof(r.created_at) = 'text' AND r.created_at >= ? AND r.created_at <= ? AND ")
+        "WHERE r.id >= ? AND r.id < ? AND typeof(r.created_at) = 'text' AND r.created_at <= ? AND ")
             + returnUnreported + " ORDER BY r.id",
-        {returnsFrom, returnsFrom + kUnreportedStep, since, until, noteKind});
+        {returnsFrom, returnsFrom + kUnreportedStep, until, noteKind});
     for (const SqlRow &r : returns) {
         const qint64 id = sqlvalue::integer(r.value("id", Json(nullptr)), 0);
         const std::optional<QDateTime> issued = ZatcaSettings::parseIso(sqlvalue::text(r.value("created_at", Json(nullptr))));
@@ -1199,8 +1199,9 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
                 if (until && *until > now)
                     continue;
             }
-        } else {
+        } else if (!row.value("documentId", Json(nullptr)).is_null()) {
             // A first request may still be under way: its row waits until that surely ended.
+            // One taken and never signed (an earlier version stopped there) sends nothing yet.
             const QString lastRetry = sqlvalue::text(row.value("lastRetry", Json(nullptr)));
             const QString since = lastRetry.isEmpty() ? sqlvalue::text(row.value("createdAt", Json(nullptr))) : lastRetry;
             const std::optional<QDateTime> started = ZatcaSettings::parseIso(since);
@@ -1239,19 +1240,30 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             auto taking = onWorker([station, sale, documentId, queueId, status]() mutable {
                 Taken taken;
                 const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
-                if (!settings || !settings->isActive || !claim(queueId, status))
+                if (!settings || !settings->isActive)
                     return taken;
-                taken.claimed = true;
-                taken.settings = settings;
                 Database &db = SqliteService::db();
+                const auto take = [&] {
+                    taken.claimed = claim(queueId, status);
+                    if (taken.claimed)
+                        taken.settings = settings;
+                    return taken.claimed;
+                };
                 if (!documentId.is_null()) {
+                    if (!take())
+                        return taken;
                     // Signed once: a document that cannot be read is never signed again.
                     taken.prepared = keptDocument(db, sqlvalue::integer(documentId, 0));
                     if (!taken.prepared)
                         taken.signingError = QStringLiteral("the signed document of this row cannot be read");
                     return taken;
                 }
+                // Taken and signed in one transaction: a stop in between leaves the row
+                // waiting where it was, ahead of the later ones.
                 Transaction tx(db);
+                if (!take())
+                    return taken;
+                between("taken");   // for the tests: the row taken, not signed yet
                 // Another sender may have signed it meanwhile.
                 const Json signedAs = db.queryValue("SELECT documentId FROM zatca_queue WHERE id = ?", {queueId});
                 if (!signedAs.is_null()) {

@@ -145,8 +145,10 @@ public:
     // in the same transaction. Answers how many joined.
     static int queueUnreported(std::chrono::seconds settling);
     // The same, step by step, each at most kUnreportedStep sales and as many returns past
-    // the mark: answers how many joined and whether more rows wait past the mark.
-    static constexpr qint64 kUnreportedStep = 2000;
+    // the mark: answers how many joined and whether more rows wait past the mark. Small
+    // enough that a sale saved during the first walk over years of sales waits a few
+    // milliseconds.
+    static constexpr qint64 kUnreportedStep = 100;
     struct Unreported {
         int queued = 0;
         bool more = false;

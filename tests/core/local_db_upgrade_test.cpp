@@ -250,8 +250,8 @@ TEST(LocalDbUpgrade, ANinthVersionFileGainsTheAwaitedWritesAndKeepsItsQueue)
 
 // A file of the version before, whose link is on and whose documents are kept: opened, it
 // gains an index for each e-invoicing lookup and the mark of where the sales that may lack
-// their e-invoice begin, its first kept document (a sale before it was reported before the
-// file kept documents). A kill before the upgrade's commit leaves the file as it was, and
+// their e-invoice begin: with no earlier switching on recorded, the sale of its first kept
+// document, by its number, and the first return to come. A kill before the upgrade's commit leaves the file as it was, and
 // it is upgraded once however often it is opened.
 TEST(LocalDbUpgrade, ATenthVersionFileGainsTheEInvoiceLookupsAndTheirMark)
 {
@@ -305,7 +305,7 @@ TEST(LocalDbUpgrade, ATenthVersionFileGainsTheEInvoiceLookupsAndTheirMark)
         EXPECT_EQ(indexes, freshIndexes);
         EXPECT_EQ(sqlvalue::text(upgraded.queryValue(
                       "SELECT since || ' ' || salesFrom || ' ' || returnsFrom FROM zatca_unreported")),
-                  QStringLiteral("2026-02-01T10:00:01.000 3 1"));
+                  QStringLiteral("2026-02-01T10:00:01.000 2 1"));
         EXPECT_EQ(t.count("sales_invoices"), 3);
         EXPECT_EQ(t.count("zatca_documents"), 1);
     }
@@ -316,5 +316,5 @@ TEST(LocalDbUpgrade, ATenthVersionFileGainsTheEInvoiceLookupsAndTheirMark)
         tx.commit();
     }
     EXPECT_EQ(sqlvalue::text(t.db().queryValue("SELECT since || ' ' || salesFrom FROM zatca_unreported")),
-              QStringLiteral("2026-02-01T10:00:01.000 3"));
+              QStringLiteral("2026-02-01T10:00:01.000 2"));
 }

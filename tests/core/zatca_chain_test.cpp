@@ -152,6 +152,70 @@ protected:
 
     qint64 count(const char *sql) { return sqlvalue::integer(t.db().queryValue(sql)); }
 
+    // A cash sale of one coffee as the till stores it, stamped by the clock; no e-invoice.
+    qint64 storeSale(double net)
+    {
+        clock.advanceSecs(60);
+        const qint64 id = t.db().insert(
+            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+            "selected_network_or_cash_payment, tax_percent, created_at) VALUES (?, ?, 0, ?, 'cash', 'cash_payment', 15, ?)",
+            {net, net * 0.15, net * 1.15, nowLocalIso()});
+        t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                      "total_price, unit) VALUES (?, '7', 'قهوة', 1, ?, ?, '')",
+                      {id, net, net});
+        return id;
+    }
+    // The link switched on (production activated, as the settings screen logs and stores
+    // it) or off (the compliance step run again).
+    void switchOn(bool on)
+    {
+        clock.advanceSecs(60);
+        if (on)
+            ZatcaDatabase().saveLog(QStringLiteral("PROD_CSID_REQUEST"), QStringLiteral("GET_PRODUCTION_CSID"),
+                                    QStringLiteral("SUCCESS"), std::nullopt);
+        settings.isActive = on;
+        settings.lastSync = on ? std::optional<QDateTime>(clock.now()) : std::nullopt;
+        ZatcaDatabase().saveSettings(settings);
+    }
+    // As a file that never had e-invoicing switched on.
+    void neverSwitchedOn()
+    {
+        for (const char *table : {"zatca_settings", "zatca_unreported", "zatca_logs", "zatca_documents", "zatca_queue",
+                                  "sales_invoice_details", "sales_invoices"})
+            t.db().execute(std::string("DELETE FROM ") + table);
+        t.store().remove(ZatcaStation::kCounterKey);
+        t.store().remove(ZatcaStation::kPreviousHashKey);
+        gateway.clear();
+    }
+    // The numbers of the documents the authority received, in the order sent.
+    std::vector<QString> sentNumbers() const
+    {
+        std::vector<QString> out;
+        for (const QString &xml : sent())
+            out.push_back(xml.section(QStringLiteral("</cbc:ProfileID>"), 1)
+                              .section(QStringLiteral("<cbc:ID>"), 1, 1)
+                              .section(QLatin1Char('<'), 0, 0));
+        return out;
+    }
+    // Three sales made while the link was off; then it is on again, and two hours on.
+    std::vector<QString> soldWhileOff()
+    {
+        switchOn(false);
+        std::vector<QString> made;
+        for (const double net : {10.0, 20.0, 30.0})
+            made.push_back(QString::number(storeSale(net)));
+        switchOn(true);
+        clock.advanceSecs(2 * 3600);
+        return made;
+    }
+    std::vector<QString> numbers(std::initializer_list<qint64> ids) const
+    {
+        std::vector<QString> out;
+        for (const qint64 id : ids)
+            out.push_back(QString::number(id));
+        return out;
+    }
+
     FixedClock clock;
     TempDatabase t;
     ZatcaFakeGateway gateway;
@@ -361,5 +425,119 @@ TEST_F(ZatcaChain, DocumentsQueuedByAnEarlierVersionAreSentAsTheyWereSigned)
     EXPECT_EQ(documents[1], noteXml);
     EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("381"));
     expectOneChain(documents);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// The clock a day ahead when e-invoicing was first switched on, then put right, then a
+// period switched off: once it is on again its sales are signed, once each, in the order
+// made.
+TEST_F(ZatcaChain, TheSalesOfAnOffPeriodAreSignedWhateverTheClockSaidAtTheFirstSwitchingOn)
+{
+    neverSwitchedOn();
+    storeSale(5.0);   // before e-invoicing: never signed
+    clock.advanceSecs(24 * 3600);
+    switchOn(true);
+    clock.advanceSecs(-24 * 3600);
+    const std::vector<QString> made = soldWhileOff();
+    resend();
+    resend();
+    EXPECT_EQ(sentNumbers(), made);
+    expectOneChain(sent());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// A file of an earlier version whose link was switched on before the sale that was
+// killed before its e-invoice and before a period switched off, and whose first kept
+// document came after both: opened by this version, those sales are signed after the
+// documents already sent, in the order made; the sale made before the switching on is
+// not. Whether the file comes straight from the version before the mark, or went
+// through the upgrade that set the mark at its first document's time and walked on.
+TEST_F(ZatcaChain, AfterAnUpgradeTheSalesBeforeTheFirstKeptDocumentAreSigned)
+{
+    for (const int version : {10, 11}) {
+        SCOPED_TRACE(version);
+        neverSwitchedOn();
+        const qint64 before = storeSale(5.0);
+        switchOn(true);
+        const qint64 killed = storeSale(10.0);
+        switchOn(false);
+        const qint64 off = storeSale(20.0);
+        switchOn(true);
+        const qint64 fourth = storeSale(30.0);
+        ASSERT_EQ(sell(QString::number(fourth), 30.0)["offline"], false);
+        const qint64 fifth = storeSale(40.0);
+        ASSERT_EQ(sell(QString::number(fifth), 40.0)["offline"], false);
+        if (version == 10) {
+            t.db().execute("DROP TABLE zatca_unreported");
+        } else {
+            // As that upgrade left it, and walked past the last sale.
+            t.db().execute("UPDATE zatca_unreported SET since = (SELECT MIN(createdAt) FROM zatca_documents), "
+                           "salesFrom = ?, returnsFrom = 1",
+                           {fifth + 1});
+        }
+        t.db().execute("PRAGMA user_version = " + std::to_string(version));
+        t.reopen();
+        clock.advanceSecs(2 * 3600);
+        resend();
+        resend();
+        EXPECT_EQ(sentNumbers(), numbers({fourth, fifth, killed, off}));
+        expectOneChain(sent());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+        EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM zatca_documents WHERE invoiceId = ?",
+                                                      {QString::number(before)})),
+                  0);
+    }
+}
+
+// A resend killed after it took an unsigned queue row and before it signed it: the next
+// resend signs that row first, then the later ones, each once.
+TEST_F(ZatcaChain, ARowTakenAndNotSignedIsSignedBeforeTheLaterOnes)
+{
+    neverSwitchedOn();
+    switchOn(true);
+    const std::vector<QString> made = soldWhileOff();
+    ASSERT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                  .result(),
+              3);
+    killedAt("taken", [&] { resend(); });
+    resend();
+    EXPECT_EQ(sentNumbers(), made);
+    expectOneChain(sent());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// Unsigned sales on either side of a walk step's edge (its last row, the next step's
+// first, and the one after): each joins the queue once, over two steps, and is signed
+// in the order made.
+TEST_F(ZatcaChain, TheSalesAtAWalkStepsEdgeAreEachQueuedOnceAndSignedInOrder)
+{
+    neverSwitchedOn();
+    switchOn(true);
+    const qint64 step = ZatcaInvoiceService::kUnreportedStep;
+    const qint64 mark = sqlvalue::integer(t.db().queryValue("SELECT salesFrom FROM zatca_unreported"));
+    // The sales from the mark on, every one reported but the three at the edge.
+    t.db().execute("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO sales_invoices (id, total_amount, tax_amount, discount_amount, final_amount, "
+                   "selected_payment_method, selected_network_or_cash_payment, tax_percent, created_at) "
+                   "SELECT ? + i, 10, 1.5, 0, 11.5, 'cash', 'cash_payment', 15, ? FROM n",
+                   {step + 1, mark, nowLocalIso()});
+    const std::vector<qint64> edge = {mark + step - 1, mark + step, mark + step + 1};
+    t.db().execute("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, status, createdAt) "
+                   "SELECT CAST(id AS TEXT), 'invoice', 'u' || id, 'h', NULL, 'reported', created_at FROM sales_invoices "
+                   "WHERE id NOT IN (?, ?, ?)",
+                   {edge[0], edge[1], edge[2]});
+    for (const qint64 id : edge)
+        t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                      "total_price, unit) VALUES (?, '7', 'قهوة', 1, 10, 10, '')",
+                      {id});
+    clock.advanceSecs(2 * 3600);
+    ASSERT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                  .result(),
+              3);
+    resend();
+    resend();
+    EXPECT_EQ(sentNumbers(), numbers({edge[0], edge[1], edge[2]}));
+    expectOneChain(sent());
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 }

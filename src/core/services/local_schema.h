@@ -11,7 +11,7 @@ class Database;
 // (new files too).
 namespace local_schema {
 
-inline constexpr int kVersion = 11;
+inline constexpr int kVersion = 12;
 
 // Brings the file on this connection to this program's version (a new file gets the
 // schema and the first administrator), or refuses a newer program's file untouched
@@ -83,12 +83,19 @@ void addEInvoiceAwaiting(Database &db);
 // returns that may still lack their e-invoice begin (see markEInvoicingStart). A file
 // that keeps documents, or whose link is on, gets its mark. Safe to run again.
 void addEInvoiceLookups(Database &db);
-// Makes the mark once, where it is not there yet: from the first document the file kept,
-// else from `activated` (the local ISO time the link was first switched on; empty when
-// not known); each of its sales and returns of that time on may still lack its
-// e-invoice. Does nothing when the mark is there or neither time is known, and takes no
-// `activated` while the station's chain ran further than the file's documents (it ran
-// before the file kept them: those sales were reported then).
+// Makes the mark once, where it is not there yet, by the sales and returns themselves:
+// each made from now on may lack its e-invoice, and so may each from the lowest number a
+// document or queue row names. `activated` is the local ISO time of the switching on
+// (kept as told; empty when not known). Does nothing when the mark is there, when neither
+// that time is known nor a document kept, or while the station's chain ran further than
+// the file's documents (it ran before the file kept them: those sales were reported then).
 void markEInvoicingStart(Database &db, const QString &activated);
+// Step to version 12: the mark is kept by numbers alone, whatever the clock says (the
+// walk reads no time of it). A file whose mark an earlier version set by a time (its
+// first kept document's, or the latest switching on) has it set again from the first
+// switching on that the file records (its first production certificate in the log, else
+// its first kept document), never past a sale or return its documents or queue rows
+// name; a mark only moves back. Safe to run again.
+void markUnreportedByRecords(Database &db);
 
 } // namespace local_schema

@@ -61,25 +61,75 @@ void addEInvoiceAwaiting(Database &db)
         ))sql");
 }
 
+namespace {
+
+// A chain that ran before this file kept its documents (the station's counter moved on,
+// the file holds none): the sales of that time were reported then.
+bool chainRanBeforeTheDocuments(Database &db)
+{
+    const MyServices *services = MyServices::find();
+    return services && services->store().integer(QStringLiteral("zatca_icv"), 0) > 0
+        && db.queryValue("SELECT MAX(id) FROM zatca_documents").is_null();
+}
+
+// The first row of `table` that may lack its e-invoice by the records alone: the lowest
+// number a document of `kind` or a queue row of that kind names, else the next row.
+std::string firstNamedOrNext(const char *table, const char *kind, const char *queuedKind)
+{
+    const std::string digits = " AND length(invoiceId) BETWEEN 1 AND 15 AND invoiceId NOT GLOB '*[^0-9]*'";
+    return std::string("MIN((SELECT COALESCE(MAX(id), 0) + 1 FROM ") + table + "), "
+           "COALESCE((SELECT MIN(CAST(invoiceId AS INTEGER)) FROM zatca_documents WHERE kind = '" + kind + "'" + digits
+           + "), 1e18), COALESCE((SELECT MIN(CAST(invoiceId AS INTEGER)) FROM zatca_queue WHERE COALESCE(json_extract("
+             "CASE WHEN json_valid(facts) THEN facts END, '$.kind'), 388) " + queuedKind + digits + "), 1e18))";
+}
+
+} // namespace
+
 void markEInvoicingStart(Database &db, const QString &activated)
 {
-    // A chain that ran before this file kept its documents (the station's counter moved
-    // on, the file holds none): the sales of that time were reported then.
-    QString start = activated;
-    const MyServices *services = MyServices::find();
-    if (services && services->store().integer(QStringLiteral("zatca_icv"), 0) > 0
-        && db.queryValue("SELECT MAX(id) FROM zatca_documents").is_null())
-        start.clear();
-    // The first row of each table stamped at that time or later, by the stamp's index;
-    // past the last row when none is.
-    const auto firstFrom = [](const char *table) {
-        return std::string("COALESCE((SELECT id FROM ") + table + " WHERE typeof(created_at) = 'text' AND created_at >= v "
-               "ORDER BY created_at, id LIMIT 1), (SELECT COALESCE(MAX(id), 0) + 1 FROM " + table + "))";
+    // Looked at by every step of the walk: once there, nothing is read.
+    if (!db.queryFirst("SELECT 1 FROM zatca_unreported WHERE id = 1").is_null() || chainRanBeforeTheDocuments(db))
+        return;
+    const bool documents = !db.queryValue("SELECT MAX(id) FROM zatca_documents").is_null();
+    if (activated.isEmpty() && !documents)
+        return;
+    // Every sale and return made from now on, and those the record names already.
+    db.execute("INSERT OR IGNORE INTO zatca_unreported (id, since, salesFrom, returnsFrom) SELECT 1, ?, "
+                   + firstNamedOrNext("sales_invoices", "invoice", "<> 381") + ", "
+                   + firstNamedOrNext("returns_sales_invoices", "credit_note", "= 381"),
+               {activated});
+}
+
+void markUnreportedByRecords(Database &db)
+{
+    if (chainRanBeforeTheDocuments(db))
+        return;
+    // When the link was first switched on: its first production certificate, else the
+    // first document kept, else the switching on the settings row keeps. A chain that
+    // ran before the file kept documents starts at the first one kept.
+    const qint64 firstCounter = sqlvalue::integer(db.queryValue("SELECT MIN(icv) FROM zatca_documents"), 1);
+    const SqlRow settings = db.queryFirst("SELECT isActive, lastSync FROM zatca_settings LIMIT 1");
+    const QString activated = !settings.is_null() && sqlvalue::integer(settings["isActive"]) == 1
+                                  ? sqlvalue::text(settings["lastSync"])
+                                  : QString();
+    const QString start = sqlvalue::text(db.queryValue(
+        "SELECT MIN(t) FROM (SELECT MIN(createdAt) AS t FROM zatca_documents UNION ALL "
+        "SELECT MIN(createdAt) FROM zatca_logs WHERE ? AND action = 'GET_PRODUCTION_CSID' AND status = 'SUCCESS' "
+        "UNION ALL SELECT NULLIF(?, '') WHERE ?) WHERE typeof(t) = 'text'",
+        {firstCounter <= 1 ? 1 : 0, activated, firstCounter <= 1 ? 1 : 0}));
+    if (start.isEmpty())
+        return;
+    // From that time on by the stamps, yet never past a sale or return the record names:
+    // the sales of a clock set ahead come after it all the same.
+    const auto firstFrom = [](const char *table, const char *kind, const char *queuedKind) {
+        return std::string("MIN(") + firstNamedOrNext(table, kind, queuedKind) + ", COALESCE((SELECT id FROM " + table
+               + " WHERE typeof(created_at) = 'text' AND created_at >= ?1 ORDER BY created_at, id LIMIT 1), 1e18))";
     };
-    db.execute("INSERT OR IGNORE INTO zatca_unreported (id, since, salesFrom, returnsFrom) SELECT 1, v, "
-                   + firstFrom("sales_invoices") + ", " + firstFrom("returns_sales_invoices")
-                   + " FROM (SELECT COALESCE((SELECT MIN(createdAt) FROM zatca_documents), NULLIF(?, '')) AS v) "
-                     "WHERE v IS NOT NULL",
+    const std::string sales = firstFrom("sales_invoices", "invoice", "<> 381");
+    const std::string returns = firstFrom("returns_sales_invoices", "credit_note", "= 381");
+    db.execute("INSERT INTO zatca_unreported (id, since, salesFrom, returnsFrom) SELECT 1, ?1, " + sales + ", " + returns
+                   + " WHERE true ON CONFLICT (id) DO UPDATE SET since = excluded.since, "
+                     "salesFrom = MIN(salesFrom, excluded.salesFrom), returnsFrom = MIN(returnsFrom, excluded.returnsFrom)",
                {start});
 }
 

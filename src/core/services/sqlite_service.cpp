@@ -154,6 +154,8 @@ void SqliteService::upgrade(Database &db, qint64 fromVersion)
         local_schema::addEInvoiceAwaiting(db);
     if (fromVersion >= 0 && fromVersion < 11)
         local_schema::addEInvoiceLookups(db);
+    if (fromVersion >= 1 && fromVersion < 12)
+        local_schema::markUnreportedByRecords(db);
     db.execute("PRAGMA user_version = " + std::to_string(local_schema::kVersion));
 }
 

@@ -496,6 +496,65 @@ TEST_F(EInvoiceRestoreTest, TheAdministratorIsToldHowManyReportedDocumentsTheBac
         << message.toStdString();
 }
 
+// A backup taken before e-invoicing began, restored after the link was switched on
+// and off again: the sales and the return made after the restore, while it was off,
+// are signed once it is on again, as they would have been without the restore; the
+// sale of the backup, made before the link was ever on, is not.
+TEST_F(EInvoiceRestoreTest, ARestoreKeepsWhereTheSalesThatMayLackTheirEInvoiceBegin)
+{
+    db.db().execute("DELETE FROM zatca_settings");
+    db.db().execute("DELETE FROM zatca_unreported");
+    ZatcaSettings settings;
+    const auto withLine = [this](qint64 sale, double total) {
+        db.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                       "total_price, unit) VALUES (?, '7', 'قهوة', 1, ?, ?, 'كوب')",
+                       {sale, total / 1.15, total / 1.15});
+    };
+    const qint64 first = sell(115, false);
+    withLine(first, 115);
+    const Result made = backup(false, {});
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    const auto link = [&](bool on) {
+        clock.advanceSecs(60);
+        settings = zatcaSellerSettings();
+        settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).privateKey()).toBase64());
+        settings.secret = QStringLiteral("SECRET");
+        settings.isActive = on;
+        settings.lastSync = on ? std::optional<QDateTime>(clock.now()) : std::nullopt;
+        store.saveSettings(settings);
+    };
+    link(true);    // onboarding
+    link(false);   // the compliance step again
+    const Result restored = restore(made.data.toString());
+    ASSERT_TRUE(restored.success) << restored.error.toStdString();
+    const qint64 second = sell(23, false);
+    withLine(second, 23);
+    const qint64 third = sell(34.5, false);
+    withLine(third, 34.5);
+    clock.advanceSecs(60);
+    const qint64 back = db.db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                       "tax_return_percent, final_return_amount, return_reason, refund_method, created_at) "
+                                       "VALUES (?, 100, 15, 115, 'x', 'cash', ?)",
+                                       {first, localIsoTimestamp(clock.now())});
+    db.db().insert("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, product_name, "
+                   "return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, product_name, 1, 100, 100, "
+                   "unit FROM sales_invoice_details WHERE invoice_id = ?",
+                   {back, first});
+    link(true);
+    gateway.clear();
+    for (int resend = 0; resend < 2; ++resend) {
+        clock.advanceSecs(3600);
+        QCoro::waitFor(service.processPendingInvoices());
+    }
+    const std::vector<Sent> after = sent();
+    std::vector<std::pair<QString, QString>> documents;
+    for (const Sent &d : after)
+        documents.emplace_back(d.typeCode, d.number);
+    EXPECT_EQ(documents, (std::vector<std::pair<QString, QString>>{{QStringLiteral("388"), QString::number(second)},
+                                                                   {QStringLiteral("388"), QString::number(third)},
+                                                                   {QStringLiteral("381"), QString::number(back)}}));
+    EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT count(*) FROM zatca_queue")), 0);
+}
 // A backup that holds every document restores as it was, and nothing is told.
 TEST_F(EInvoiceRestoreTest, ABackupHoldingEveryDocumentRestoresAsItWasAndNothingIsTold)
 {

@@ -193,19 +193,31 @@ TEST(SalesInvoiceEInvoiced, NoLineRoadChangesASaleTheAuthorityHolds)
 }
 
 // The shop's file refuses the three changes itself, whatever asks for them (a screen
-// that read the invoice before its e-invoice was made).
+// that read the invoice before its e-invoice was made): for a sale whose document is
+// signed, and for one the resend is still to sign from its queue row.
 TEST(SalesInvoiceEInvoiced, TheShopsFileRefusesTheChangesItself)
 {
-    ReportedSaleOnScreen s(QStringLiteral("en"), true);
-    const qint64 line = sqlvalue::integer(
-        s.t.db().queryValue("SELECT id FROM sales_invoice_details WHERE invoice_id = ? ORDER BY id LIMIT 1", {s.invoice}));
-    LocalSalesInvoiceData data;
-    for (const Json &answer : {data.updateInvoiceItem(line, 3, 9.99), data.deleteInvoiceItem(line),
-                               data.addItemToInvoice(s.invoice, QString::number(s.coffee), QStringLiteral("قهوة"), 1, 9.99, 0,
-                                                     9.99, QString(), Json::array())}) {
-        EXPECT_EQ(answer.value("status", ""), "error") << answer.dump();
-        EXPECT_EQ(answer.value("message", ""), trKey("sales_lines_einvoiced").toStdString());
+    for (const bool onlyQueued : {false, true}) {
+        SCOPED_TRACE(onlyQueued ? "only an unsigned queue row" : "its signed document");
+        ReportedSaleOnScreen s(QStringLiteral("en"), true);
+        if (onlyQueued) {
+            s.t.db().execute("DELETE FROM zatca_documents");
+            s.t.db().execute("DELETE FROM zatca_queue");
+            s.t.db().insert("INSERT INTO zatca_queue (invoiceId, sellerName, totalAmount, taxAmount, items, invoiceType, "
+                            "status, retryCount, createdAt, documentId, facts) VALUES (?, '', 22.98, 3, '[]', 'simplified', "
+                            "'pending', 0, '2026-03-05T10:00:00.000', NULL, '{\"kind\":388}')",
+                            {QString::number(s.invoice)});
+        }
+        const qint64 line = sqlvalue::integer(
+            s.t.db().queryValue("SELECT id FROM sales_invoice_details WHERE invoice_id = ? ORDER BY id LIMIT 1", {s.invoice}));
+        LocalSalesInvoiceData data;
+        for (const Json &answer : {data.updateInvoiceItem(line, 3, 9.99), data.deleteInvoiceItem(line),
+                                   data.addItemToInvoice(s.invoice, QString::number(s.coffee), QStringLiteral("قهوة"), 1,
+                                                         9.99, 0, 9.99, QString(), Json::array())}) {
+            EXPECT_EQ(answer.value("status", ""), "error") << answer.dump();
+            EXPECT_EQ(answer.value("message", ""), trKey("sales_lines_einvoiced").toStdString());
+        }
+        EXPECT_NEAR(s.stored("final_amount"), 22.98, 1e-9);
+        EXPECT_EQ(s.t.count("sales_invoice_details"), 2);
     }
-    EXPECT_NEAR(s.stored("final_amount"), 22.98, 1e-9);
-    EXPECT_EQ(s.t.count("sales_invoice_details"), 2);
 }
