@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -63,6 +64,9 @@ public:
     // A path with its query ("/x.php?action=y") answers that exact target first.
     void reply(const QString &path, Reply reply);
     void setDefaultReply(Reply reply);
+    // Requests to this path are answered by `answer`, on the server's thread, from the
+    // request itself (a server that keeps what it is sent); it outranks any reply of the path.
+    void respond(const QString &path, std::function<Reply(const Request &)> answer);
 
     std::vector<Request> requests() const;
     int requestCount() const;
@@ -71,6 +75,7 @@ public:
 
 private:
     Reply replyFor(const QString &path, const QString &target = {}) const;
+    Reply replyFor(const Request &request) const;
     void record(Request request);
     void answer(const Reply &reply, httplib::Response &res);
 
@@ -82,6 +87,7 @@ private:
     std::condition_variable m_released;
     bool m_stopping = false;
     std::map<QString, Reply> m_replies;
+    std::map<QString, std::function<Reply(const Request &)>> m_responders;
     Reply m_default;
     std::vector<Request> m_requests;
 };
