@@ -65,6 +65,8 @@ QStringList noticeKeys()
     // Why the database did not do what was asked, and what was being done.
     keys << QStringLiteral("database_failed") << QStringLiteral("database_taken") << QStringLiteral("closures_read_error");
     keys << QStringLiteral("return_to_account_needs_party") << QStringLiteral("return_no_user");
+    // A return whose invoice's earlier returns could not be read.
+    keys << QStringLiteral("return_earlier_unread");
     keys << LocalEmployeeData::textKeys() << payroll_refusals::textKeys();
     return keys;
 }

@@ -47,7 +47,7 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
     auto plain = [this](const httplib::Request &req, httplib::Response &res) {
         Request request = fromHttplib(req);
         request.body = QByteArray::fromStdString(req.body);
-        const Reply reply = replyFor(request.path, request.target, request.body);
+        const Reply reply = replyFor(request);
         record(std::move(request));
         answer(reply, res);
     };
@@ -73,7 +73,7 @@ LoopbackServer::LoopbackServer() : m_server(std::make_unique<httplib::Server>())
                 return true;
             });
         }
-        const Reply reply = replyFor(request.path, request.target, request.body);
+        const Reply reply = replyFor(request);
         record(std::move(request));
         answer(reply, res);
     };
@@ -131,6 +131,12 @@ void LoopbackServer::reply(const QString &path, const QByteArray &body, Reply re
     m_bodyReplies[{path, body}] = std::move(reply);
 }
 
+void LoopbackServer::respond(const QString &path, std::function<Reply(const Request &)> answer)
+{
+    std::lock_guard lock(m_mutex);
+    m_responders[path] = std::move(answer);
+}
+
 void LoopbackServer::setDefaultReply(Reply reply)
 {
     std::lock_guard lock(m_mutex);
@@ -164,6 +170,18 @@ LoopbackServer::Reply LoopbackServer::replyFor(const QString &path, const QStrin
         return exact->second;
     const auto it = m_replies.find(path);
     return it != m_replies.end() ? it->second : m_default;
+}
+
+LoopbackServer::Reply LoopbackServer::replyFor(const Request &request) const
+{
+    std::function<Reply(const Request &)> answer;
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_responders.find(request.path); it != m_responders.end())
+            answer = it->second;
+    }
+    // Outside the lock: the answer may read the server's own records.
+    return answer ? answer(request) : replyFor(request.path, request.target, request.body);
 }
 
 void LoopbackServer::record(Request request)

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,9 @@ public:
     // The reply for requests to this path with exactly this body, before the path's own.
     void reply(const QString &path, const QByteArray &body, Reply reply);
     void setDefaultReply(Reply reply);
+    // Requests to this path are answered by `answer`, on the server's thread, from the
+    // request itself (a server that keeps what it is sent); it outranks any reply of the path.
+    void respond(const QString &path, std::function<Reply(const Request &)> answer);
 
     std::vector<Request> requests() const;
     int requestCount() const;
@@ -73,6 +77,7 @@ public:
 
 private:
     Reply replyFor(const QString &path, const QString &target = {}, const QByteArray &body = {}) const;
+    Reply replyFor(const Request &request) const;
     void record(Request request);
     void answer(const Reply &reply, httplib::Response &res);
 
@@ -85,6 +90,7 @@ private:
     bool m_stopping = false;
     std::map<QString, Reply> m_replies;
     std::map<std::pair<QString, QByteArray>, Reply> m_bodyReplies;
+    std::map<QString, std::function<Reply(const Request &)>> m_responders;
     Reply m_default;
     std::vector<Request> m_requests;
 };

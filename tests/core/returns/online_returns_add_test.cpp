@@ -25,6 +25,7 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include <optional>
 #include <tuple>
 
 using namespace std::chrono_literals;
@@ -861,4 +862,63 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
         EXPECT_EQ(warnings[i].filter(QRegularExpression(QStringLiteral("^BR-KSA-(20|EN16931-11):"))), QStringList())
             << named[i] << "\n" << notes[i].toStdString();
     }
+}
+
+// What the earlier returns of a sale took is read from the server's returns list and each
+// return's details: an answer that does not tell it refuses the search in words and leaves
+// nothing to pick, never a sale without returns; a list that says there are none, or one
+// that was read, lets each line give back what remains of it.
+TEST_F(OnlineReturnsAdd, EarlierReturnsThatCannotBeReadRefuseTheSearch)
+{
+    setLanguage(QStringLiteral("en"));
+    QByteArray invoice = kSalesInvoice;
+    invoice.replace(R"("remaining_amount":0})", R"("remaining_amount":0,"has_returns":1})");
+    const QByteArray header = R"({"id":31,"created_at":"2026-03-05 10:00:00","final_return_amount":12.08,
+ "total_return_amount":"10.5","tax_return_percent":"15.00","original_invoice_number":7,"items_count":1})";
+    const LoopbackServer::Reply list{200, R"({"status":"success","data":[)" + header + "]}"};
+    const LoopbackServer::Reply details{200, R"({"status":"success","return_info":)" + header + R"(,"return_details":
+ [{"product_name":"شاي","unit":"كوب","unit_price":10.5,"return_quantity":1,"return_amount":10.5}]})"};
+    const LoopbackServer::Reply failed{.status = 500, .body = "<html>Internal Server Error</html>", .contentType = "text/html"};
+    const LoopbackServer::Reply refused{200, R"({"status":"error","message":"خطأ"})"};
+    QByteArray unnumbered = list.body;
+    unnumbered.replace(R"("id":31)", R"("id":"R-31")");
+    const struct {
+        const char *name;
+        LoopbackServer::Reply list, details;
+        std::optional<double> teaLeft;   // none: refused
+    } cases[] = {
+        {"the list answering HTTP 500", failed, details, std::nullopt},
+        {"the list refused", refused, details, std::nullopt},
+        {"a list that is not one", {200, R"({"status":"success","data":{"id":31}})"}, details, std::nullopt},
+        {"a return of the sale without a readable number", {200, unnumbered}, details, std::nullopt},
+        {"its details answering HTTP 500", list, failed, std::nullopt},
+        {"its details refused", list, refused, std::nullopt},
+        {"details that are not a list", list, {200, R"({"status":"success","return_details":{}})"}, std::nullopt},
+        {"no returns", {200, R"({"status":"success","data":[]})"}, details, 3},
+        {"one tea back", list, details, 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        server.respond(kSales, [&](const LoopbackServer::Request &r) {
+            if (r.body.startsWith("invoice_barcode="))
+                return reply(invoice);
+            return r.body.startsWith("return_id=") ? k.details : k.list;
+        });
+        auto &c = *Registry::instance().put(std::make_unique<OnlineReturnsSalesInvoiceAddControllerImp>());
+        c.onInit();
+        coro::wait(c.searchInvoiceByBarcode(QStringLiteral("7")));
+        if (!k.teaLeft) {
+            EXPECT_FALSE(c.returnedInvoice());
+            EXPECT_EQ(lastError(), trKey("return_earlier_unread"));
+        } else {
+            ASSERT_TRUE(c.returnedInvoice());
+            c.addToReturn(70);
+            for (int i = 0; i < 5; ++i)
+                c.increaseReturnQuantity(70);
+            ASSERT_TRUE(c.pickOf(70));
+            EXPECT_EQ(c.pickOf(70)->quantity, *k.teaLeft);
+        }
+        Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+    }
+    server.respond(kSales, nullptr);
 }

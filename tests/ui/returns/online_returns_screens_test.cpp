@@ -28,7 +28,7 @@ namespace {
 const QByteArray kInvoice = R"({"status":"success","invoice":{"id":7,"customer_name":"محمد أحمد",
  "customer_tax_number":"310000000000003","created_at":"2026-03-04 10:00:00","selected_payment_method":"cash",
  "total_amount":35.5,"tax_percent":15,"discount_percent":0,"tax_amount":5.33,"discount_amount":0,"final_amount":40.83,
- "paid_amount":40.83,"remaining_amount":0},
+ "paid_amount":40.83,"remaining_amount":0,"has_returns":0},
  "items":[{"id":70,"invoice_id":7,"product_name":"شاي","quantity":3,"unit_price":10.5,"total_price":31.5,"unit":"كوب"},
           {"id":71,"invoice_id":7,"product_name":"سكر","quantity":1,"unit_price":4,"total_price":4,"unit":null}]})";
 

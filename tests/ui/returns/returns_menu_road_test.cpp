@@ -204,7 +204,8 @@ TEST_P(ReturnsMenuRoad, CreateReturnAgainAfterTheHistoryStillSearches)
         EXPECT_EQ(screen->controller()->invoiceItems().size(), 2u);
         if (online) {
             ASSERT_GT(int(server.requests().size()), before);
-            EXPECT_EQ(server.lastRequest().body, QByteArray("invoice_barcode=501"));
+            // The search, then the invoice's earlier returns.
+            EXPECT_EQ(server.requests()[std::size_t(before)].body, QByteArray("invoice_barcode=501"));
         }
         shot(screen, road.name);
         Router::instance().openFromMenu(QStringLiteral("/home"));

@@ -256,6 +256,14 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
             const EarlierReturns earlier = co_await reading;
             if (!alive)
                 co_return;
+            if (!earlier.read) {
+                // Taken as none, they would be paid again: the form keeps what it held.
+                setBusy(false);
+                setBarcodeListenerActive(false);
+                CustomDefaultDialogs::error(trKey("105"), trKey("return_earlier_unread"));
+                update();
+                co_return;
+            }
             const return_totals::Sale sale{invoice.totalAmount, invoice.taxPercent, invoice.taxAmount != 0,
                                            invoice.taxAmount, invoice.finalAmount};
             for (const EarlierReturns::Return &r : earlier.returns) {
@@ -330,9 +338,9 @@ const ReturnPick *LocalReturnsInvoiceAddController::pickOf(qint64 lineId) const
 void LocalReturnsInvoiceAddController::addToReturn(qint64 lineId)
 {
     const ReturnedInvoiceLine *line = lineOf(lineId);
-    if (!line)
+    if (!line || line->returnable() <= 1e-9)
         return;
-    ReturnPick pick{lineId, line->quantity, std::min(1.0, line->quantity)};
+    ReturnPick pick{lineId, line->returnable(), std::min(1.0, line->returnable())};
     if (auto *kept = const_cast<ReturnPick *>(pickOf(lineId)))
         *kept = pick;
     else
@@ -349,10 +357,10 @@ void LocalReturnsInvoiceAddController::removeFromReturn(qint64 lineId)
 void LocalReturnsInvoiceAddController::increaseReturnQuantity(qint64 lineId)
 {
     auto *pick = const_cast<ReturnPick *>(pickOf(lineId));
-    if (!pick || pick->quantity + 1e-9 >= pick->soldQuantity)
+    if (!pick || pick->quantity + 1e-9 >= pick->maxQuantity)
         return;
     // A piece at a time, the last step the fraction left (2.75 kg: 1, 2, 2.75).
-    pick->quantity = std::min(pick->quantity + 1, pick->soldQuantity);
+    pick->quantity = std::min(pick->quantity + 1, pick->maxQuantity);
     update();
 }
 
@@ -409,7 +417,7 @@ bool LocalReturnsInvoiceAddController::takesWhatRemains() const
         return false;
     for (const ReturnedInvoiceLine &line : m_invoiceItems) {
         const ReturnPick *pick = pickOf(line.id);
-        if (line.quantity - line.returnedBefore > 1e-9 && (!pick || pick->quantity + 1e-9 < line.quantity - line.returnedBefore))
+        if (line.returnable() > 1e-9 && (!pick || pick->quantity + 1e-9 < line.returnable()))
             return false;
     }
     return true;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,6 +52,8 @@ struct ReturnedInvoiceLine {
     double totalPrice = 0;   // the line with its add-ons
     double returnedBefore = 0;   // pieces its earlier returns took back
 
+    // What may still come back: what was sold less what earlier returns took.
+    double returnable() const { return std::max(0.0, quantity - returnedBefore); }
     // The value of `returned` pieces after those returned before: their share of the line,
     // add-ons included, to the cent.
     double valueOf(double returned) const;
@@ -61,12 +64,13 @@ struct ReturnedInvoiceLine {
 // A line picked for the return.
 struct ReturnPick {
     qint64 lineId = 0;
-    double soldQuantity = 0;
+    double maxQuantity = 0;   // what the line may still give back
     double quantity = 1;
 };
 
 // The earlier returns of an invoice: each one's lines and net, and the pieces they took
-// back by the invoice's line.
+// back by the invoice's line; `read` false when they could not all be read, so that what
+// remains of the invoice is not known.
 struct EarlierReturns {
     struct Return {
         double lines = 0;
@@ -74,6 +78,7 @@ struct EarlierReturns {
     };
     std::vector<Return> returns;
     std::map<qint64, double> quantities;
+    bool read = true;
 };
 
 // Where a side keeps its returns: the local database or the server.

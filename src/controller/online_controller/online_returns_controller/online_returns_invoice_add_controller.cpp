@@ -64,9 +64,9 @@ QString textIn(const Json &record, const char *key)
 template <class Data>
 QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<ReturnedInvoiceLine> lines)
 {
-    // Only an invoice whose record says it has returns is looked up.
+    // Looked up unless the invoice's record says it has none (a purchase's does not say).
     EarlierReturns out;
-    if (invoice.hasReturns != true)
+    if (invoice.hasReturns == false)
         co_return out;
     MyServices *services = MyServices::find();
     QString userType = services ? services->store().string(QStringLiteral("userType")) : QString();
@@ -76,14 +76,23 @@ QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<Returne
     if (!invoice.branchId.trimmed().isEmpty())
         form["branch_id"] = invoice.branchId.trimmed().toStdString();
     const RequestResult listed = co_await returnsList<Data>(std::move(form));
+    // A list that cannot be read is not a list without returns; one without "data" is.
     const Json *list = successReply(listed);
-    if (!list || !list->contains("data") || !(*list)["data"].is_array())
+    if (!list || (list->contains("data") && !(*list)["data"].is_array())) {
+        out.read = false;
+        co_return out;
+    }
+    if (!list->contains("data"))
         co_return out;
     const QString number = QString::number(invoice.id);
     std::vector<qint64> ids;
     for (const Json &r : (*list)["data"]) {
-        if (!r.is_object() || textIn(r, "original_invoice_number") != number || !r.contains("id") || !r["id"].is_number_integer())
+        if (!r.is_object() || textIn(r, "original_invoice_number") != number)
             continue;
+        if (!r.contains("id") || !r["id"].is_number_integer()) {
+            out.read = false;   // a return of the invoice whose lines cannot be asked for
+            co_return out;
+        }
         out.returns.push_back({amountOf(r, "total_return_amount"), amountOf(r, "final_return_amount")});
         ids.push_back(r["id"].get<qint64>());
     }
@@ -91,7 +100,11 @@ QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<Returne
     for (const qint64 id : ids) {
         const RequestResult read = co_await returnDetails<Data>(id);
         const Json *details = successReply(read);
-        if (!details || !details->contains("return_details") || !(*details)["return_details"].is_array())
+        if (!details || (details->contains("return_details") && !(*details)["return_details"].is_array())) {
+            out.read = false;
+            co_return out;
+        }
+        if (!details->contains("return_details"))
             continue;
         for (const Json &d : (*details)["return_details"]) {
             if (!d.is_object())

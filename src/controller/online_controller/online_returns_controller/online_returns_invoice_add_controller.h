@@ -15,8 +15,9 @@ public:
     // The customer of the server's list that the invoice names, by its id or else by its
     // name and tax number.
     QCoro::Task<QString> partyAddress(ReturnedInvoice invoice) override;
-    // The server keeps several returns of one invoice: for an invoice whose record says it
-    // has returns, those of its branch's returns list made against it, with their lines.
+    // The server keeps several returns of one invoice: unless its record says it has none,
+    // those of its branch's returns list made against it, with their lines; not read when
+    // the list or a return's lines could not be read.
     QCoro::Task<EarlierReturns> earlierReturns(ReturnedInvoice invoice, std::vector<ReturnedInvoiceLine> lines) override;
 
 private:

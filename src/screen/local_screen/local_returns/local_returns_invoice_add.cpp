@@ -386,7 +386,8 @@ QWidget *LocalReturnsInvoiceAdd::lineCard(qint64 lineId)
         h->addWidget(content);
         return f;
     };
-    chips->addWidget(chip(text(trKey("264") + counted(line->quantity), 9), QStringLiteral("inventory")));
+    // What the line may still give back, after its earlier returns.
+    chips->addWidget(chip(text(trKey("264") + counted(line->returnable()), 9), QStringLiteral("inventory")));
     chips->addWidget(chip(amount(money_round::text(line->unitPrice), 9, false), QStringLiteral("money")));
     chips->addStretch(1);
     texts->addLayout(chips);
@@ -394,6 +395,7 @@ QWidget *LocalReturnsInvoiceAdd::lineCard(qint64 lineId)
     auto *tick = new QCheckBox;
     tick->setObjectName(QStringLiteral("pick"));
     tick->setChecked(pick != nullptr);
+    tick->setEnabled(pick || line->returnable() > 1e-9);
     tick->setAccessibleName(line->productName);
     connect(tick, &QCheckBox::toggled, this, [this, lineId](bool on) {
         if (on)
@@ -419,7 +421,7 @@ QWidget *LocalReturnsInvoiceAdd::lineCard(qint64 lineId)
         plus->setObjectName(QStringLiteral("plus"));
         plus->setText(QStringLiteral("+"));
         plus->setStyleSheet(kit_style::returnsStepButtonSheet(QStringLiteral("#43A047")));
-        plus->setEnabled(pick->quantity < line->quantity);
+        plus->setEnabled(pick->quantity < pick->maxQuantity);
         connect(plus, &QToolButton::clicked, this, [this, lineId] { m_controller->increaseReturnQuantity(lineId); });
         q->addWidget(minus);
         q->addWidget(value);
