@@ -124,6 +124,14 @@ protected:
         waitUntil([this] { return picker() && picker()->allItems().size() == 2; });
         return screen;
     }
+    // The screen in one language in the barcode cart, the messages before it forgotten.
+    LocalCustomSalesInvoiceCartBarcodeMode *openBarcodeCart(const char *lang)
+    {
+        LocaleController::ensure().changLanguage(lang);
+        LocalSalesInvoiceAdd *screen = open();
+        dialogs.snacks.clear();
+        return screen ? qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen->barcodeCart()) : nullptr;
+    }
     // The cashier as the sign-in leaves them.
     static void signIn()
     {
@@ -809,13 +817,9 @@ TEST_F(OnlineSalesScreen, ScansInTheBarcodeCartOpenTheirOwnItemAndNeverDropAnOpe
     };
     for (const char *lang : {"en", "ar"}) {
         SCOPED_TRACE(lang);
-        LocaleController::ensure().changLanguage(lang);
-        LocalSalesInvoiceAdd *screen = open();
-        ASSERT_NE(screen, nullptr);
-        auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen->barcodeCart());
+        LocalCustomSalesInvoiceCartBarcodeMode *mode = openBarcodeCart(lang);
         ASSERT_NE(mode, nullptr);
         key_stream::KeyStream keys(&window);
-        dialogs.snacks.clear();
 
         QTest::mouseClick(mode->scanField(), Qt::LeftButton);
         keys.scan(tea);
@@ -864,15 +868,11 @@ TEST_F(OnlineSalesScreen, APersonsKeysStayWhereTypedAndTheBarcodeFieldEmptiesAft
     const QString tea = QStringLiteral("6281000000011"), unknown = QStringLiteral("9990001112223");
     for (const char *lang : {"en", "ar"}) {
         SCOPED_TRACE(lang);
-        LocaleController::ensure().changLanguage(lang);
-        LocalSalesInvoiceAdd *screen = open();
-        ASSERT_NE(screen, nullptr);
-        auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen->barcodeCart());
+        LocalCustomSalesInvoiceCartBarcodeMode *mode = openBarcodeCart(lang);
         ASSERT_NE(mode, nullptr);
         key_stream::KeyStream keys(&window);
-        dialogs.snacks.clear();
 
-        QLineEdit *discount = screen->bottomBar()->discountField();
+        QLineEdit *discount = qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage())->bottomBar()->discountField();
         for (const auto &[typed, gap, hold] : {std::tuple{tea, 31, 20}, {QStringLiteral("72"), 10, 1}}) {
             SCOPED_TRACE(typed.toStdString());
             discount->setFocus();
