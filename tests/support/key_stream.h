@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace key_stream {
 
@@ -50,6 +52,38 @@ public:
     {
         for (QChar c : text)
             key(keyOf(c), QString(c), gapMs);
+    }
+
+    // A person's keys on an exact schedule: each pressed `gapMs` after the press before and
+    // let go `holdMs` after its own press (past the next press, when held that long, as in
+    // a roll-over); then Enter `enterGapMs` after the last press, unless it is negative.
+    void typeHeld(const QString &text, int gapMs, int holdMs, int enterGapMs = -1)
+    {
+        struct Stamped {
+            quint64 at;
+            QEvent::Type type;
+            Qt::Key key;
+            QString text;
+        };
+        std::vector<Stamped> events;
+        quint64 press = m_time;
+        const auto add = [&](Qt::Key k, const QString &t, int gap) {
+            press += quint64(gap);
+            events.push_back({press, QEvent::KeyPress, k, t});
+            events.push_back({press + quint64(std::max(1, holdMs)), QEvent::KeyRelease, k, t});
+        };
+        for (QChar c : text)
+            add(keyOf(c), QString(c), gapMs);
+        if (enterGapMs >= 0)
+            add(Qt::Key_Return, QStringLiteral("\r"), enterGapMs);
+        // A release at the moment of a press comes first.
+        std::stable_sort(events.begin(), events.end(), [](const Stamped &a, const Stamped &b) {
+            return a.at < b.at || (a.at == b.at && a.type == QEvent::KeyRelease && b.type == QEvent::KeyPress);
+        });
+        for (const Stamped &e : events) {
+            m_time = e.at;
+            send(e.type, e.key, e.text, Qt::NoModifier);
+        }
     }
 
     // A scanner: the code then Enter, `gapMs` a key, after a pause that starts a new code.

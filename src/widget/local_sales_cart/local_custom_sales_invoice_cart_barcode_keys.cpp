@@ -60,6 +60,9 @@ bool isEnter(int key)
 void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
 {
     const QString code = text.trimmed();
+    // Found or not, the field is ready for the next scan: a code left in it would run into
+    // the next one.
+    m_scanField->clear();
     if (code.isEmpty() || !m_cart)
         return;
     if (!m_invoiceController)
@@ -89,7 +92,7 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
         return;
     }
     if (!found) {
-        CustomDefaultDialogs::warning(trKey("123"), trKey("249"));
+        CustomDefaultDialogs::warning(trKey("123"), trKey("262") + code + trKey("261"));
         return;
     }
     try {

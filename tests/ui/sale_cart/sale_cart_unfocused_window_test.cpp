@@ -115,7 +115,7 @@ TEST(SaleCartUnfocusedWindow, EachScanAddsOneItemWhenNoWidgetHoldsTheFocus)
             EXPECT_EQ(cart->cartItems()[0].quantity, 2);
             EXPECT_EQ(mode->quantityBuffer(), "");
             ASSERT_EQ(warnings(dialogs), 1);
-            EXPECT_EQ(dialogs.snacks.back().message, trKey("249"));
+            EXPECT_EQ(dialogs.snacks.back().message, trKey("262") + "9999999999999" + trKey("261"));
 
             // The window remembers no control at all: the keys stay with the window.
             if (QWidget *f = screen.focusWidget())

@@ -552,17 +552,17 @@ TEST(SaleCartBarcodeMode, FixedPriceScansAddTheFirstPricedUnitAndSelectTheLastLi
     EXPECT_EQ(mode->selectedIndex(), 1);
     EXPECT_DOUBLE_EQ(c.cart->totalAmount(), 40);
 
-    // Unknown code: a warning, the code stays for correction; no units: a warning, the
-    // field is emptied.
+    // Unknown code: a warning naming it, and the field is empty for the next scan; no
+    // units: a warning, the field is emptied.
     mode->scanField()->setFocus();
     c.type("999");
     c.key(Qt::Key_Return);
-    EXPECT_EQ(c.lastMessage(), trKey("249"));
-    EXPECT_EQ(mode->scanField()->text(), "999");
-    mode->scanField()->clear();
+    const QString unknown = trKey("262") + "999" + trKey("261");
+    EXPECT_EQ(c.lastMessage(), unknown);
+    EXPECT_EQ(mode->scanField()->text(), "");
     c.type("6281000000035");
     c.key(Qt::Key_Return);
-    QTest::qWaitFor([&] { return c.lastMessage() != trKey("249"); }, 3000);
+    QTest::qWaitFor([&] { return c.lastMessage() != unknown; }, 3000);
     EXPECT_EQ(c.lastMessage(), "الصنف لا يحتوي على وحدات في قاعدة البيانات");
     EXPECT_EQ(mode->scanField()->text(), "");
     EXPECT_EQ(c.cart->lineCount(), 2);

@@ -1,6 +1,7 @@
 // Scans at the counter with fixed selling prices off, where each scan opens its item's
 // dialog: every scan ends as its item in the cart or a refusal in words, whatever dialog or
-// line has the focus, in both languages.
+// line has the focus, in both languages. A person's keys, on exact key schedules (stamped
+// as the window system stamps them), are never a scan: they stay where they were typed.
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "core/functions/built_in_text.h"
@@ -16,6 +17,7 @@
 #include "widget/general/overlay_layer.h"
 #include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
+#include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,6 +35,8 @@ namespace {
 
 const QString kTea = QStringLiteral("6281100000011");
 const QString kCoffee = QStringLiteral("6281100000028");
+const QString kWater = QStringLiteral("12345670");
+const QString kUnknown = QStringLiteral("9990001112223");
 
 LocalAddToCartDialog *lineDialog(QWidget *window)
 {
@@ -112,6 +116,54 @@ protected:
 // The barcode cart alone has a barcode field.
 class SaleScanInTheBarcodeField : public SaleScanDialogs {};
 
+
+// The same shop with Water (12.50 a bottle) under a short code, each case at a fresh screen
+// over an empty cart, the selling price typed in the item's dialog or fixed.
+class SaleScanTyping : public SaleScanDialogs {
+protected:
+    void SetUp() override
+    {
+        SaleScanDialogs::SetUp();
+        t.addUnit(t.addItem(t.addCategory("مياه", "Waters"), "ماء", "Water", kWater), "قارورة", "Bottle", 12.5, 50);
+    }
+    bool reopen(bool fixedPrice = false)
+    {
+        screen.reset();
+        Registry::instance().remove<LocalSalesCartController>();
+        dialogs.snacks.clear();
+        t.store().setBool("use_fixed_price", fixedPrice);
+        return open();
+    }
+    // The messages a code looked up gives.
+    std::vector<QString> codeMessages() const
+    {
+        std::vector<QString> out;
+        for (const RecordingDialogs::Snack &s : dialogs.snacks)
+            if (s.message.contains(trKey("261").trimmed()) || s.message == trKey("249") || s.message.contains(kWater))
+                out.push_back(s.message);
+        return out;
+    }
+    QLineEdit *scanField() const
+    {
+        auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen->barcodeCart());
+        return mode ? mode->scanField() : nullptr;
+    }
+};
+
+// The barcode cart alone has a barcode field.
+class SaleScanTypingInTheBarcodeField : public SaleScanTyping {};
+
+// Where a person types.
+enum class Field { discount, itemsPrice, itemsQuantity };
+
+struct Typed {
+    const char *what;
+    Field field;
+    QString text;
+    int gapMs;        // from press to press
+    int holdMs;       // from a key's press to its release
+    int enterGapMs;   // Enter's press after the last key's; negative: no Enter
+};
 } // namespace
 
 // The walk: scan Cardamom Tea, quantity 1, Add; click the barcode field; scan Arabic Coffee.
@@ -162,15 +214,16 @@ TEST_P(SaleScanDialogs, AScanWhileAnItemsDialogIsOpenAddsThatItemFirstOrSaysWhyN
     EXPECT_EQ(cart()->cartItems()[0].quantity, 2);
     EXPECT_TRUE(errors().empty());
 
-    // Nothing typed: Arabic Coffee cannot go in, and stays open for the cashier.
+    // Nothing typed: Arabic Coffee cannot go in, and stays open for the cashier; the scan is
+    // told that its Quantity is missing.
+    ASSERT_EQ(coffee->state()->priceText(), "12.00");
     keys.scan(kTea);
     EXPECT_EQ(addDialogOf(screen.get(), kCoffee), coffee);
     EXPECT_EQ(OverlayLayer::openLayers(screen.get()).size(), 1);
     EXPECT_EQ(cart()->lineCount(), 1);
-    const std::vector<QString> told{trKey("225"),
-                                    builtInText("لم يُضف الباركود %1: أكمل الصنف المفتوح أولاً (أضفه أو ألغه) ثم امسح مرة أخرى.",
-                                                "Barcode %1 was not added: finish the open item first (add or cancel it), then scan again.")
-                                        .arg(kTea)};
+    const std::vector<QString> told{builtInText("لم يُضف الباركود %1: أدخل %2 للصنف المفتوح أولاً (أو ألغه) ثم امسح مرة أخرى.",
+                                                "Barcode %1 was not added: enter the %2 of the open item first (or cancel it), then scan again.")
+                                        .arg(kTea, trKey("59"))};
     EXPECT_EQ(errors(), told);
     coffee->padKey("1")->click();
     coffee->submitButton()->click();
@@ -199,6 +252,108 @@ TEST_P(SaleScanDialogs, APersonsRollOverInTheSearchFieldIsNoScan)
     EXPECT_EQ(cart()->lineCount(), 0);
 }
 
+// A person's keys, however quick, however long held, with or without Enter, stay in the
+// field they were typed into: nothing is looked up, nothing opens, nothing is said of a
+// code. In the item's dialog a typed price and Enter add the line at that price.
+TEST_P(SaleScanTyping, APersonsKeysStayWhereTheyWereTyped)
+{
+    const Typed cases[] = {
+        {"40 ms a key, each held 20 ms", Field::discount, "723", 40, 20, 40},
+        {"a key every 120 ms held 110 ms", Field::discount, "723", 120, 110, 120},
+        {"a key every 100 ms held 130 ms, rolled over", Field::discount, "723", 100, 130, 150},
+        {"two keys at a scanner's pace", Field::discount, "72", 10, 1, 10},
+        {"a code's digits at 31 ms", Field::discount, kWater, 31, 20, 31},
+        {"two digits and Enter 37 ms after", Field::itemsPrice, "45", 5, 1, 37},
+        {"three digits at 5 ms, no Enter", Field::itemsQuantity, "723", 5, 1, -1},
+        {"three digits at 20 ms held 15 ms, no Enter", Field::itemsQuantity, "723", 20, 15, -1},
+        {"thirteen digits at 31 ms, no Enter", Field::itemsQuantity, "1111111111111", 31, 20, -1},
+        {"three digits at 5 ms, each held 130 ms, no Enter", Field::itemsQuantity, "723", 5, 130, -1},
+    };
+    for (const Typed &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(reopen());
+        key_stream::KeyStream keys(screen.get(), key_stream::KeyStream::Delivery::ThroughWindow);
+        LocalAddToCartDialog *d = nullptr;
+        QLineEdit *field = nullptr;
+        if (c.field == Field::discount) {
+            field = screen->bottomBar()->discountField();
+            field->setFocus();
+            field->selectAll();
+        } else {
+            keys.scan(kWater);
+            d = addDialogOf(screen.get(), kWater);
+            ASSERT_NE(d, nullptr);
+            if (c.field == Field::itemsPrice) {
+                d->padKey("1")->click();
+                field = d->priceField();
+                ASSERT_NE(field, nullptr);
+                QTest::mouseClick(field, Qt::LeftButton);
+                for (int i = 0; i < 5; ++i)
+                    keys.key(Qt::Key_Backspace);
+                ASSERT_EQ(d->state()->priceText(), "");
+            }
+        }
+        keys.wait(600);
+        keys.typeHeld(c.text, c.gapMs, c.holdMs, c.enterGapMs);
+
+        switch (c.field) {
+        case Field::discount:
+            // Whatever the keys set off (an item's units read for its dialog) is in too.
+            SqliteService::workerPool().waitForDone();
+            QApplication::processEvents();
+            EXPECT_EQ(field->text(), c.text);
+            EXPECT_EQ(lineDialog(screen.get()), nullptr);
+            EXPECT_EQ(cart()->lineCount(), 0);
+            break;
+        case Field::itemsPrice:
+            EXPECT_TRUE(QTest::qWaitFor([&] { return cart()->lineCount() == 1; }, 3000));
+            if (cart()->lineCount() != 1)
+                break;
+            EXPECT_EQ(cart()->cartItems()[0].items.itemsBarcode.value_or(QString()), kWater);
+            EXPECT_EQ(cart()->cartItems()[0].quantity, 1);
+            EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 45);
+            break;
+        case Field::itemsQuantity:
+            EXPECT_TRUE(QTest::qWaitFor([&] { return d->state()->quantityText() == c.text; }, 3000))
+                << d->state()->quantityText().toStdString();
+            EXPECT_EQ(d->quantityField()->text(), c.text);
+            EXPECT_EQ(lineDialog(screen.get()), d);
+            break;
+        }
+        EXPECT_TRUE(codeMessages().empty()) << codeMessages().front().toStdString();
+    }
+}
+
+// An unknown code is named and leaves the barcode field empty, so the next scan is read
+// alone: at a fixed price it lands in the cart, else it opens its item.
+TEST_P(SaleScanTypingInTheBarcodeField, AfterAnUnknownCodeTheNextScanIsReadAlone)
+{
+    for (const bool fixedPrice : {true, false}) {
+        SCOPED_TRACE(fixedPrice ? "fixed price" : "price in the dialog");
+        ASSERT_TRUE(reopen(fixedPrice));
+        QLineEdit *field = scanField();
+        ASSERT_NE(field, nullptr);
+        key_stream::KeyStream keys(screen.get());
+        QTest::mouseClick(field, Qt::LeftButton);
+        keys.scan(kUnknown);
+        const std::vector<QString> told{trKey("262") + kUnknown + trKey("261")};
+        EXPECT_EQ(codeMessages(), told);
+        EXPECT_EQ(field->text(), "");
+        QTest::mouseClick(field, Qt::LeftButton);
+        keys.scan(kWater);
+        if (fixedPrice) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return cart()->lineCount() == 1; }, 3000));
+            if (cart()->lineCount() != 1)
+                break;
+            EXPECT_EQ(cart()->cartItems()[0].items.itemsBarcode.value_or(QString()), kWater);
+        } else {
+            EXPECT_NE(addDialogOf(screen.get(), kWater), nullptr);
+        }
+        EXPECT_EQ(field->text(), "");
+        EXPECT_EQ(codeMessages(), told);
+    }
+}
+
 namespace {
 
 std::string nameOf(const ::testing::TestParamInfo<std::tuple<const char *, bool>> &info)
@@ -210,5 +365,9 @@ std::string nameOf(const ::testing::TestParamInfo<std::tuple<const char *, bool>
 
 INSTANTIATE_TEST_SUITE_P(BothLanguagesBothViews, SaleScanDialogs,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::Bool()), nameOf);
+INSTANTIATE_TEST_SUITE_P(BothLanguagesBothViews, SaleScanTyping,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::Bool()), nameOf);
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SaleScanTypingInTheBarcodeField,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::Values(true)), nameOf);
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SaleScanInTheBarcodeField,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::Values(true)), nameOf);

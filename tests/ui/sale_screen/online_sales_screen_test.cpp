@@ -60,6 +60,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -124,6 +125,14 @@ protected:
         auto *screen = qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage());
         waitUntil([this] { return picker() && picker()->allItems().size() == 2; });
         return screen;
+    }
+    // The screen in one language in the barcode cart, the messages before it forgotten.
+    LocalCustomSalesInvoiceCartBarcodeMode *openBarcodeCart(const char *lang)
+    {
+        LocaleController::ensure().changLanguage(lang);
+        LocalSalesInvoiceAdd *screen = open();
+        dialogs.snacks.clear();
+        return screen ? qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen->barcodeCart()) : nullptr;
     }
     // The cashier as the sign-in leaves them.
     static void signIn()
@@ -810,13 +819,9 @@ TEST_F(OnlineSalesScreen, ScansInTheBarcodeCartOpenTheirOwnItemAndNeverDropAnOpe
     };
     for (const char *lang : {"en", "ar"}) {
         SCOPED_TRACE(lang);
-        LocaleController::ensure().changLanguage(lang);
-        LocalSalesInvoiceAdd *screen = open();
-        ASSERT_NE(screen, nullptr);
-        auto *mode = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(screen->barcodeCart());
+        LocalCustomSalesInvoiceCartBarcodeMode *mode = openBarcodeCart(lang);
         ASSERT_NE(mode, nullptr);
         key_stream::KeyStream keys(&window);
-        dialogs.snacks.clear();
 
         QTest::mouseClick(mode->scanField(), Qt::LeftButton);
         keys.scan(tea);
@@ -843,15 +848,61 @@ TEST_F(OnlineSalesScreen, ScansInTheBarcodeCartOpenTheirOwnItemAndNeverDropAnOpe
         keys.scan(coffee);
         EXPECT_EQ(dialogOf(tea), d);
         EXPECT_EQ(cart()->lineCount(), 2);
-        ASSERT_EQ(dialogs.snacks.size(), shown + 2);
-        EXPECT_EQ(dialogs.snacks[shown].message, trKey("225"));
-        EXPECT_EQ(dialogs.snacks[shown + 1].message,
-                  builtInText("لم يُضف الباركود %1: أكمل الصنف المفتوح أولاً (أضفه أو ألغه) ثم امسح مرة أخرى.",
-                              "Barcode %1 was not added: finish the open item first (add or cancel it), then scan again.")
-                      .arg(coffee));
+        // Its Quantity is empty: that is what the scan is told, once.
+        ASSERT_EQ(dialogs.snacks.size(), shown + 1);
+        EXPECT_EQ(dialogs.snacks[shown].message,
+                  builtInText("لم يُضف الباركود %1: أدخل %2 للصنف المفتوح أولاً (أو ألغه) ثم امسح مرة أخرى.",
+                              "Barcode %1 was not added: enter the %2 of the open item first (or cancel it), then scan again.")
+                      .arg(coffee, trKey("59")));
         d->cancelButton()->click();
         waitUntil([this] { return lineDialog() == nullptr; });
         cart()->clearCart();
+    }
+}
+
+// The Online counter hears keys as the Local one does: a person's digits in the discount,
+// at 31 ms a key held 20 ms or two at a scanner's pace, stay there with their Enter; an
+// unknown code is named and leaves the barcode field empty for the next scan.
+TEST_F(OnlineSalesScreen, APersonsKeysStayWhereTypedAndTheBarcodeFieldEmptiesAfterEachScan)
+{
+    db.store().setBool("use_barcode", true);
+    db.store().setBool("use_fixed_price", false);
+    const QString tea = QStringLiteral("6281000000011"), unknown = QStringLiteral("9990001112223");
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        LocalCustomSalesInvoiceCartBarcodeMode *mode = openBarcodeCart(lang);
+        ASSERT_NE(mode, nullptr);
+        key_stream::KeyStream keys(&window);
+
+        QLineEdit *discount = qobject_cast<LocalSalesInvoiceAdd *>(Router::instance().currentPage())->bottomBar()->discountField();
+        for (const auto &[typed, gap, hold] : {std::tuple{tea, 31, 20}, {QStringLiteral("72"), 10, 1}}) {
+            SCOPED_TRACE(typed.toStdString());
+            discount->setFocus();
+            discount->selectAll();
+            keys.wait(600);
+            keys.typeHeld(typed, gap, hold, gap);
+            EXPECT_EQ(discount->text(), typed.left(12));   // as far as the field takes
+            EXPECT_EQ(lineDialog(), nullptr);
+        }
+        // A discount above a hundred is refused as typed; nothing is said of a code.
+        for (const RecordingDialogs::Snack &s : dialogs.snacks)
+            EXPECT_EQ(s.message, LocalSalesCartController::discountRangeText());
+        dialogs.snacks.clear();
+
+        QTest::mouseClick(mode->scanField(), Qt::LeftButton);
+        keys.scan(unknown);
+        ASSERT_EQ(dialogs.snacks.size(), 1u);
+        EXPECT_EQ(dialogs.snacks[0].message, trKey("262") + unknown + trKey("261"));
+        EXPECT_EQ(mode->scanField()->text(), "");
+        QTest::mouseClick(mode->scanField(), Qt::LeftButton);
+        keys.scan(tea);
+        waitUntil([this] { return lineDialog() != nullptr; });
+        ASSERT_NE(lineDialog(), nullptr);
+        EXPECT_EQ(lineDialog()->state()->item().itemsId, "11");
+        EXPECT_EQ(mode->scanField()->text(), "");
+        lineDialog()->cancelButton()->click();
+        waitUntil([this] { return lineDialog() == nullptr; });
+        discount->clear();
     }
 }
 

@@ -83,7 +83,7 @@ protected:
         burger = db.addItem(food, "برجر", "Burger", "6281000000028");
         db.addUnit(burger, "حبة", "Piece", 12, 10);
         db.addAddon(burger, "جبن", "Cheese", 1.5);
-        db.addItem(food, "خبز", "Bread", "55");
+        db.addItem(food, "خبز", "Bread", "555");
         // Sold by hand, without a barcode: a blank scan must never find it.
         db.addItem(drinks, "ماء", "Water", "");
         Clock::install(&clock);
@@ -389,7 +389,7 @@ TEST_F(SalesScreen, ACashierTypingInTheSearchKeepsTheirEnter)
     EXPECT_TRUE(lastError().isEmpty());
     // A scanner in the same field: the item opens and the code leaves the search.
     clock.set(clock.now().addSecs(2));
-    scan("55");
+    scan("555");
     ASSERT_NE(openedLineDialog(), nullptr);
     EXPECT_EQ(screen->searchField()->text(), "bre");
     // "2" and Enter typed by hand while the dialog is open leave the dialog alone.
@@ -414,7 +414,7 @@ TEST_F(SalesScreen, ASearchTypedAtScannerSpeedWithoutEnterStaysInTheSearch)
     EXPECT_EQ(lineDialog(), nullptr);
     // A scan right after still opens its item and leaves the search as it was.
     clock.set(clock.now().addSecs(2));
-    scan("55");
+    scan("555");
     ASSERT_NE(openedLineDialog(), nullptr);
     EXPECT_EQ(screen->searchField()->text(), "Bre");
 }

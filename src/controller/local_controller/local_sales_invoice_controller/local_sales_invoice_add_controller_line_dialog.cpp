@@ -239,11 +239,20 @@ bool SalesLineDialogState::padEnter()
     return m_kind == Kind::editLine ? writeLine() : addLine();
 }
 
+std::optional<SalesLineDialogState::Field> SalesLineDialogState::missingField() const
+{
+    if (readQuantity(m_quantityText).value_or(0) <= 0)
+        return Field::quantity;
+    if (readPrice(m_priceText) <= 0)
+        return Field::price;
+    return std::nullopt;
+}
+
 bool SalesLineDialogState::addLine()
 {
     const qint64 quantity = readQuantity(m_quantityText).value_or(0);
     const double price = readPrice(m_priceText);
-    if (quantity <= 0 || price <= 0) {
+    if (missingField()) {
         CustomDefaultDialogs::error(trKey("105"), trKey("225"));
         return false;
     }

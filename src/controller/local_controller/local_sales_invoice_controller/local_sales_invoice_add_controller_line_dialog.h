@@ -84,6 +84,9 @@ public:
     // unreadable quantity as 1).
     double lineTotal() const;
 
+    // The field an Add refuses as it stands (empty, unreadable or not above 0), if any.
+    std::optional<Field> missingField() const;
+
     // Add (add-to-cart) or Save (edit-line; the dialog closes before the check): checks
     // the texts and writes the line. False when refused (the error was shown).
     bool submit();

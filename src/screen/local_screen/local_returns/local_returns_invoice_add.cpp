@@ -119,7 +119,9 @@ LocalReturnsBarcodeListenerInput::LocalReturnsBarcodeListenerInput(QWidget *scre
     : QObject(screen), m_controller(controller)
 {
     m_wedge = new ScannerWedge(screen, {.ownScanArea = {}, .onScan = [this](const QString &code) { submit(code); },
-                                        .takesOwnScans = [](const QWidget *) { return false; }});
+                                        .takesOwnScans = [](const QWidget *) { return false; },
+                                        // The first invoices of a shop have one or two digits.
+                                        .shortestCode = 1});
     connect(controller, &LocalReturnsInvoiceAddController::barcodeListenerChanged, this, [this] { follow(); });
 }
 

@@ -100,6 +100,15 @@ bool makeWayForScan(QWidget *window, const QString &code, bool known)
     // Nothing opens for an unknown code: the item stays open for the cashier.
     if (!known)
         return true;
+    // A field left empty is named, once: its Add would only say that something is wrong.
+    if (const auto missing = line->state()->missingField()) {
+        CustomDefaultDialogs::error(
+            trKey("105"),
+            builtInText("لم يُضف الباركود %1: أدخل %2 للصنف المفتوح أولاً (أو ألغه) ثم امسح مرة أخرى.",
+                        "Barcode %1 was not added: enter the %2 of the open item first (or cancel it), then scan again.")
+                .arg(code, trKey(*missing == SalesLineDialogState::Field::quantity ? "59" : "58")));
+        return false;
+    }
     // Its Add closes it; a refusal leaves it open and has said why.
     if (line->state()->submit())
         return true;

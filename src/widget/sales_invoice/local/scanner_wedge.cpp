@@ -2,14 +2,11 @@
 
 #include "platform/clock.h"
 #include "platform/scan_pace.h"
-#include "widget/general/overlay_layer.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,45 +14,58 @@
 namespace {
 
 constexpr qint64 kScanGapMs = scan_pace::kCodeGapMs;
-constexpr qint64 kScannerAverageGapMs = scan_pace::kScannerGapMs;
-constexpr int kScannerBurst = scan_pace::kCodeMinLength;
-
-// A field the user types text into.
-bool isTextEntry(const QWidget *w)
-{
-    if (const auto *edit = qobject_cast<const QLineEdit *>(w))
-        return !edit->isReadOnly();
-    if (const auto *edit = qobject_cast<const QTextEdit *>(w))
-        return !edit->isReadOnly();
-    if (const auto *edit = qobject_cast<const QPlainTextEdit *>(w))
-        return !edit->isReadOnly();
-    return qobject_cast<const QAbstractSpinBox *>(w) != nullptr;
-}
+constexpr qint64 kScannerGapMs = scan_pace::kScannerGapMs;
 
 } // namespace
 
+bool ScannerWedge::s_givingBack = false;
+
 ScannerWedge::ScannerWedge(QWidget *screen, Hooks hooks)
-    : QObject(screen), m_screen(screen), m_hooks(std::move(hooks)), m_lastKeyTime(Clock::current().now())
+    : QObject(screen), m_screen(screen), m_hooks(std::move(hooks)), m_lastKeyTime(Clock::current().now()),
+      m_lastPressTime(m_lastKeyTime)
 {
-    m_burstEnd.setSingleShot(true);
-    m_burstEnd.setInterval(int(kScanGapMs));
-    connect(&m_burstEnd, &QTimer::timeout, this, &ScannerWedge::giveBackUnfinishedBurst);
+    m_giveBack.setSingleShot(true);
+    m_giveBack.setInterval(int(kScanGapMs));
+    connect(&m_giveBack, &QTimer::timeout, this, [this] {
+        giveBackHeld();
+        endRun();
+    });
 }
 
-void ScannerWedge::giveBackUnfinishedBurst()
+// The first characters of a scan reached the focused control as they came, not yet known
+// to be a scanner's: what they did is undone, and the rest, held back, goes.
+void ScannerWedge::takeBackRun()
 {
-    if (!m_scannerBurst || m_buffer.isEmpty())
-        return;
-    const QPointer<QLineEdit> field = m_burstField;
-    const QString typed = m_burstFieldText + m_buffer;
-    m_buffer.clear();
-    m_burstField.clear();
-    m_scannerBurst = false;
-    m_runStart = 0;
-    if (field && field->isEnabled() && !field->isReadOnly() && field->text() == m_burstFieldText) {
-        field->setText(typed);
-        Q_EMIT field->textEdited(typed);
+    m_giveBack.stop();
+    m_held.clear();
+    const QPointer<QLineEdit> field = m_runField;
+    m_runField.clear();
+    if (field && field->isEnabled() && !field->isReadOnly() && field->text() != m_runFieldText) {
+        field->setText(m_runFieldText);
+        Q_EMIT field->textEdited(m_runFieldText);
     }
+    if (m_hooks.burstIsScan)
+        m_hooks.burstIsScan();
+}
+
+// Keys held back that no scanner's Enter followed were a person's: they go to the control
+// they were typed into, as typed (its own rules, a length limit say, apply to them).
+void ScannerWedge::giveBackHeld()
+{
+    m_giveBack.stop();
+    std::vector<Held> held;
+    held.swap(m_held);
+    s_givingBack = true;
+    for (Held &h : held)
+        if (h.target)
+            QApplication::sendEvent(h.target, h.event.get());
+    s_givingBack = false;
+}
+
+void ScannerWedge::endRun()
+{
+    m_runLength = 0;
+    m_runField.clear();
 }
 
 ScannerWedge::~ScannerWedge()
@@ -95,7 +105,7 @@ bool ScannerWedge::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
-    if (!w || !m_screen->isVisible() || w->window() != m_screen->window())
+    if (s_givingBack || !w || !m_screen->isVisible() || w->window() != m_screen->window())
         return false;
     QWidget *focus = keyTarget();
     if (focus ? w != focus : !w->isWindow())
@@ -121,31 +131,20 @@ bool ScannerWedge::targetIsOwnScanField() const
 // The window system stamps each key with the moment it was typed; a busy interface thread
 // handles keys late and in bunches, so the moments they are handled say nothing of who
 // typed them. Keys made without a stamp (forwarded, synthetic) are timed by the clock.
-qint64 ScannerWedge::gapSinceLastKey(const QKeyEvent *event, const QDateTime &now) const
+qint64 ScannerWedge::gapSince(const QKeyEvent *event, const QDateTime &now, quint64 stamp, const QDateTime &time)
 {
-    if (event->timestamp() != 0 && m_lastKeyStamp != 0)
-        return std::max<qint64>(0, qint64(event->timestamp()) - qint64(m_lastKeyStamp));
-    return m_lastKeyTime.msecsTo(now);
-}
-
-qint64 ScannerWedge::sinceBurstStart(const QKeyEvent *event, const QDateTime &now) const
-{
-    if (event->timestamp() != 0 && m_burstStartStamp != 0)
-        return std::max<qint64>(0, qint64(event->timestamp()) - qint64(m_burstStartStamp));
-    return m_burstStart.msecsTo(now);
+    if (event->timestamp() != 0 && stamp != 0)
+        return std::max<qint64>(0, qint64(event->timestamp()) - qint64(stamp));
+    return time.msecsTo(now);
 }
 
 void ScannerWedge::handleKey(QKeyEvent *event)
 {
     const QDateTime now = Clock::current().now();
-    const qint64 gap = gapSinceLastKey(event, now);
-    if (gap > kScanGapMs) {
-        giveBackUnfinishedBurst();
-        m_burstEnd.stop();
+    if (gapSince(event, now, m_lastKeyStamp, m_lastKeyTime) > kScanGapMs) {
+        giveBackHeld();
         m_buffer.clear();
-        m_burstField.clear();
-        m_scannerBurst = false;
-        m_runStart = 0;
+        endRun();
     }
     m_lastKeyTime = now;
     m_lastKeyStamp = event->timestamp();
@@ -154,87 +153,62 @@ void ScannerWedge::handleKey(QKeyEvent *event)
     const QString text = event->text();
     if (text.isEmpty())
         return;
-    if (m_scannerBurst && gap > kScannerAverageGapMs) {
-        // A scanner keeps its pace up to its Enter: keys that slow to a person's were a
-        // person rolling over a few keys. What was kept from the field goes back into it,
-        // and this key is theirs.
-        m_burstEnd.stop();
-        giveBackUnfinishedBurst();
-        m_buffer.clear();
-        m_runStart = 0;
+    // A scanner's pace is timed from press to press: a person's key held until just before
+    // the next one is pressed is still a person's.
+    const bool atPace = m_runLength > 0 && gapSince(event, now, m_lastPressStamp, m_lastPressTime) <= kScannerGapMs;
+    m_lastPressTime = now;
+    m_lastPressStamp = event->timestamp();
+    if (!atPace) {
+        // The keys before slowed to a person's pace: they go where they were typed, before this one.
+        giveBackHeld();
+        endRun();
     }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_burstEnd.stop();
-        if (m_buffer.isEmpty())
-            return;
-        // Keys a person typed just before a scanner fired are not part of its code.
-        const QString run = m_buffer.mid(m_runStart);
-        // One character and Enter is a person's (a quantity, say), however quick.
-        const bool quickRun = run.size() > 1 && sinceBurstStart(event, now) <= kScannerAverageGapMs * run.size();
-        const bool scanner = m_scannerBurst || quickRun;
-        const QString code = m_scannerBurst || !quickRun ? m_buffer : run;
-        QWidget *focus = keyTarget();
-        const QPointer<QLineEdit> field = m_burstField;
-        const bool takenBack = m_scannerBurst;
+        const QString code = m_buffer.right(m_runLength);
+        const bool scan = atPace && m_runLength >= m_hooks.shortestCode && !targetIsOwnScanField();
         m_buffer.clear();
-        m_burstField.clear();
-        m_scannerBurst = false;
-        m_runStart = 0;
-        if (code.trimmed().isEmpty()) {
-            // Blanks and Enter are no code: nothing is looked up. Blanks the scanner kept
-            // from the focused control keep their Enter from it too.
-            m_scanned = takenBack;
+        if (!scan) {
+            // A person's Enter (or the barcode cart's own scan field's): the focused control's.
+            giveBackHeld();
+            endRun();
             return;
         }
-        if (targetIsOwnScanField())
-            return;   // the barcode cart's own scan field takes its scans itself
-        // A person typing into a field, a dialog or the barcode cart (a quantity on the
-        // keyboard, say): their Enter is that control's, not a scan.
-        QWidget *area = m_hooks.ownScanArea ? m_hooks.ownScanArea() : nullptr;
-        const bool inOwnArea = focus && area && area->isAncestorOf(focus);
-        if (!scanner
-            && ((focus && isTextEntry(focus)) || inOwnArea || !OverlayLayer::openLayers(m_screen->window()).isEmpty()))
-            return;
-        if (field && field == focus && field->text() != m_burstFieldText) {
-            field->setText(m_burstFieldText);
-            Q_EMIT field->textEdited(m_burstFieldText);
-        }
-        if (scanner && !takenBack && m_hooks.burstIsScan)
-            m_hooks.burstIsScan();
+        takeBackRun();
+        endRun();
+        // Its Enter is the scanner's too: it must not press a focused button or submit a form.
         m_scanned = true;
-        if (m_hooks.onScan)
+        // Blanks and Enter are no code: nothing is looked up.
+        if (!code.trimmed().isEmpty() && m_hooks.onScan)
             m_hooks.onScan(code);
         return;
     }
     const ushort first = text.at(0).unicode();
-    if (first < 32 || first > 126)
+    if (first < 32 || first > 126) {
+        // No scanner types it (Backspace, Escape, a letter beyond ASCII): the run was a person's.
+        giveBackHeld();
+        endRun();
         return;
-    if (!m_scannerBurst && (m_buffer.isEmpty() || gap > kScannerAverageGapMs)) {
-        // A run of keys that may be a scanner's starts here: what the focused control
-        // holds now is what it held before the scanner, if it is one.
-        m_runStart = int(m_buffer.size());
-        m_burstStart = now;
-        m_burstStartStamp = event->timestamp();
-        m_burstField = qobject_cast<QLineEdit *>(keyTarget());
-        m_burstFieldText = m_burstField ? m_burstField->text() : QString();
+    }
+    if (m_runLength == 0) {
+        // A run of keys that may be a scanner's starts here: what the focused control holds
+        // now is what it held before the scanner, if it is one.
+        auto *field = qobject_cast<QLineEdit *>(keyTarget());
+        if (!field)
+            if (auto *spin = qobject_cast<QAbstractSpinBox *>(keyTarget()))
+                field = spin->findChild<QLineEdit *>();
+        m_runField = field;
+        m_runFieldText = field ? field->text() : QString();
         if (m_hooks.burstStarts && !targetIsOwnScanField())
             m_hooks.burstStarts();
     }
+    ++m_runLength;
     m_buffer += text.at(0);
-    if (!m_scannerBurst && m_buffer.size() - m_runStart >= kScannerBurst && !targetIsOwnScanField()) {
-        // Scanner speed: this is a code, not typing. What it put into the focused control
-        // goes back, and the rest of it is kept from the control.
-        m_scannerBurst = true;
-        m_buffer = m_buffer.mid(m_runStart);
-        m_runStart = 0;
-        if (m_burstField && m_burstField->text() != m_burstFieldText) {
-            m_burstField->setText(m_burstFieldText);
-            Q_EMIT m_burstField->textEdited(m_burstFieldText);
-        }
-        if (m_hooks.burstIsScan)
-            m_hooks.burstIsScan();
+    if (m_runLength >= scan_pace::kCodeMinLength && !targetIsOwnScanField()) {
+        // As many keys at a scanner's pace as a code has: the rest waits for its Enter,
+        // or for the pause that shows it was a person's.
+        QWidget *target = keyTarget();
+        m_held.push_back({target ? target : m_screen->window(), std::unique_ptr<QEvent>(event->clone())});
+        m_scanned = true;
+        m_giveBack.start();
     }
-    m_scanned = m_scannerBurst && !targetIsOwnScanField();
-    if (m_scannerBurst)
-        m_burstEnd.start();
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/scan_pace.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QKeyEvent;
 class QLineEdit;
@@ -14,8 +18,10 @@ class QWidget;
 
 // The keyboard-wedge scanner of an invoice entry screen. A scanner types a code very fast
 // and ends it with Enter; while the screen is shown every key that reaches its window is
-// heard here, whatever control has the focus. A code typed at scanner speed is taken out
-// of the focused field and handed to onScan; a person typing keeps their keys.
+// heard here, whatever control has the focus. A code is at least three characters, each
+// pressed within a scanner's pace of the one before, and Enter at that pace: it is taken
+// out of the focused control and handed to onScan. Every other key is the control's: a
+// person typing keeps their keys, however quick, however long held.
 class ScannerWedge : public QObject {
     Q_OBJECT
 public:
@@ -30,11 +36,13 @@ public:
         // The focus handed to the hooks is the control the window gives its keys to,
         // active or not.
         std::function<bool(const QWidget *focus)> hears;
-        // A code's first keys reach the focused control before they are known to be a
-        // scanner's: burstStarts is told as the first key arrives, burstIsScan once the
-        // keys are known to be a scanner's, to take back what they did.
+        // A code's keys reach the focused control before they are known to be a scanner's:
+        // burstStarts is told as a run of keys that may be one begins, burstIsScan at its
+        // Enter, to take back what they did.
         std::function<void()> burstStarts;
         std::function<void()> burstIsScan;
+        // The fewest characters a code has (an invoice number may be a single digit).
+        int shortestCode = scan_pace::kCodeMinLength;
     };
 
     ScannerWedge(QWidget *screen, Hooks hooks);
@@ -52,29 +60,35 @@ protected:
 private:
     QWidget *keyTarget() const;
     bool targetIsOwnScanField() const;
-    // Milliseconds since the previous key event.
-    qint64 gapSinceLastKey(const QKeyEvent *event, const QDateTime &now) const;
-    qint64 sinceBurstStart(const QKeyEvent *event, const QDateTime &now) const;
-    // Keys at scanner speed that no Enter followed were a person typing fast: what was
-    // kept from the field goes back into it.
-    void giveBackUnfinishedBurst();
+    // Milliseconds from the key event stamped `stamp` (or at `time`) to this one.
+    static qint64 gapSince(const QKeyEvent *event, const QDateTime &now, quint64 stamp, const QDateTime &time);
+    void takeBackRun();
+    void giveBackHeld();
+    void endRun();
 
     QWidget *m_screen;
     Hooks m_hooks;
     bool m_installed = false;
     QString m_buffer;
+    // The last key event of any kind and the last press, by the clock and by the window
+    // system's stamp in milliseconds (0 when the event carried none).
     QDateTime m_lastKeyTime;
-    // The window system's time of the last key event and of the burst's first key, in
-    // milliseconds; 0 when the event carried none.
     quint64 m_lastKeyStamp = 0;
-    quint64 m_burstStartStamp = 0;
-    // The field that had the focus when the current burst began, and its text then: a
-    // scanned code is taken back out of it.
-    QPointer<QLineEdit> m_burstField;
-    QString m_burstFieldText;
-    QDateTime m_burstStart;
-    int m_runStart = 0;           // where in the buffer the keys at scanner speed began
-    bool m_scannerBurst = false;  // the buffer is being typed by a scanner
+    QDateTime m_lastPressTime;
+    quint64 m_lastPressStamp = 0;
+    // How many characters in a row, up to the last, came at a scanner's pace, and the field
+    // that had the focus when they began with its text then: a code is taken back out of it.
+    int m_runLength = 0;
+    QPointer<QLineEdit> m_runField;
+    QString m_runFieldText;
+    // The keys of a run past its first characters, kept from their control until the run
+    // shows whose it is; given back when no Enter follows at a scanner's pace.
+    struct Held {
+        QPointer<QWidget> target;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<Held> m_held;
+    QTimer m_giveBack;
+    static bool s_givingBack;     // keys given back are heard by no scanner
     bool m_scanned = false;       // the last key event belongs to a scan
-    QTimer m_burstEnd;            // a burst without its Enter ends here
 };
