@@ -362,6 +362,49 @@ TEST(SaleCartPaymentDialog, ACardSaleIsSavedOnlyWhenItsAmountsAddUp)
     Translator::instance().setLanguage("");
 }
 
+// Cash typed beside a card amount, refused, then the card amount cleared: the cash field
+// goes, and with it the cash. The dialog asks for what the save asks for (the card pays
+// in full) and the sale keeps no cash the cashier no longer sees.
+TEST(SaleCartPaymentDialog, AHiddenCashFieldCountsAsEmpty)
+{
+    struct Texts {
+        QHash<QString, Translator::Table> saved = Translator::instance().tables();
+        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
+        ~Texts() { Translator::instance().setTables(saved); }
+    } texts;
+    for (const char *lang : {"en", "ar"})
+        for (const char *cleared : {"", "0"}) {
+            SCOPED_TRACE(std::string(lang) + " card '" + cleared + "'");
+            Translator::instance().setLanguage(QString::fromLatin1(lang));
+            Counter c;
+            c.show(new QWidget);
+            c.t.store().setBool("use_custom_keyboard", false);
+            c.cart->setTaxEnabled(false);
+            c.cart->addToCart(c.item(QByteArray::number(c.tea).constData(), "شاي"), 1, QStringLiteral("كرتون"), 11.50);
+            auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+            d->receivedField()->setFocus();
+            d->receivedField()->selectAll();
+            QTest::keyClicks(d->receivedField(), QStringLiteral("5"));
+            d->cashField()->setFocus();
+            QTest::keyClicks(d->cashField(), QStringLiteral("3"));
+            d->saveButton()->click();
+            ASSERT_EQ(c.lastMessage(), trKey("605"));
+
+            d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+            d->receivedField()->setFocus();
+            d->receivedField()->selectAll();
+            QTest::keyClick(d->receivedField(), Qt::Key_Backspace);
+            QTest::keyClicks(d->receivedField(), QString::fromLatin1(cleared));
+            EXPECT_FALSE(d->cashRow()->isVisibleTo(d));
+            EXPECT_TRUE(d->resultIsChange());
+            EXPECT_EQ(d->resultLabel()->text(), "0.00");
+            d->saveButton()->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return c.t.count("sales_invoices") == 1; }, 3000));
+            EXPECT_DOUBLE_EQ(c.t.db().queryValue("SELECT cash_amount FROM sales_invoices").get<double>(), 0);
+        }
+    Translator::instance().setLanguage("");
+}
+
 // A net of 43.125 is shown and asked for as 43.13: paying that leaves nothing over, a cent
 // less is a cent required, and the sale saves with what was shown.
 TEST(SaleCartPaymentDialog, TheNetIsPaidToTheCentAsShown)
