@@ -397,3 +397,32 @@ TEST(SalesInvoicesScreen, TheListNamesThePaymentAsTheReceiptDoes)
     expected.sort();
     EXPECT_EQ(shown, expected);
 }
+
+// The card of a sale paid by card names the payment as its receipt does, in either
+// language: "Network", not "Cash".
+TEST(SalesInvoicesScreen, TheCardNamesACardPaymentAsTheReceiptDoes)
+{
+    const QHash<QString, Translator::Table> tables = Translator::instance().tables();
+    const QString language = Translator::instance().language();
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        const QString code = QString::fromLatin1(lang);
+        Translator::instance().setLanguage(code);
+        InvoicesScreen s;
+        s.t.env().services().setLang(code);
+        const qint64 tea = s.t.addItem(s.category, "شاي", "Tea");
+        const qint64 card = s.addInvoice(s.hoursAgo(1), "cash", 0, 50);
+        s.t.db().execute("UPDATE sales_invoices SET selected_network_or_cash_payment = 'network_payment' WHERE id = ?", {card});
+        s.addLine(card, tea, "شاي", 1, 50);
+        s.open();
+        ASSERT_TRUE(s.shownNumber().endsWith(QString::number(card)));
+        QStringList values;
+        for (QLabel *value : s.view->invoiceCard()->findChildren<QLabel *>("value"))
+            values << value->text();
+        EXPECT_TRUE(values.contains(trKey("442"))) << values.join('|').toStdString();
+        EXPECT_FALSE(values.contains(trKey("142"))) << values.join('|').toStdString();
+    }
+    Translator::instance().setTables(tables);
+    Translator::instance().setLanguage(language);
+}
