@@ -47,15 +47,21 @@ void ScannerWedge::giveBackUnfinishedBurst()
     if (!m_scannerBurst || m_buffer.isEmpty())
         return;
     const QPointer<QLineEdit> field = m_burstField;
-    const QString typed = m_burstFieldText + m_buffer;
+    const QString typed = m_buffer;
     m_buffer.clear();
     m_burstField.clear();
     m_scannerBurst = false;
     m_runStart = 0;
-    if (field && field->isEnabled() && !field->isReadOnly() && field->text() == m_burstFieldText) {
-        field->setText(typed);
-        Q_EMIT field->textEdited(typed);
-    }
+    if (!field || !field->isEnabled() || field->isReadOnly() || field->text() != m_burstFieldText)
+        return;
+    // Each key as typing puts it: over the selection it had, through the field's limits
+    // (a key the field would not take is not taken now either).
+    if (m_burstSelectionStart >= 0)
+        field->setSelection(m_burstSelectionStart, m_burstSelectionLength);
+    else
+        field->setCursorPosition(m_burstCursor);
+    for (const QChar c : typed)
+        field->insert(QString(c));
 }
 
 ScannerWedge::~ScannerWedge()
@@ -217,6 +223,9 @@ void ScannerWedge::handleKey(QKeyEvent *event)
         m_burstStartStamp = event->timestamp();
         m_burstField = qobject_cast<QLineEdit *>(keyTarget());
         m_burstFieldText = m_burstField ? m_burstField->text() : QString();
+        m_burstCursor = m_burstField ? m_burstField->cursorPosition() : 0;
+        m_burstSelectionStart = m_burstField && m_burstField->hasSelectedText() ? m_burstField->selectionStart() : -1;
+        m_burstSelectionLength = m_burstField ? int(m_burstField->selectedText().size()) : 0;
         if (m_hooks.burstStarts && !targetIsOwnScanField())
             m_hooks.burstStarts();
     }

@@ -72,6 +72,10 @@ private:
     // scanned code is taken back out of it.
     QPointer<QLineEdit> m_burstField;
     QString m_burstFieldText;
+    // Where the run's keys would have gone in it: the cursor, and the text they replace.
+    int m_burstCursor = 0;
+    int m_burstSelectionStart = -1;
+    int m_burstSelectionLength = 0;
     QDateTime m_burstStart;
     int m_runStart = 0;           // where in the buffer the keys at scanner speed began
     bool m_scannerBurst = false;  // the buffer is being typed by a scanner
