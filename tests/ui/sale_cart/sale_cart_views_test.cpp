@@ -96,6 +96,13 @@ struct Counter {
     QString lastMessage() const { return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message; }
 };
 
+// The shop's own texts for one test; the tables before come back after it.
+struct ShopTexts {
+    QHash<QString, Translator::Table> saved = Translator::instance().tables();
+    ShopTexts() { Translator::instance().setTables(MyTranslation::keys()); }
+    ~ShopTexts() { Translator::instance().setTables(saved); }
+};
+
 } // namespace
 
 // --- payment dialog ---------------------------------------------------------------------
@@ -223,11 +230,7 @@ TEST(SaleCartPaymentDialog, EnterInTheReceivedFieldClosesAndSavesWithItsChecks)
 TEST(SaleCartPaymentDialog, TypedAmountsAreFollowedWithThePadOff)
 {
     // The screens' texts in both languages, put back as they were afterwards.
-    struct Texts {
-        QHash<QString, Translator::Table> saved = Translator::instance().tables();
-        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
-        ~Texts() { Translator::instance().setTables(saved); }
-    } texts;
+    ShopTexts texts;
     const struct {
         const char *lang;
         double price;
@@ -285,11 +288,7 @@ TEST(SaleCartPaymentDialog, TypedAmountsAreFollowedWithThePadOff)
 // never pays more than the net nor leaves change; with no card amount the card pays it all.
 TEST(SaleCartPaymentDialog, ACardSaleIsSavedOnlyWhenItsAmountsAddUp)
 {
-    struct Texts {
-        QHash<QString, Translator::Table> saved = Translator::instance().tables();
-        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
-        ~Texts() { Translator::instance().setTables(saved); }
-    } texts;
+    ShopTexts texts;
     const QString aboveNet = QStringLiteral("above");   // stands for the card-above-net refusal
     const struct {
         const char *lang;
@@ -367,11 +366,7 @@ TEST(SaleCartPaymentDialog, ACardSaleIsSavedOnlyWhenItsAmountsAddUp)
 // in full) and the sale keeps no cash the cashier no longer sees.
 TEST(SaleCartPaymentDialog, AHiddenCashFieldCountsAsEmpty)
 {
-    struct Texts {
-        QHash<QString, Translator::Table> saved = Translator::instance().tables();
-        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
-        ~Texts() { Translator::instance().setTables(saved); }
-    } texts;
+    ShopTexts texts;
     for (const char *lang : {"en", "ar"})
         for (const char *cleared : {"", "0"}) {
             SCOPED_TRACE(std::string(lang) + " card '" + cleared + "'");

@@ -67,18 +67,24 @@ Closing closeAndAnswer(MyApp &app, const QString &press, const std::function<voi
     return seen;
 }
 
-} // namespace
-
-TEST(WindowCloseWithASale, TheQuestionNamesTheSaleAndGoesBackToIt)
+// A Local shop signed in as its administrator in one language, with tea sold by the piece.
+void signedInShop(TempDatabase &db, const char *lang)
 {
-    TempDatabase db;
     for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userName", "admin"},
-                                     {"name", "Admin"}, {"userType", "admin"}, {"lang", "en"}})
+                                     {"name", "Admin"}, {"userType", "admin"}, {"lang", lang}})
         db.store().setString(key, value);
     db.env().services().init();
     const qint64 drinks = db.addCategory("مشروبات", "Drinks");
     const qint64 tea = db.addItem(drinks, "شاي", "Tea", "6281000000011");
     db.addUnit(tea, "حبة", "Piece", 2.5, 10);
+}
+
+} // namespace
+
+TEST(WindowCloseWithASale, TheQuestionNamesTheSaleAndGoesBackToIt)
+{
+    TempDatabase db;
+    signedInShop(db, "en");
     {
         MyApp app;
         app.start();
@@ -152,13 +158,7 @@ TEST(WindowCloseFromHome, TheQuestionAsksToCloseTheProgram)
     for (const char *lang : {"en", "ar"}) {
         SCOPED_TRACE(lang);
         TempDatabase db;
-        for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userName", "admin"},
-                                         {"name", "Admin"}, {"userType", "admin"}, {"lang", lang}})
-            db.store().setString(key, value);
-        db.env().services().init();
-        const qint64 drinks = db.addCategory("مشروبات", "Drinks");
-        const qint64 tea = db.addItem(drinks, "شاي", "Tea", "6281000000011");
-        db.addUnit(tea, "حبة", "Piece", 2.5, 10);
+        signedInShop(db, lang);
         const bool arabic = QLatin1String(lang) == QLatin1String("ar");
         const QString closing = arabic ? QStringLiteral("إغلاق") : QStringLiteral("close");
         const QString mark = arabic ? QStringLiteral("؟") : QStringLiteral("?");
