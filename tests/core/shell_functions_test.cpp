@@ -32,11 +32,11 @@ TEST(ValidInput, KindsComeBeforeEmptinessAndLengths)
         {"empty, no kind", "", 1, 100, "", trKey("79")},
         {"empty password", "", 5, 30, "password", trKey("79")},
         {"blanks are not empty", "   ", 1, 100, "", none},
-        {"password of 4", "abcd", 5, 30, "password", trKey("80") + " 5"},
+        {"password of 4", "abcd", 5, 30, "password", lengthAtLeastText(5)},
         {"password of 5", "abcde", 5, 30, "password", none},
         {"password of 30", thirty, 5, 30, "password", none},
-        {"password of 31", thirty + "b", 5, 30, "password", trKey("81") + " 30"},
-        {"arabic letters count one each", QStringLiteral("سلام"), 5, 30, "", trKey("80") + " 5"},
+        {"password of 31", thirty + "b", 5, 30, "password", lengthAtMostText(30)},
+        {"arabic letters count one each", QStringLiteral("سلام"), 5, 30, "", lengthAtLeastText(5)},
         {"phone of 8 digits", "12345678", 0, 99, "phone", trKey("78")},
         {"phone of 10 digits", "0551234567", 0, 99, "phone", none},
         {"phone with country code", "+966 55-123.4567", 0, 99, "phone", none},
@@ -90,7 +90,7 @@ TEST(ValidName, BlanksAreEmptyAndControlCharactersAreRefused)
         {"delete", QStringLiteral("Salem\x7f"), refused},
         {"a C1 control", QString(QChar(0x85)) + QStringLiteral("Ali"), refused},
         {"a line separator", QStringLiteral("Salem") + QChar(0x2028) + QStringLiteral("Ali"), refused},
-        {"too long", QString(101, QLatin1Char('a')), trKey("81") + " 100"},
+        {"too long", QString(101, QLatin1Char('a')), lengthAtMostText(100)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(validName(c.value, 1, 100), c.expected) << c.name;
@@ -100,9 +100,9 @@ TEST(ValidInput, LimitsUseWesternDigitsInArabic)
 {
     TestEnv env;
     const auto saved = Translator::instance().tables();
-    Translator::instance().setTables({{"ar", {{"80", QStringLiteral("اقل قيمة")}}}});
+    Translator::instance().setTables({{"ar", {{"length_at_least", QStringLiteral("لا يقل عدد الأحرف عن {count}")}}}});
     Translator::instance().setLanguage("ar");
-    EXPECT_EQ(validInput("abc", 5, 30, "password"), QStringLiteral("اقل قيمة 5"));
+    EXPECT_EQ(validInput("abc", 5, 30, "password"), QStringLiteral("لا يقل عدد الأحرف عن 5"));
     Translator::instance().setTables(saved);
     Translator::instance().setLanguage("");
 }

@@ -1,4 +1,5 @@
 #include "controller/home/home_controller.h"
+#include "core/functions/valid_input.h"
 #include "controller/local_controller/auth/local_login_controller.h"
 #include "controller/online_controller/auth/online_login_controller.h"
 #include "core/class/server_write.h"
@@ -135,11 +136,11 @@ TEST_F(LocalSignIn, InvalidFieldsSendNothing)
     controller->showPassword();
     signIn("", "1234");
     EXPECT_EQ(controller->userNameError(), trKey("79"));
-    EXPECT_EQ(controller->passwordError(), trKey("80") + " 5");
+    EXPECT_EQ(controller->passwordError(), lengthAtLeastText(5));
     EXPECT_EQ(controller->statusRequest(), StatusRequest::none);
     signIn("kasim", QString(31, 'x'));
     EXPECT_EQ(controller->userNameError(), std::nullopt);
-    EXPECT_EQ(controller->passwordError(), trKey("81") + " 30");
+    EXPECT_EQ(controller->passwordError(), lengthAtMostText(30));
     EXPECT_TRUE(dialogs.snacks.empty());
     EXPECT_FALSE(controller->passwordHidden());   // stays as the user left it
 }
@@ -349,7 +350,7 @@ TEST(LocalFirstAdministrator, PasswordIsSetOnceThenUsedToSignIn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.needsFirstAdministrator(); }, 10000));
 
     QCoro::waitFor(controller.createFirstAdministrator("abcd", "abcd"));
-    EXPECT_EQ(controller.firstAdministratorError(), trKey("80") + " 5");
+    EXPECT_EQ(controller.firstAdministratorError(), lengthAtLeastText(5));
     QCoro::waitFor(controller.createFirstAdministrator("secret-1", "secret-2"));
     EXPECT_FALSE(controller.firstAdministratorError().has_value());
     EXPECT_TRUE(controller.repeatedPasswordError().has_value());

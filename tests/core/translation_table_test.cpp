@@ -68,6 +68,9 @@ QStringList noticeKeys()
     // A return whose invoice's earlier returns could not be read.
     keys << QStringLiteral("return_earlier_unread");
     keys << LocalEmployeeData::textKeys() << payroll_refusals::textKeys();
+    // Length limits told in characters, a name's direction marks, the edit and return questions.
+    keys << QStringLiteral("length_at_least") << QStringLiteral("length_at_most") << QStringLiteral("name_direction_marks")
+         << QStringLiteral("edit_save_question") << QStringLiteral("return_confirm_question");
     return keys;
 }
 
@@ -117,7 +120,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1);
+    EXPECT_EQ(notices.size(), 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -126,7 +129,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)
@@ -159,7 +162,7 @@ struct StoredText {
 // the blanks around colons that the callers join values to.
 const std::vector<StoredText> kStoredTexts = {
     {"7", "Login", "دخول"},
-    {"18", "Do you want to logout?", "هل تريد الخروج؟"},
+    {"18", "You will be logged out. Do you want to close the program?", "سيتم تسجيل خروجك. هل تريد إغلاق البرنامج؟"},
     {"46", "No data available, you can add a new item.", "لا توجد بيانات حالياً، يمكنك إضافة عنصر جديد."},
     {"132", "Price: ", "السعر : "},
     {"179", "Purchase_Invoice_", "فاتورة_مشتريات_"},

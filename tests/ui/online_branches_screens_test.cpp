@@ -1,4 +1,5 @@
 #include "controller/online_controller/online_branches_controller/online_branches_form_controllers.h"
+#include "core/functions/valid_input.h"
 #include "controller/online_controller/online_branches_controller/online_branches_view_controller.h"
 #include "core/class/crud.h"
 #include "core/class/server_write.h"
@@ -173,7 +174,7 @@ TEST_F(OnlineBranchesScreens, FormsRefuseLongTextsAndKeepWhatWasTypedWhenTheAnsw
     screen.form()->submit();
     settle();
     EXPECT_EQ(server.requestCount(), before);
-    EXPECT_EQ(screen.form()->textFields().first()->errorText(), trKey("81") + QStringLiteral(" 50"));
+    EXPECT_EQ(screen.form()->textFields().first()->errorText(), lengthAtMostText(50));
 
     c->nameAr->setText(QString(50, QChar(0x0628)));
     screen.form()->submit();

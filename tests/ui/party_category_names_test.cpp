@@ -1,5 +1,5 @@
-// A customer's, supplier's or department's name pasted with control characters or a line
-// break, or typed as blanks alone, is refused under its field in every form that takes
+// A customer's, supplier's or department's name pasted with control characters, a line
+// break or marks that turn the text's direction, or typed as blanks alone, is refused under its field in every form that takes
 // one, in both modes: nothing is stored and nothing is sent.
 #include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/parties/local_party_forms.h"
@@ -58,6 +58,8 @@ TEST(PartyAndDepartmentNames, ControlCharactersLineBreaksAndBlanksAreRefusedInEv
             {"control characters", QString::fromLatin1("ZQ\x01\x07\x1b[31m"), refused},
             {"a pasted line break", QStringLiteral("Salem\nAli"), refused},
             {"blanks alone", QStringLiteral("   "), trKey("79")},
+            {"a right-to-left mark", QStringLiteral("Salem") + QChar(0x200F) + QStringLiteral(" Ali"), trKey("name_direction_marks")},
+            {"a right-to-left override", QChar(0x202E) + QStringLiteral("ilA melaS"), trKey("name_direction_marks")},
         };
         const NameForm forms[] = {
             formOf<LocalCustomersAdd>("customer", 1, "customers", nullptr),

@@ -4,6 +4,8 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/window_close.h"
 #include "core/localization/my_translation.h"
+#include "data/model/categories_model.h"
+#include "data/model/customers_model.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
 #include "platform/ui/qt_dialogs.h"
@@ -11,10 +13,13 @@
 #include "platform/window_service.h"
 #include "routes/app_routes.h"
 #include "screen/local_screen/categories/local_categories_screens.h"
+#include "screen/local_screen/parties/local_party_forms.h"
 #include "screen/local_screen/parties/local_party_list_view.h"
 #include "support/screen_shop.h"
 #include "support/settle.h"
 #include "widget/general/account_controls.h"
+#include "widget/general/custom_confirmation_dialog.h"
+#include "widget/general/form_screen_base.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +27,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -228,5 +234,61 @@ TEST(ListDeleteQuestions, NameTheRecordAndWhatGoesWithIt)
         EXPECT_EQ(shop.dialogs.questions[1].message, arabic ? QStringLiteral("هل أنت متأكد من حذف \"Salem Ali\"؟")
                                                             : QStringLiteral("Are you sure you want to delete \"Salem Ali\"?"));
         EXPECT_EQ(shop.t.count("items"), 5);
+    }
+}
+
+// The edit forms of a department and of a customer ask about the record they save, named
+// as it is listed, and end in their question mark, in both languages.
+TEST(EditQuestions, NameTheRecordTheyAskAbout)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        screen_test::ScreenShop shop(QString::fromLatin1(language));
+        const bool arabic = shop.code == QLatin1String("ar");
+        shop.t.store().setBool("link_zatca", false);
+        const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+        const qint64 salem = shop.t.addCustomer(QStringLiteral("Salem Ali"));
+        CategoriesModel department;
+        department.id = QString::number(drinks);
+        department.nameAr = QStringLiteral("مشروبات");
+        department.nameEn = QStringLiteral("Drinks");
+        const CustomersModel customer =
+            CustomersModel::fromJson(shop.t.db().queryFirst("SELECT * FROM customers WHERE id = ?", {salem}));
+        const struct {
+            const char *what;
+            std::function<QWidget *()> open;
+            QString named;
+        } forms[] = {
+            {"department",
+             [&] { return new LocalCategoriesEdit(QVariantMap{{"categoriesModel", QVariant::fromValue(department)}}); },
+             arabic ? QStringLiteral("مشروبات") : QStringLiteral("Drinks")},
+            {"customer",
+             [&] { return new LocalCustomersEdit(QVariantMap{{"customersModel", QVariant::fromValue(customer)}}); },
+             QStringLiteral("Salem Ali")},
+        };
+        for (const auto &f : forms) {
+            SCOPED_TRACE(f.what);
+            std::unique_ptr<QWidget> page(f.open());
+            page->resize(1280, 860);
+            page->show();
+            FormScreenBase *form = page->findChild<FormScreenBase *>();
+            ASSERT_TRUE(form);
+            form->submit();
+            CustomConfirmationDialog *question = nullptr;
+            screen_test::waitUntil([&] {
+                for (QWidget *w : QApplication::allWidgets())
+                    if (auto *d = qobject_cast<CustomConfirmationDialog *>(w); d && d->isOpen())
+                        question = d;
+                return question != nullptr;
+            });
+            ASSERT_TRUE(question);
+            QString asked;
+            for (QLabel *l : question->findChildren<QLabel *>())
+                if (l->text().contains(f.named))
+                    asked = l->text();
+            EXPECT_FALSE(asked.isEmpty());
+            EXPECT_TRUE(asked.trimmed().endsWith(arabic ? QStringLiteral("؟") : QStringLiteral("?"))) << asked.toStdString();
+            question->noButton()->click();
+        }
     }
 }

@@ -57,10 +57,21 @@ std::optional<QString> validInput(const QString &value, int min, int max, const 
     if (value.isEmpty())
         return trKey("79");
     if (value.size() < min)
-        return trKey("80") + QLatin1Char(' ') + QString::number(min);
+        return lengthAtLeastText(min);
     if (value.size() > max)
-        return trKey("81") + QLatin1Char(' ') + QString::number(max);
+        return lengthAtMostText(max);
     return std::nullopt;
+}
+
+// A length limit is a count of characters: "Maximum value 10" read as ten riyals.
+QString lengthAtLeastText(int min)
+{
+    return trKey("length_at_least").replace(QStringLiteral("{count}"), QString::number(min));
+}
+
+QString lengthAtMostText(int max)
+{
+    return trKey("length_at_most").replace(QStringLiteral("{count}"), QString::number(max));
 }
 
 std::optional<QString> validName(const QString &value, int min, int max)
@@ -73,6 +84,13 @@ std::optional<QString> validName(const QString &value, int min, int max)
             && (category == QChar::Other_Control || category == QChar::Separator_Line
                 || category == QChar::Separator_Paragraph))
             return builtInText("لا يقبل الاسم أحرف التحكم ولا فواصل الأسطر", "A name cannot hold control characters or line breaks");
+    }
+    // Marks and overrides of the text's direction turn the rest of the name round on the
+    // lists and the receipts.
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        if (u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069))
+            return trKey("name_direction_marks");
     }
     return validInput(value, min, max, QString());
 }

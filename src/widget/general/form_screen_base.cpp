@@ -232,7 +232,7 @@ void FormScreenBase::submit()
         return;
     }
     if (m_confirm) {
-        CustomConfirmationDialog::show(trKey("14"), trKey("15"), m_onSubmit, this);
+        CustomConfirmationDialog::show(trKey("14"), m_question ? m_question() : trKey("15"), m_onSubmit, this);
         return;
     }
     if (m_onSubmit)

@@ -57,6 +57,8 @@ public:
     FormScope *form() const { return m_form; }
     QPushButton *submitButton() const { return m_button; }
     QList<CustomTextForm *> textFields() const;
+    // What the confirmation of an edit asks, naming the record; "Are you sure?" without one.
+    void setConfirmQuestion(std::function<QString()> question) { m_question = std::move(question); }
     // The layer over the screen while the status dims it; nullptr otherwise.
     QWidget *statusCover() const;
 
@@ -84,6 +86,7 @@ private:
     QString m_titleKey;
     QPointer<FormKey> m_formKey;
     std::function<void()> m_onSubmit;
+    std::function<QString()> m_question;
     bool m_confirm;
     StatusRequest m_status;
     MainLayoutFrame *m_frame = nullptr;

@@ -25,6 +25,11 @@ QString deleteQuestion(const QString &name)
     return trKey("246").replace(QStringLiteral("{name}"), name);
 }
 
+QString saveChangesQuestion(const QString &name)
+{
+    return trKey("edit_save_question").replace(QStringLiteral("{name}"), name.trimmed());
+}
+
 QString departmentDeleteQuestion(const QString &name)
 {
     return deleteQuestion(name) + QLatin1Char('\n')

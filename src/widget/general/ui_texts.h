@@ -16,6 +16,8 @@ QString money(double amount);
 
 // The question before a record of a list is deleted, naming it.
 QString deleteQuestion(const QString &name);
+// The question before the changes of an edit form are saved, naming the record.
+QString saveChangesQuestion(const QString &name);
 // The question before a department is deleted: its items go with it, with their units and
 // add-ons.
 QString departmentDeleteQuestion(const QString &name);

@@ -549,7 +549,7 @@ void LocalSalesPaymentDialog::refresh()
     m_resultLabel->setText(money(std::abs(remaining)));
 
     const double networkAmount = cart->networkAmount();
-    const bool cashRow = network && networkAmount > 0 && networkAmount < finalAmount;
+    const bool cashRow = cart->cashAsked();
     m_cashRow->setVisible(cashRow);
     const double missing = money_round::cents(finalAmount - networkAmount);
     m_cashRequiredBox->setVisible(cashRow && cart->cashAmount() < missing);

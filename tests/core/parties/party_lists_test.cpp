@@ -1,4 +1,5 @@
 #include "controller/local_controller/customers/local_view_customers_controller.h"
+#include "core/functions/valid_input.h"
 #include "controller/local_controller/local_party/party_form_controllers.h"
 #include "controller/local_controller/suppliers/local_view_supplier_controller.h"
 #include "core/functions/custom_default_dialogs.h"
@@ -147,7 +148,7 @@ TEST(PartyForms, CustomerChecksFollowTheEInvoicingLink)
         {"tax_number", "400000000000003", QStringLiteral("يجب أن يبدأ الرقم الضريبي بالرقم 3")},
         {"tax_number", "30000000000000a", QStringLiteral("الرقم الضريبي يجب أن يحتوي على أرقام فقط")},
         {"phone", "", trKey("78")},
-        {"street_name", "a", trKey("80") + " 2"},
+        {"street_name", "a", lengthAtLeastText(2)},
         {"address", QString(100, 'a'), std::nullopt},
     };
     for (const Case &c : cases)

@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_cashier_closure_controller/local_cashier_closure_controller.h"
+#include "core/functions/valid_input.h"
 #include "core/localization/my_translation.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -100,6 +101,30 @@ TEST(ClosureScreens, CloseShiftAndReportInBothLanguages)
     }
 }
 
+// Sales that carry fractions of a cent: each row shows its amount to the cent, and the
+// totals are the sums of the rows as shown, not of the unrounded amounts.
+TEST(ClosureScreens, TheTotalsAreTheSumsOfTheRowsAsShown)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        screen_test::ScreenShop shop(QString::fromLatin1(language));
+        const QVariantMap row{{"cashier_name", "سارة"}, {"created_at", "2024-03-10T18:00:00.000"},
+                              {"total_cash_sales", 290.005}, {"total_network_sales", 60.005}, {"total_deferred_sales", 70.0},
+                              {"total_exchange_sales", 40.0}, {"total_cash_returns", 0.005}, {"total_exchange_returns", 0.005},
+                              {"total_sales_count", 4}, {"opening_balance", 0.0}, {"expected_cash", 290.0}, {"actual_cash", 290.0}};
+        LocalCashierClosureReport report(QVariantMap{{"closure_id", 7}, {"closure_data", row}});
+        report.resize(1000, 1500);
+        report.show();
+        screen_test::waitUntil([&] { return !report.findChildren<QLabel *>(QStringLiteral("value")).isEmpty(); });
+        QStringList values;
+        for (QLabel *l : report.findChildren<QLabel *>(QStringLiteral("value")))
+            values << l->text();
+        // Rows 290.01, 60.01, 40.00, 70.00; returns 0.01 and 0.01.
+        for (const char *expected : {"290.01", "60.01", "460.02", "0.02", "390.00", "460.00"})
+            EXPECT_TRUE(values.contains(QString::fromLatin1(expected))) << expected << " in " << values.join('|').toStdString();
+    }
+}
+
 // The cash counted, typed key by key: the difference shown and the check take the number
 // the text reads as; a text that reads as no amount is refused with the field's message.
 // "1,500" closes the shift with 1500 stored.
@@ -176,7 +201,7 @@ TEST(ClosureScreens, AnAmountLongerThanAnExpensesIsRefusedInWords)
         screen.show();
         settle();
         ASSERT_TRUE(screen.controller()->isSummaryLoaded);
-        const QString words = trKey("81") + QStringLiteral(" 10");
+        const QString words = lengthAtMostText(10);
         const auto refused = [&screen, &words] {
             for (QLabel *l : screen.findChildren<QLabel *>())
                 if (l->isVisible() && l->text() == words)
@@ -194,6 +219,31 @@ TEST(ClosureScreens, AnAmountLongerThanAnExpensesIsRefusedInWords)
             typed_numbers::typeInto(field, QStringLiteral("9999999999"));   // ten characters, as an expense takes
             EXPECT_FALSE(refused());
         }
+    }
+}
+
+// A figure too long for the field is told as a count of characters, never as an amount
+// ("Maximum value 10" reads as ten riyals), in both languages.
+TEST(ClosureScreens, ALengthLimitIsToldInCharacters)
+{
+    for (const char *language : {"ar", "en"}) {
+        SCOPED_TRACE(language);
+        Counter c{QString::fromLatin1(language)};
+        LocalCashierClosure screen;
+        screen.resize(1000, 1500);
+        screen.show();
+        screen_test::waitUntil([&] { return screen.controller()->isSummaryLoaded; });
+        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        typed_numbers::typeInto(screen.actualField(), QStringLiteral("99999999999"));
+        const QString characters = c.code == QLatin1String("ar") ? QStringLiteral("أحرف") : QStringLiteral("characters");
+        QStringList shown;
+        bool told = false;
+        for (QLabel *l : screen.findChildren<QLabel *>())
+            if (l->isVisible()) {
+                shown << l->text();
+                told = told || (l->text().contains(QLatin1String("10")) && l->text().contains(characters));
+            }
+        EXPECT_TRUE(told) << shown.join('|').toStdString();
     }
 }
 

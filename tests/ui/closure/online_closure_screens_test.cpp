@@ -2,6 +2,7 @@
 // MORVITH_SHOTS): the close-shift screen follows the counted cash, the report shows the
 // server's closing, the history lists the server's closings with their branch.
 #include "controller/local_controller/local_cashier_closure_controller/local_closures_history_controller.h"
+#include "core/functions/valid_input.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_cashier_closure_controller.h"
 #include "controller/online_controller/online_cashier_closure_controller/online_closures_history_controller.h"
 #include "core/class/unknown_writes.h"
@@ -170,7 +171,7 @@ TEST_F(OnlineClosureScreens, AnAmountLongerThanAnExpensesIsNotSent)
                 EXPECT_NE(r.path, path);
             bool said = false;
             for (QLabel *l : screen.findChildren<QLabel *>())
-                said = said || (l->isVisible() && l->text() == trKey("81") + QStringLiteral(" 10"));
+                said = said || (l->isVisible() && l->text() == lengthAtMostText(10));
             EXPECT_TRUE(said);
         }
         Registry::instance().remove<OnlineCashierClosureControllerImp>();

@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "core/functions/valid_input.h"
 #include "controller/local_controller/auth/local_login_controller.h"
 #include "controller/local_controller/categories/local_category_form_controllers.h"
 #include "controller/local_controller/categories/local_view_categories_controller.h"
@@ -357,7 +358,7 @@ TEST_F(FirstStart, ATooShortPasswordShowsItsOwnMessage)
     login->newPasswordField()->field()->setText("abc");
     login->repeatPasswordField()->field()->setText("abc");
     login->saveAdministratorButton()->click();
-    const QString tooShort = trKey("80") + " 5";
+    const QString tooShort = lengthAtLeastText(5);
     EXPECT_EQ(errorOf(login->newPasswordField()), tooShort);
     EXPECT_EQ(errorOf(login->repeatPasswordField()), QString());
     waitUntil([&] { return snack() == tooShort; });

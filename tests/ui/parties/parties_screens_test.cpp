@@ -319,3 +319,31 @@ TEST(PartiesScreens, ThePrintConfirmationSaysHowManyPartiesItPrints)
         }
     }
 }
+
+// A customer's mobile, when typed, is a phone number whether or not e-invoicing is linked:
+// a word or a figure is refused under the field in the screen's language and nothing is
+// stored; a real number, or none, passes (the name left empty keeps the form from saving).
+TEST(PartiesScreens, ACustomersMobileIsAPhoneNumber)
+{
+    for (const char *language : {"ar", "en"}) {
+        Screens s(QString::fromLatin1(language));
+        s.t.store().setBool("link_zatca", false);
+        const struct {
+            const char *phone;
+            bool passes;
+        } cases[] = {{"NaN", false}, {"1e308", false}, {"0x1A", false}, {"-0.01", false},
+                     {"0551234567", true}, {"", true}};
+        for (const auto &k : cases) {
+            SCOPED_TRACE(std::string(language) + " '" + k.phone + "'");
+            LocalCustomersAdd add;
+            add.resize(1280, 860);
+            add.show();
+            add.controller()->field("name")->setText(k.passes ? QString() : QStringLiteral("Noura"));
+            add.controller()->field("phone")->setText(QString::fromLatin1(k.phone));
+            add.form()->submitButton()->click();
+            screen_test::waitUntil([&] { return !errorOf(add.form(), k.passes ? 0 : 1).isEmpty(); });
+            EXPECT_EQ(errorOf(add.form(), 1), k.passes ? QString() : trKey("78"));
+            EXPECT_EQ(s.t.count("customers"), 0);
+        }
+    }
+}

@@ -333,7 +333,8 @@ qint64 taxedSale(TempDatabase &t, const std::vector<SoldLine> &lines, double tot
 
 // In both languages: the screen's "Return Total" and the confirmation's are the refund,
 // what was paid for the lines ticked with the invoice's VAT and discount, the very figure
-// the return is stored with; the receipt lists only the lines ticked.
+// the return is stored with, and it asks whether to return them; the receipt lists only
+// the lines ticked.
 TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn)
 {
     const struct {
@@ -373,6 +374,11 @@ TEST(ReturnsAddScreen, TheConfirmationAndTheReceiptReadAsTheScreenShowsTheReturn
             ASSERT_EQ(shop.dialogs.questions.size(), 1u);
             const QString asked = shop.dialogs.questions.back().message;
             EXPECT_TRUE(asked.contains(trKey("492") + refund)) << asked.toStdString();
+            // It ends in the question it asks, naming the invoice it returns from.
+            const QString question = asked.split(QLatin1Char('\n')).last();
+            EXPECT_TRUE(question.endsWith(lang == QLatin1String("ar") ? QStringLiteral("؟") : QStringLiteral("?")))
+                << asked.toStdString();
+            EXPECT_TRUE(question.contains(QString::number(invoice))) << asked.toStdString();
 
             const ReturnDocumentData receipt = screen.controller()->documentData(QStringLiteral("1"));
             ASSERT_EQ(receipt.lines.size(), k.ticked.size());

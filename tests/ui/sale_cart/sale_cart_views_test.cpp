@@ -96,6 +96,13 @@ struct Counter {
     QString lastMessage() const { return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message; }
 };
 
+// The shop's own texts for one test; the tables before come back after it.
+struct ShopTexts {
+    QHash<QString, Translator::Table> saved = Translator::instance().tables();
+    ShopTexts() { Translator::instance().setTables(MyTranslation::keys()); }
+    ~ShopTexts() { Translator::instance().setTables(saved); }
+};
+
 } // namespace
 
 // --- payment dialog ---------------------------------------------------------------------
@@ -223,11 +230,7 @@ TEST(SaleCartPaymentDialog, EnterInTheReceivedFieldClosesAndSavesWithItsChecks)
 TEST(SaleCartPaymentDialog, TypedAmountsAreFollowedWithThePadOff)
 {
     // The screens' texts in both languages, put back as they were afterwards.
-    struct Texts {
-        QHash<QString, Translator::Table> saved = Translator::instance().tables();
-        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
-        ~Texts() { Translator::instance().setTables(saved); }
-    } texts;
+    ShopTexts texts;
     const struct {
         const char *lang;
         double price;
@@ -285,11 +288,7 @@ TEST(SaleCartPaymentDialog, TypedAmountsAreFollowedWithThePadOff)
 // never pays more than the net nor leaves change; with no card amount the card pays it all.
 TEST(SaleCartPaymentDialog, ACardSaleIsSavedOnlyWhenItsAmountsAddUp)
 {
-    struct Texts {
-        QHash<QString, Translator::Table> saved = Translator::instance().tables();
-        Texts() { Translator::instance().setTables(MyTranslation::keys()); }
-        ~Texts() { Translator::instance().setTables(saved); }
-    } texts;
+    ShopTexts texts;
     const QString aboveNet = QStringLiteral("above");   // stands for the card-above-net refusal
     const struct {
         const char *lang;
@@ -359,6 +358,45 @@ TEST(SaleCartPaymentDialog, ACardSaleIsSavedOnlyWhenItsAmountsAddUp)
         else
             EXPECT_EQ(c.lastMessage(), trKey(k.refusal));
     }
+    Translator::instance().setLanguage("");
+}
+
+// Cash typed beside a card amount, refused, then the card amount cleared: the cash field
+// goes, and with it the cash. The dialog asks for what the save asks for (the card pays
+// in full) and the sale keeps no cash the cashier no longer sees.
+TEST(SaleCartPaymentDialog, AHiddenCashFieldCountsAsEmpty)
+{
+    ShopTexts texts;
+    for (const char *lang : {"en", "ar"})
+        for (const char *cleared : {"", "0"}) {
+            SCOPED_TRACE(std::string(lang) + " card '" + cleared + "'");
+            Translator::instance().setLanguage(QString::fromLatin1(lang));
+            Counter c;
+            c.show(new QWidget);
+            c.t.store().setBool("use_custom_keyboard", false);
+            c.cart->setTaxEnabled(false);
+            c.cart->addToCart(c.item(QByteArray::number(c.tea).constData(), "شاي"), 1, QStringLiteral("كرتون"), 11.50);
+            auto *d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+            d->receivedField()->setFocus();
+            d->receivedField()->selectAll();
+            QTest::keyClicks(d->receivedField(), QStringLiteral("5"));
+            d->cashField()->setFocus();
+            QTest::keyClicks(d->cashField(), QStringLiteral("3"));
+            d->saveButton()->click();
+            ASSERT_EQ(c.lastMessage(), trKey("605"));
+
+            d = LocalSalesPaymentDialog::open(c.cart, &c.window);
+            d->receivedField()->setFocus();
+            d->receivedField()->selectAll();
+            QTest::keyClick(d->receivedField(), Qt::Key_Backspace);
+            QTest::keyClicks(d->receivedField(), QString::fromLatin1(cleared));
+            EXPECT_FALSE(d->cashRow()->isVisibleTo(d));
+            EXPECT_TRUE(d->resultIsChange());
+            EXPECT_EQ(d->resultLabel()->text(), "0.00");
+            d->saveButton()->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return c.t.count("sales_invoices") == 1; }, 3000));
+            EXPECT_DOUBLE_EQ(c.t.db().queryValue("SELECT cash_amount FROM sales_invoices").get<double>(), 0);
+        }
     Translator::instance().setLanguage("");
 }
 

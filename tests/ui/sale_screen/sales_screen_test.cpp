@@ -865,3 +865,23 @@ TEST_F(SalesScreen, TheVatRateIsBoundWithEInvoicingOff)
         EXPECT_DOUBLE_EQ(sqlvalue::number(stored.back()["tax_percent"]), 14.99);
     }
 }
+
+// Thirteen digits typed into Discount %, at a scanner's pace or a person's, without Enter:
+// the field keeps what it takes (twelve), as it does for typing, in either language.
+TEST_F(SalesScreen, TheDiscountFieldKeepsItsLimitWhateverThePace)
+{
+    for (const char *lang : {"en", "ar"})
+        for (int gapMs : {5, 200}) {
+            SCOPED_TRACE(std::string(lang) + " " + std::to_string(gapMs) + " ms");
+            LocaleController::ensure().changLanguage(QString::fromLatin1(lang));
+            LocalSalesInvoiceAdd *screen = open();
+            QLineEdit *discount = screen->bottomBar()->discountField();
+            discount->setFocus();
+            discount->selectAll();
+            for (QChar c : QString("1234567890123"))
+                typeChar(c, gapMs);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return discount->text().size() >= 12; }, 3000)) << discount->text().toStdString();
+            EXPECT_EQ(discount->text(), "123456789012");
+            EXPECT_EQ(cart()->discountPercentController()->text(), "123456789012");
+        }
+}

@@ -67,18 +67,24 @@ Closing closeAndAnswer(MyApp &app, const QString &press, const std::function<voi
     return seen;
 }
 
-} // namespace
-
-TEST(WindowCloseWithASale, TheQuestionNamesTheSaleAndGoesBackToIt)
+// A Local shop signed in as its administrator in one language, with tea sold by the piece.
+void signedInShop(TempDatabase &db, const char *lang)
 {
-    TempDatabase db;
     for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userName", "admin"},
-                                     {"name", "Admin"}, {"userType", "admin"}, {"lang", "en"}})
+                                     {"name", "Admin"}, {"userType", "admin"}, {"lang", lang}})
         db.store().setString(key, value);
     db.env().services().init();
     const qint64 drinks = db.addCategory("مشروبات", "Drinks");
     const qint64 tea = db.addItem(drinks, "شاي", "Tea", "6281000000011");
     db.addUnit(tea, "حبة", "Piece", 2.5, 10);
+}
+
+} // namespace
+
+TEST(WindowCloseWithASale, TheQuestionNamesTheSaleAndGoesBackToIt)
+{
+    TempDatabase db;
+    signedInShop(db, "en");
     {
         MyApp app;
         app.start();
@@ -141,6 +147,53 @@ TEST(WindowCloseWithASale, TheQuestionNamesTheSaleAndGoesBackToIt)
     }
     Router::instance().clearPages();
     Registry::instance().clear();
+    Translator::instance().setLanguage("");
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// On the home page the window's close asks whether to close the program, which is what
+// Yes does, and with a sale held its button says that it closes, in both languages.
+TEST(WindowCloseFromHome, TheQuestionAsksToCloseTheProgram)
+{
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        TempDatabase db;
+        signedInShop(db, lang);
+        const bool arabic = QLatin1String(lang) == QLatin1String("ar");
+        const QString closing = arabic ? QStringLiteral("إغلاق") : QStringLiteral("close");
+        const QString mark = arabic ? QStringLiteral("؟") : QStringLiteral("?");
+        const auto asksToClose = [&](const QStringList &texts) {
+            for (const QString &t : texts)
+                if (t.contains(closing, Qt::CaseInsensitive) && t.trimmed().endsWith(mark))
+                    return true;
+            return false;
+        };
+        {
+            MyApp app;
+            app.start();
+            Router &router = Router::instance();
+            router.clearAllAndOpen("/localHome");
+            Closing seen = closeAndAnswer(app, trKey("17"));
+            ASSERT_TRUE(seen.shown);
+            EXPECT_TRUE(asksToClose(seen.texts)) << seen.texts.join(" | ").toStdString();
+            EXPECT_TRUE(app.window()->isVisible());
+
+            router.clearAllAndOpen("/localSalesInvoiceAdd");
+            ASSERT_TRUE(first_read::waitCatalogue());
+            auto *cart = Registry::instance().find<LocalSalesCartController>();
+            auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+            ASSERT_TRUE(cart && picker && !picker->allItems().empty());
+            cart->addToCart(picker->allItems().front(), 1, QString("Piece"), 2.5);
+            router.openFromMenu("/localHome");
+            seen = closeAndAnswer(app, trKey("sale_in_progress_back"));
+            EXPECT_TRUE(asksToClose(seen.texts)) << seen.texts.join(" | ").toStdString();
+            EXPECT_TRUE(seen.texts.contains(trKey("sale_in_progress_leave")));
+            EXPECT_TRUE(trKey("sale_in_progress_leave").contains(closing, Qt::CaseInsensitive))
+                << trKey("sale_in_progress_leave").toStdString();
+        }
+        Router::instance().clearPages();
+        Registry::instance().clear();
+    }
     Translator::instance().setLanguage("");
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -28,6 +28,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 // The screen in a window over a shop's saved sales.
@@ -76,6 +78,25 @@ struct InvoicesScreen : SavedSales {
         }
     }
 };
+
+// Runs `check` over a fresh shop's screen in each language, with the shop's own texts; the
+// translator is left as it was.
+void inEachLanguage(const std::function<void(InvoicesScreen &, const QString &code)> &check)
+{
+    const QHash<QString, Translator::Table> tables = Translator::instance().tables();
+    const QString language = Translator::instance().language();
+    Translator::instance().setTables(MyTranslation::keys());
+    for (const char *lang : {"en", "ar"}) {
+        SCOPED_TRACE(lang);
+        const QString code = QString::fromLatin1(lang);
+        Translator::instance().setLanguage(code);
+        InvoicesScreen s;
+        s.t.env().services().setLang(code);
+        check(s, code);
+    }
+    Translator::instance().setTables(tables);
+    Translator::instance().setLanguage(language);
+}
 
 } // namespace
 
@@ -299,15 +320,7 @@ TEST(SalesInvoicesScreen, StoredAmountsShowAsMoney)
 // the stored codes.
 TEST(SalesInvoicesScreen, PaymentsShowInTheScreensLanguage)
 {
-    const QHash<QString, Translator::Table> tables = Translator::instance().tables();
-    const QString language = Translator::instance().language();
-    Translator::instance().setTables(MyTranslation::keys());
-    for (const char *lang : {"en", "ar"}) {
-        SCOPED_TRACE(lang);
-        const QString code = QString::fromLatin1(lang);
-        Translator::instance().setLanguage(code);
-        InvoicesScreen s;
-        s.t.env().services().setLang(code);
+    inEachLanguage([](InvoicesScreen &s, const QString &code) {
         s.twelveSales();
         s.open();
         s.c()->setFromDate(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
@@ -325,9 +338,7 @@ TEST(SalesInvoicesScreen, PaymentsShowInTheScreensLanguage)
         EXPECT_EQ(payment->itemText(payment->findData("deferred")), trKey("143"));
         if (const QString dir = qEnvironmentVariable("MORVITH_SHOTS"); !dir.isEmpty())
             s.window.grab().save(dir + QStringLiteral("/sales_invoices_payments_%1.png").arg(code));
-    }
-    Translator::instance().setTables(tables);
-    Translator::instance().setLanguage(language);
+    });
 }
 
 // The date filter's calendar card names its close button in words, not by its "✕".
@@ -396,4 +407,23 @@ TEST(SalesInvoicesScreen, TheListNamesThePaymentAsTheReceiptDoes)
     QStringList expected{trKey("142"), trKey("442")};
     expected.sort();
     EXPECT_EQ(shown, expected);
+}
+
+// The card of a sale paid by card names the payment as its receipt does, in either
+// language: "Network", not "Cash".
+TEST(SalesInvoicesScreen, TheCardNamesACardPaymentAsTheReceiptDoes)
+{
+    inEachLanguage([](InvoicesScreen &s, const QString &) {
+        const qint64 tea = s.t.addItem(s.category, "شاي", "Tea");
+        const qint64 card = s.addInvoice(s.hoursAgo(1), "cash", 0, 50);
+        s.t.db().execute("UPDATE sales_invoices SET selected_network_or_cash_payment = 'network_payment' WHERE id = ?", {card});
+        s.addLine(card, tea, "شاي", 1, 50);
+        s.open();
+        ASSERT_TRUE(s.shownNumber().endsWith(QString::number(card)));
+        QStringList values;
+        for (QLabel *value : s.view->invoiceCard()->findChildren<QLabel *>("value"))
+            values << value->text();
+        EXPECT_TRUE(values.contains(trKey("442"))) << values.join('|').toStdString();
+        EXPECT_FALSE(values.contains(trKey("142"))) << values.join('|').toStdString();
+    });
 }

@@ -405,8 +405,11 @@ double amount(const Json &row, const char *key)
 
 Figures Figures::of(const Json &row)
 {
-    return {amount(row, "total_cash_sales"),   amount(row, "total_network_sales"), amount(row, "total_deferred_sales"),
-            amount(row, "total_exchange_sales"), amount(row, "total_cash_returns"), amount(row, "total_exchange_returns")};
+    // Each figure to the cent it is shown with, so that a total is the sum of its rows as
+    // they read, also when the sales carry fractions of a cent.
+    const auto shown = [&row](const char *key) { return money_round::cents(amount(row, key)); };
+    return {shown("total_cash_sales"),   shown("total_network_sales"), shown("total_deferred_sales"),
+            shown("total_exchange_sales"), shown("total_cash_returns"), shown("total_exchange_returns")};
 }
 
 QString netLabel(const char *key)

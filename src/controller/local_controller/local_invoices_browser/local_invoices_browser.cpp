@@ -847,6 +847,7 @@ std::optional<InvoiceCardData> InvoicesBrowserOf<Invoice>::shownCard() const
     card.createdAt = invoice.createdAt;
     card.party = partyOf(invoice);
     card.paymentMethod = invoice.selectedPaymentMethod.value_or(QString());
+    card.paymentChoice = paymentChoiceOf(invoice);
     for (const auto &payment : invoice.payments)
         card.payments.push_back({payment.paidAmount.value_or(0), payment.paymentMethod.value_or(QString()),
                                  payment.paymentDate.value_or(QString())});

@@ -41,6 +41,7 @@ struct InvoiceCardData {
     OptText createdAt;
     QString party;
     QString paymentMethod;
+    QString paymentChoice;   // as in InvoiceListRow
     std::vector<InvoicePaymentRow> payments;
     double totalAmount = 0;
     double taxAmount = 0;

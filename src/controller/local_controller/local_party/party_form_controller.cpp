@@ -126,6 +126,11 @@ void LocalPartyFormController::onInit()
     m_backend->started(m_edit, record);
 }
 
+QString LocalPartyFormController::storedName() const
+{
+    return textOf(record, "name");
+}
+
 TextController *LocalPartyFormController::field(const char *column) const
 {
     for (const PartyField &f : fields)
@@ -153,8 +158,9 @@ std::optional<QString> LocalPartyFormController::check(const char *column, const
     if (name == "name")
         return validName(text, 1, 100);
     if (m_side.isCustomer()) {
-        if (name != "name" && !linkZatca())
-            return std::nullopt;
+        // Unlinked, a mobile may be left out; one typed is still a phone number.
+        if (!linkZatca())
+            return name == "phone" && !text.isEmpty() ? validInput(text, 1, 50, QStringLiteral("phone")) : std::nullopt;
         if (name == "tax_number")
             return validTaxNumber(text);
         const std::optional<FieldRule> rule = customerRule(name);

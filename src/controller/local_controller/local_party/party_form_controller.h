@@ -87,10 +87,12 @@ public:
     StatusRequest statusRequest = StatusRequest::none;
     // The stored record of an edit form, by column.
     Json record;
+    // Its name as stored; empty for an add form.
+    QString storedName() const;
 
     TextController *field(const char *column) const;
     // The message for a field's text, or nothing when it passes. Customers check only the
-    // name while "link_zatca" is off.
+    // name and a typed mobile while "link_zatca" is off.
     std::optional<QString> check(const char *column, const QString &text) const;
     // Every field checked, as the form on screen shows them (without one, by check()).
     bool validate();

@@ -485,7 +485,8 @@ QCoro::Task<> LocalReturnsInvoiceAddController::processReturn()
     Dialogs *dialogs = Dialogs::current();
     const QString summary = trKey("490") + QStringLiteral(" : ") + QString::number(m_returnedInvoice->id) +
                             QLatin1Char('\n') + trKey("491") + QString::number(m_returnItems.size()) + QLatin1Char('\n') +
-                            trKey("492") + money_round::text(returnAmounts().net);
+                            trKey("492") + money_round::text(returnAmounts().net) + QLatin1Char('\n') +
+                            trKey("return_confirm_question").replace(QStringLiteral("{number}"), QString::number(m_returnedInvoice->id));
     if (!dialogs || !dialogs->confirm(trKey("489"), summary, trKey("14"), trKey("141")))
         co_return;
     QPointer<LocalReturnsInvoiceAddController> alive(this);

@@ -177,18 +177,36 @@ double SaleSnapshot::networkAmount() const
     return number_text::parseNumber(receivedAmountText).value_or(0);
 }
 
+bool SaleSnapshot::cardWithoutAmount() const
+{
+    const QString typed = receivedAmountText.trimmed();
+    const std::optional<double> card = number_text::parseNumber(typed);
+    return typed.isEmpty() || (card && *card == 0);
+}
+
+bool SaleSnapshot::cashAsked() const
+{
+    if (paymentChoice != QLatin1String("network_payment"))
+        return false;
+    const double card = money_round::cents(networkAmount());
+    return card > 0 && card < money_round::cents(finalAmount());
+}
+
+// A cash part the dialog no longer shows (the card amount cleared, or at the net) is no
+// cash: the sale neither counts it nor keeps it.
 double SaleSnapshot::cashAmount() const
 {
-    return number_text::parseNumber(cashAmountText).value_or(0);
+    return cashAsked() ? number_text::parseNumber(cashAmountText).value_or(0) : 0;
 }
 
 // Against the net as shown and asked for, to the cent: paying the shown 43.13 of a net
-// of 43.125 leaves nothing over.
+// of 43.125 leaves nothing over. A card sale with no card amount is paid by card in full,
+// as its save takes it.
 double SaleSnapshot::remainingAmount() const
 {
     const double due = money_round::cents(finalAmount());
     if (paymentChoice == QLatin1String("network_payment"))
-        return money_round::cents(networkAmount() + cashAmount() - due);
+        return cardWithoutAmount() ? 0.0 : money_round::cents(networkAmount() + cashAmount() - due);
     return money_round::cents(receivedAmount() - due);
 }
 
@@ -206,10 +224,9 @@ QString SaleSnapshot::paymentRefusal() const
     if (paymentChoice != QLatin1String("network_payment") || paymentMethod != QLatin1String("cash"))
         return {};
     // No card amount (left empty, or the 0.00 the cart starts with): the card pays the rest.
-    const QString typed = receivedAmountText.trimmed();
-    const std::optional<double> card = number_text::parseNumber(typed);
-    if (typed.isEmpty() || (card && *card == 0))
+    if (cardWithoutAmount())
         return {};
+    const std::optional<double> card = number_text::parseNumber(receivedAmountText.trimmed());
     if (!card || *card < 0)
         return trKey("605");
     if (cardAboveNet())
@@ -599,15 +616,12 @@ double LocalSalesCartController::networkAmount() const
 
 double LocalSalesCartController::cashAmount() const
 {
-    return number_text::parseNumber(m_cashAmount->text()).value_or(0);
+    return snapshot().cashAmount();
 }
 
 double LocalSalesCartController::remainingAmount() const
 {
-    const double due = money_round::cents(finalAmount());
-    if (m_paymentChoice == QLatin1String("network_payment"))
-        return money_round::cents(networkAmount() + cashAmount() - due);
-    return money_round::cents(receivedAmount() - due);
+    return snapshot().remainingAmount();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -55,7 +55,12 @@ struct SaleSnapshot {
     double exchangeAmount() const;
     double receivedAmount() const;  // the received text plus the exchange credit
     double networkAmount() const;
+    // The cash part of a card sale: asked for only while the card amount is above 0 and
+    // below the net; otherwise its field is hidden and it counts as empty.
+    bool cashAsked() const;
     double cashAmount() const;
+    // A card sale whose card amount is empty or 0: the card pays the net in full.
+    bool cardWithoutAmount() const;
     double remainingAmount() const; // change due when ≥ 0, still required when < 0
     // A card sale whose card amount is above the net: a card gives no change.
     bool cardAboveNet() const;
@@ -215,6 +220,7 @@ public:
     double cashAmount() const;
     double remainingAmount() const;
     bool cardAboveNet() const { return snapshot().cardAboveNet(); }
+    bool cashAsked() const { return snapshot().cashAsked(); }
     QString paymentRefusal() const { return snapshot().paymentRefusal(); }
     // The sale's amounts to the cent (the four above), as charged, stored, printed and
     // e-invoiced: the VAT after the discount, the discount before VAT.

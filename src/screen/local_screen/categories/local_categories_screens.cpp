@@ -217,6 +217,12 @@ void LocalCategoriesFormPage::build(LocalCategoryFormController *controller, boo
     std::function<void()> submit = edit ? std::function<void()>([c] { c->editCategories(); })
                                         : std::function<void()>([c] { c->addCategories(); });
     m_form = makeForm(c, edit, rows, std::move(submit));
+    // The department as it is listed, whatever its name fields hold by now.
+    if (edit)
+        m_form->setConfirmQuestion([c] {
+            return ui_texts::saveChangesQuestion(
+                translateDatabase(c->categoriesModel.nameAr.value_or(QString()), c->categoriesModel.nameEn.value_or(QString())));
+        });
     form_page::fill(this, m_form, c);
 }
 

@@ -432,14 +432,23 @@ void LocalInvoicesBrowserView::arrange()
     }
 }
 
+namespace {
+
+// Paid by card (or part card): named as its receipt names it, not "Cash".
+QString paymentWordOf(const QString &method, const QString &choice)
+{
+    if (method == QLatin1String("cash") && !choice.isEmpty() && choice != QLatin1String("cash_payment"))
+        return sales_document::paymentWord(method, choice);
+    return trKey(method == QLatin1String("cash") ? "142" : "143");
+}
+
+} // namespace
+
 QString LocalInvoicesBrowserView::paymentText(const QString &method, const QString &choice) const
 {
     if (!m_side.paymentWords || method.isEmpty())
         return method;
-    // Paid by card (or part card): named as its receipt names it, not "Cash".
-    if (method == QLatin1String("cash") && !choice.isEmpty() && choice != QLatin1String("cash_payment"))
-        return sales_document::paymentWord(method, choice);
-    return trKey(method == QLatin1String("cash") ? "142" : "143");
+    return paymentWordOf(method, choice);
 }
 
 void LocalInvoicesBrowserView::retranslate()
@@ -783,7 +792,7 @@ void LocalInvoicesBrowserView::rebuildCard()
     };
     if (!invoice.party.isEmpty())
         info(QStringLiteral("person"), trKey(m_side.partyCardKey), invoice.party);
-    info(QStringLiteral("payments"), trKey("187"), invoice.paymentMethod == QStringLiteral("cash") ? trKey("142") : trKey("143"));
+    info(QStringLiteral("payments"), trKey("187"), paymentWordOf(invoice.paymentMethod, invoice.paymentChoice));
     column->addLayout(infoRow);
 
     auto *rule = new QFrame(card);

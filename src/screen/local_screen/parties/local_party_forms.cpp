@@ -4,6 +4,7 @@
 #include "platform/translator.h"
 #include "widget/general/branch_selector_widget.h"
 #include "widget/general/text_field_form.h"
+#include "widget/general/ui_texts.h"
 #include "widget/items/qt_catalogue_window.h"
 #include "widget/general/form_page.h"
 
@@ -82,6 +83,9 @@ void LocalPartyFormPage::build(LocalPartyFormController *c, TextFieldForm makeFo
             [branches](const std::optional<QString> &id) { branches->onBranchChanged(id); }, trKey("95"));
     m_form = makeForm(button, c->formKey, setups, [c] { c->save(); }, title, c->statusRequest, extra,
                            c->isEdit());
+    // The party as it is listed, whatever the name field holds by now.
+    if (c->isEdit())
+        m_form->setConfirmQuestion([c] { return ui_texts::saveChangesQuestion(c->storedName()); });
     form_page::fill(this, m_form, c);
 }
 
