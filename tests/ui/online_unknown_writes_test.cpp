@@ -875,6 +875,34 @@ TEST_P(OnlineHeldForms, AListThatCouldNotBeReadLetsNothingGo)
     }
 }
 
+// A list read that shows the record held says it was stored: sending it again asks first.
+// A list read without it says it was not: the same record then goes at once.
+TEST_P(OnlineHeldForms, AListLetsGoOnlyTheRecordsItDoesNotShow)
+{
+    struct Case {
+        HeldForm form;
+        const char *shown;  // the list's rows, the record among them
+    };
+    const std::vector<Case> cases = {
+        {expense(), R"([{"id":"9","branch_id":"2","expense_title":"Rent","expense_description":"April",
+  "expense_amount":"1500","expense_category":"إيجار","expense_date":"2025-04-01"}])"},
+        {item(), R"([{"items_id":"31","items_name_ar":"شاي","items_name_en":"Tea","items_categories_id":"5",
+  "categories_id":"5","categories_name_ar":"مشروبات","categories_name_en":"Drinks","branch_id":"2"}])"},
+        {customer(), R"([{"id":"44","name":"Huda Saleh","phone":"0501112233","email":"shop@trade.test",
+  "address":"Riyadh","tax_number":"300000000000003","branch_id":"2"}])"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form.name);
+        sendUnknown(c.form);
+        server.reply(c.form.listPath, online_test::ok(c.shown));
+        openList(c.form);
+        typedAgain(c.form, true);
+        server.reply(c.form.listPath, online_test::ok("[]"));
+        openList(c.form);
+        typedAgain(c.form, false);
+    }
+}
+
 // Every form's record of unknown outcome is held, before and after a restart, until its
 // list is read.
 TEST_P(OnlineHeldForms, EveryFormsRecordOfUnknownOutcomeIsHeldThroughARestart)

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -203,13 +204,30 @@ void listOpened(const QString &kind)
         keep(byKind);
 }
 
-void ListRead::read()
+void ListRead::read(const QStringList &shown)
 {
     if (m_read)
         return;
     m_read = true;
-    for (const QString &kind : m_kinds)
-        listOpened(kind);
+    QSet<QString> names;
+    for (const QString &name : shown)
+        names.insert(name.trimmed());
+    HeldRecords byKind = held();
+    bool changed = false;
+    for (const QString &kind : m_kinds) {
+        auto it = byKind.find(kind);
+        if (it == byKind.end())
+            continue;
+        // A record kept without a name cannot be told among the rows: it goes, as the list
+        // was read.
+        const qsizetype before = it->size();
+        it->removeIf([&](const HeldRecord &r) { return r.name.isEmpty() || !names.contains(r.name.trimmed()); });
+        changed = changed || it->size() != before;
+        if (it->isEmpty())
+            byKind.erase(it);
+    }
+    if (changed)
+        keep(byKind);
 }
 
 bool anyHeld()

@@ -46,13 +46,25 @@ bool maySend(const QString &kind, const Json &record);
 // The list that would hold a record of this kind was read: the user can see there whether
 // each was stored. A list that could not be read lets nothing go; the other kinds stay held.
 void listOpened(const QString &kind);
-// A list that would hold the records of `kinds`: its first read after it opened lets them
-// go. A read that failed lets nothing go, nor does a reload after a write made on it.
+// A list that would hold the records of `kinds`: its first read after it opened lets go
+// those its rows do not show, which were not stored; one it shows was, and stays held. A
+// read that failed lets nothing go, nor does a reload after a write made on it.
 class ListRead {
 public:
     explicit ListRead(QStringList kinds) : m_kinds(std::move(kinds)) {}
-    // The list was read.
-    void read();
+    // The list was read; `shown` names its rows as the forms name their records (a row
+    // may go by more than one name, one per language). A list whose rows cannot be told
+    // by those names passes none: every record of its kinds goes.
+    void read(const QStringList &shown = {});
+    // The rows read, each named by `name` (a text, or one per language).
+    template <class Rows, class Name>
+    void read(const Rows &rows, Name name)
+    {
+        QStringList shown;
+        for (const auto &row : rows)
+            shown << name(row);
+        read(shown);
+    }
 
 private:
     QStringList m_kinds;

@@ -137,7 +137,9 @@ QCoro::Task<> LocalViewCategoriesControllerImp::getData()
         co_return;
     case catalogue_form::ListReply::read:
         // The user sees here whether a category of unknown outcome was stored.
-        m_heldRead.read();
+        m_heldRead.read(answer.categories, [](const CategoriesModel &row) {
+            return QStringList{row.nameAr.value_or(QString()), row.nameEn.value_or(QString())};
+        });
         allCategories = std::move(answer.categories);
         showRows();
         co_return;

@@ -84,12 +84,14 @@ QCoro::Task<> LocalEmployeesViewControllerImp::getData()
     }
     statusRequest = StatusRequest::success;
     if (answer.ok()) {
-        // The user sees here whether an employee of unknown outcome was stored.
-        m_heldRead.read();
         std::vector<EmployeeModel> loaded;
         try {
             for (const Json &row : answer.reply.value("data", Json::array()))
                 loaded.push_back(EmployeeModel::fromJson(row));
+            // The user sees here whether an employee of unknown outcome was stored.
+            m_heldRead.read(loaded, [](const EmployeeModel &row) {
+                return QStringList{row.nameAr.value_or(QString()), row.nameEn.value_or(QString())};
+            });
             employees = std::move(loaded);
             _calculateStatistics();
             // The filters on screen keep their meaning over a reload.

@@ -238,6 +238,12 @@ QCoro::Task<ExpensesReply> LocalExpensesBackend::page(ExpensesFilter filter, int
 
 namespace {
 
+// An expense row as its form names the expense it sent.
+QString titleOf(const ExpensesModel &row)
+{
+    return row.expenseTitle.value_or(QString());
+}
+
 // A write of rows on the database worker: one or more rows is stored, none refused without
 // a reason, and a thrown error refused in its own words, as the expenses always told it.
 WriteResult judgedRows(const std::function<qint64()> &call)
@@ -381,10 +387,10 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
         update();
         co_return;
     }
+    // The user sees here whether an expense of unknown outcome was stored.
+    m_heldRead.read(reply.rows, titleOf);
     allExpenses = std::move(reply.rows);
     statusRequest = reply.status;
-    // The user sees here whether an expense of unknown outcome was stored.
-    m_heldRead.read();
     // The filters and the search keep applying after a reload.
     narrowInMemory();
 }
@@ -419,13 +425,13 @@ QCoro::Task<void> LocalViewExpensesControllerImp::readFirstPage(int rows)
     }
     // The list keeps as many rows as it had (a delete keeps its place); those past the
     // first page are read again as they come into view.
+    m_heldRead.read(reply.rows, titleOf);
     filteredExpenses.assign(std::move(reply.rows), int(qMin<qint64>(rows, reply.summary.count)));
     m_matchCount = reply.summary.count;
     m_total = reply.summary.total;
     m_categories = reply.categories;
     ++m_listGeneration;
     statusRequest = StatusRequest::success;
-    m_heldRead.read();
     update();
 }
 

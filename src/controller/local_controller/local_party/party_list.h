@@ -150,8 +150,8 @@ public:
             co_return;
         }
         // The user sees here whether a record of unknown outcome was stored.
-        m_heldRead.read();
         loaded = models(answer.rows);
+        m_heldRead.read(loaded, [](const Model &row) { return row.name.value_or(QString()); });
         this->matchCount = answer.count;
         m_searchText.clear();
         shown = loaded;
