@@ -57,6 +57,15 @@ struct Counter : FixedDay, screen_test::ScreenShop {
     }
 };
 
+// The close-shift screen shown, its summary read.
+bool shownWithItsSummary(LocalCashierClosure &screen)
+{
+    screen.resize(1000, 1500);
+    screen.show();
+    screen_test::waitUntil([&] { return screen.controller()->isSummaryLoaded; });
+    return screen.controller()->isSummaryLoaded;
+}
+
 } // namespace
 
 // The close-shift screen follows the counted cash as it is typed, and the report shows the
@@ -68,10 +77,7 @@ TEST(ClosureScreens, CloseShiftAndReportInBothLanguages)
         Counter c{QString::fromLatin1(language)};
         {
             LocalCashierClosure screen;
-            screen.resize(1000, 1500);
-            screen.show();
-            settle();
-            ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+            ASSERT_TRUE(shownWithItsSummary(screen));
             EXPECT_TRUE(screen.closeButton()->isVisible());
             EXPECT_EQ(screen.openingField()->text(), "0.00");
             QTest::keyClicks(screen.openingField(), "0");   // 0.000: still zero
@@ -132,11 +138,8 @@ TEST(ClosureScreens, TheCountedCashIsTheTypedNumber)
 {
     Counter c{QStringLiteral("en")};
     LocalCashierClosure screen;
-    screen.resize(1000, 1500);
-    screen.show();
-    settle();
+    ASSERT_TRUE(shownWithItsSummary(screen));
     LocalCashierClosureControllerImp *controller = screen.controller();
-    ASSERT_TRUE(controller->isSummaryLoaded);
     const double expected = 330;   // an opening of 0, 250 + 40 + 40 in cash
     for (const typed_numbers::Typed &t : typed_numbers::cases()) {
         SCOPED_TRACE(t.text);
@@ -164,10 +167,7 @@ TEST(ClosureScreens, ATypedTextThatIsNoAmountStaysAndIsRefusedInWords)
         SCOPED_TRACE(language);
         Counter c{QString::fromLatin1(language)};
         LocalCashierClosure screen;
-        screen.resize(1000, 1500);
-        screen.show();
-        settle();
-        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        ASSERT_TRUE(shownWithItsSummary(screen));
         const auto refused = [&screen] {
             for (QLabel *l : screen.findChildren<QLabel *>())
                 if (l->isVisible() && l->text() == trKey("632"))
@@ -197,10 +197,7 @@ TEST(ClosureScreens, AnAmountLongerThanAnExpensesIsRefusedInWords)
         SCOPED_TRACE(language);
         Counter c{QString::fromLatin1(language)};
         LocalCashierClosure screen;
-        screen.resize(1000, 1500);
-        screen.show();
-        settle();
-        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        ASSERT_TRUE(shownWithItsSummary(screen));
         const QString words = lengthAtMostText(10);
         const auto refused = [&screen, &words] {
             for (QLabel *l : screen.findChildren<QLabel *>())
@@ -230,10 +227,7 @@ TEST(ClosureScreens, ALengthLimitIsToldInCharacters)
         SCOPED_TRACE(language);
         Counter c{QString::fromLatin1(language)};
         LocalCashierClosure screen;
-        screen.resize(1000, 1500);
-        screen.show();
-        screen_test::waitUntil([&] { return screen.controller()->isSummaryLoaded; });
-        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        ASSERT_TRUE(shownWithItsSummary(screen));
         typed_numbers::typeInto(screen.actualField(), QStringLiteral("99999999999"));
         const QString characters = c.code == QLatin1String("ar") ? QStringLiteral("أحرف") : QStringLiteral("characters");
         QStringList shown;
@@ -301,10 +295,7 @@ TEST(ClosureScreens, TheBuiltInAdministratorIsNamedInTheScreensLanguage)
         FixedDay day;
         screen_test::ScreenShop shop(QString::fromLatin1(language), "مدير النظام");
         LocalCashierClosure screen;
-        screen.resize(1000, 1500);
-        screen.show();
-        settle();
-        ASSERT_TRUE(screen.controller()->isSummaryLoaded);
+        ASSERT_TRUE(shownWithItsSummary(screen));
         EXPECT_EQ(screen.controller()->cashierNameController->text(), QString::fromUtf8(shown));
         bool fieldShowsIt = false;
         for (QLineEdit *field : screen.findChildren<QLineEdit *>())
