@@ -67,13 +67,10 @@ protected:
 } // namespace
 
 DialogScanGuard::DialogScanGuard(QWidget *dialog, Kind kind, QLabel *notice)
-    : QObject(dialog), m_dialog(dialog), m_kind(kind), m_notice(notice)
+    : QObject(dialog), m_dialog(dialog), m_kind(kind), m_notice(notice), m_held(kHoldMs, [this] { giveBackHeld(); })
 {
     dialog->setProperty(kGuarded, true);
     m_clock.start();
-    m_giveBack.setSingleShot(true);
-    m_giveBack.setInterval(kHoldMs);
-    connect(&m_giveBack, &QTimer::timeout, this, &DialogScanGuard::giveBackHeld);
     qApp->installEventFilter(this);
 }
 
@@ -132,7 +129,7 @@ bool DialogScanGuard::refuse(int key, bool codeStarts)
 
 bool DialogScanGuard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_replaying || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    if (m_held.replaying() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w || !m_dialog)
@@ -238,28 +235,19 @@ void DialogScanGuard::endRun()
 
 void DialogScanGuard::dropRun()
 {
-    m_giveBack.stop();
-    m_held.clear();
+    m_held.drop();
     takeBackField();
     m_runLength = 0;
 }
 
 void DialogScanGuard::hold(QKeyEvent *key, QWidget *target)
 {
-    m_held.push_back({target, std::unique_ptr<QEvent>(key->clone())});
-    m_giveBack.start();
+    m_held.hold(target, key);
 }
 
 void DialogScanGuard::giveBackHeld()
 {
-    m_giveBack.stop();
-    std::vector<Held> held;
-    held.swap(m_held);
-    m_replaying = true;
-    for (Held &h : held)
-        if (h.target)
-            QApplication::sendEvent(h.target, h.event.get());
-    m_replaying = false;
+    m_held.giveBack();
 }
 
 void DialogScanGuard::takeBackField()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/held_keys.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -84,13 +86,7 @@ private:
     int m_runLength = 0;
     // A character typed where it acts at once and cannot be taken back (a calendar, a
     // list) waits here until the next key shows whether it was a person's.
-    struct Held {
-        QPointer<QWidget> target;
-        std::unique_ptr<QEvent> event;
-    };
-    std::vector<Held> m_held;
-    QTimer m_giveBack;
-    bool m_replaying = false;
+    HeldKeys m_held;
     // The field the run's characters went into and what it held before: a code is taken
     // back out of it.
     QPointer<QLineEdit> m_field;

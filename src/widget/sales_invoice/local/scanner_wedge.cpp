@@ -22,22 +22,18 @@ bool ScannerWedge::s_givingBack = false;
 
 ScannerWedge::ScannerWedge(QWidget *screen, Hooks hooks)
     : QObject(screen), m_screen(screen), m_hooks(std::move(hooks)), m_lastKeyTime(Clock::current().now()),
-      m_lastPressTime(m_lastKeyTime)
+      m_lastPressTime(m_lastKeyTime), m_held(int(kScanGapMs), [this] {
+          giveBackHeld();
+          endRun();
+      })
 {
-    m_giveBack.setSingleShot(true);
-    m_giveBack.setInterval(int(kScanGapMs));
-    connect(&m_giveBack, &QTimer::timeout, this, [this] {
-        giveBackHeld();
-        endRun();
-    });
 }
 
 // The first characters of a scan reached the focused control as they came, not yet known
 // to be a scanner's: what they did is undone, and the rest, held back, goes.
 void ScannerWedge::takeBackRun()
 {
-    m_giveBack.stop();
-    m_held.clear();
+    m_held.drop();
     const QPointer<QLineEdit> field = m_runField;
     m_runField.clear();
     if (field && field->isEnabled() && !field->isReadOnly() && field->text() != m_runFieldText) {
@@ -52,13 +48,8 @@ void ScannerWedge::takeBackRun()
 // they were typed into, as typed (its own rules, a length limit say, apply to them).
 void ScannerWedge::giveBackHeld()
 {
-    m_giveBack.stop();
-    std::vector<Held> held;
-    held.swap(m_held);
     s_givingBack = true;
-    for (Held &h : held)
-        if (h.target)
-            QApplication::sendEvent(h.target, h.event.get());
+    m_held.giveBack();
     s_givingBack = false;
 }
 
@@ -207,8 +198,7 @@ void ScannerWedge::handleKey(QKeyEvent *event)
         // As many keys at a scanner's pace as a code has: the rest waits for its Enter,
         // or for the pause that shows it was a person's.
         QWidget *target = keyTarget();
-        m_held.push_back({target ? target : m_screen->window(), std::unique_ptr<QEvent>(event->clone())});
+        m_held.hold(target ? target : m_screen->window(), event);
         m_scanned = true;
-        m_giveBack.start();
     }
 }

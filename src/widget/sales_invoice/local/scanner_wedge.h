@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scan_pace.h"
+#include "platform/ui/held_keys.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -83,12 +84,7 @@ private:
     QString m_runFieldText;
     // The keys of a run past its first characters, kept from their control until the run
     // shows whose it is; given back when no Enter follows at a scanner's pace.
-    struct Held {
-        QPointer<QWidget> target;
-        std::unique_ptr<QEvent> event;
-    };
-    std::vector<Held> m_held;
-    QTimer m_giveBack;
+    HeldKeys m_held;
     static bool s_givingBack;     // keys given back are heard by no scanner
     bool m_scanned = false;       // the last key event belongs to a scan
 };
