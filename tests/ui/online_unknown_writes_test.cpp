@@ -35,6 +35,7 @@
 #include "support/settle.h"
 #include "support/station_restart.h"
 #include "support/test_env.h"
+#include "support/held_forms.h"
 #include "support/unknown_writes_screens.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_table_view_screen.h"
@@ -691,14 +692,6 @@ TEST_P(OnlineUnknownWrites, ARecordHeldByTheOlderVersionStaysHeld)
 
 namespace {
 
-// A form of this file: where its record goes, the list that would hold it (and that list's
-// read), and how the same record is typed in and sent on its screen.
-struct HeldForm {
-    const char *name;
-    QString path, addRoute, listRoute, listPath;
-    std::function<void()> send;
-};
-
 // The customer or supplier form, once the branch it writes under is read.
 std::function<void()> sendParty(const QString &name)
 {
@@ -717,25 +710,12 @@ std::function<void()> sendParty(const QString &name)
     };
 }
 
-// The Back of the screen on show, as the user presses it.
-void pressBack()
-{
-    QWidget *page = Router::instance().currentPage();
-    ASSERT_TRUE(page);
-    QAbstractButton *back = nullptr;
-    for (MainLayoutFrame *frame : page->findChildren<MainLayoutFrame *>())
-        if (frame->backButton() && frame->backButton()->isVisible())
-            back = frame->backButton();
-    ASSERT_TRUE(back);
-    back->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
-
 } // namespace
 
-class OnlineHeldForms : public OnlineUnknownWrites {
+class OnlineHeldForms : public HeldFormsScreens {
 protected:
+    OnlineHeldForms() : HeldFormsScreens(QStringLiteral("online_unknown_")) {}
+
     std::function<void()> sendExpense(const QString &title)
     {
         return [this, title] {
@@ -794,85 +774,14 @@ protected:
                 QStringLiteral("/onlineSupplierView"), QStringLiteral("/api/supplier/viewsupplier.php"),
                 sendParty(QStringLiteral("Nile Traders"))};
     }
-
-    // Requests of the path that reached the server or were hung up on.
-    int sent(const QString &path) const { return posts(path) + front.hungUpCount(path); }
-    // Sent once with the connection dropped after the request was read: told as unknown.
-    void sendUnknown(const HeldForm &f)
-    {
-        const int before = sent(f.path);
-        front.hangUpOn(f.path);
-        dialogs.snacks.clear();
-        openByMenu(f.addRoute);
-        f.send();
-        waitUntil([&] { return sent(f.path) == before + 1 && !dialogs.snacks.empty(); });
-        ASSERT_EQ(sent(f.path), before + 1);
-        ASSERT_FALSE(dialogs.snacks.empty());
-        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
-    }
-    // The same record typed again through the menu: held, it asks and "no" sends nothing;
-    // let go, it goes at once.
-    void typedAgain(const HeldForm &f, bool held)
-    {
-        const int asked = dialogs.askedAboutUnknown;
-        const int before = sent(f.path);
-        dialogs.notSaved = false;
-        openByMenu(QStringLiteral("/onlineHome"));
-        openByMenu(f.addRoute);
-        f.send();
-        if (held)
-            waitUntil([&] { return dialogs.askedAboutUnknown > asked; });
-        else
-            waitUntil([&] { return sent(f.path) > before; });
-        screen_test::settle(6);
-        EXPECT_EQ(sent(f.path), held ? before : before + 1);
-        EXPECT_EQ(dialogs.askedAboutUnknown, held ? asked + 1 : asked);
-        screen_test::settle(6);
-    }
-    // The list opened through the menu, once its read was answered.
-    void openList(const HeldForm &f)
-    {
-        const int reads = posts(f.listPath);
-        openByMenu(f.listRoute);
-        waitUntil([&] { return posts(f.listPath) > reads; });
-        ASSERT_GT(posts(f.listPath), reads);
-        screen_test::settle(6);
-    }
-    void SetUp() override
-    {
-        OnlineUnknownWrites::SetUp();
-        AppLink::setServer(front.url(QStringLiteral("/api")));
-    }
-    void onTheStationsSettings()
-    {
-        restart();
-        signIn();
-        stationSettings();
-        AppLink::setServer(front.url(QStringLiteral("/api")));
-    }
-    void restartHere()
-    {
-        restart();
-        AppLink::setServer(front.url(QStringLiteral("/api")));
-    }
-
-    HangUpFront front{server};
 };
 
 // A list that could not be read shows nothing of the records it would hold: they stay held
 // until it is read.
 TEST_P(OnlineHeldForms, AListThatCouldNotBeReadLetsNothingGo)
 {
-    for (const HeldForm &f : {expense(), item()}) {
-        SCOPED_TRACE(f.name);
-        sendUnknown(f);
-        server.reply(f.listPath, {.status = 500, .body = "oops"});
-        openList(f);
-        typedAgain(f, true);
-        server.reply(f.listPath, online_test::ok("[]"));
-        openList(f);
-        typedAgain(f, false);
-    }
+    for (const HeldForm &f : {expense(), item()})
+        expectNothingLetGoByAFailedRead(f);
 }
 
 // A list read that shows the record held says it was stored: sending it again asks first.
@@ -891,61 +800,23 @@ TEST_P(OnlineHeldForms, AListLetsGoOnlyTheRecordsItDoesNotShow)
         {customer(), R"([{"id":"44","name":"Huda Saleh","phone":"0501112233","email":"shop@trade.test",
   "address":"Riyadh","tax_number":"300000000000003","branch_id":"2"}])"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.form.name);
-        sendUnknown(c.form);
-        server.reply(c.form.listPath, online_test::ok(c.shown));
-        openList(c.form);
-        typedAgain(c.form, true);
-        server.reply(c.form.listPath, online_test::ok("[]"));
-        openList(c.form);
-        typedAgain(c.form, false);
-    }
+    for (const Case &c : cases)
+        expectLetGoOnlyWhenNotShown(c.form, c.shown);
 }
 
 // Every form's record of unknown outcome is held, before and after a restart, until its
 // list is read.
 TEST_P(OnlineHeldForms, EveryFormsRecordOfUnknownOutcomeIsHeldThroughARestart)
 {
-    onTheStationsSettings();
-    const std::vector<HeldForm> forms = {customer(), supplier(), category()};
-    for (const HeldForm &f : forms) {
-        SCOPED_TRACE(f.name);
-        sendUnknown(f);
-        typedAgain(f, true);
-    }
-    restartHere();
-    for (const HeldForm &f : forms) {
-        SCOPED_TRACE(f.name);
-        typedAgain(f, true);
-        openList(f);
-        typedAgain(f, false);
-    }
+    expectHeldThroughARestart({customer(), supplier(), category()});
 }
 
 // A form left by Back while its save is on its way: the drop is told where the user is,
 // and the record is held.
 TEST_P(OnlineHeldForms, AFormLeftWhileItsSaveIsOnItsWayIsToldAndHeld)
 {
-    for (const HeldForm &f : {expense(), item(), employee(), customer()}) {
-        SCOPED_TRACE(f.name);
-        const int before = sent(f.path);
-        front.hangUpOn(f.path, 1500ms);
-        dialogs.snacks.clear();
-        openByMenu(QStringLiteral("/onlineHome"));
-        Router::instance().push(f.addRoute);
-        QApplication::processEvents();
-        f.send();
-        waitUntil([&] { return sent(f.path) == before + 1; });
-        ASSERT_EQ(sent(f.path), before + 1);
-        pressBack();
-        EXPECT_NE(Router::instance().currentRoute(), f.addRoute);
-        waitUntil([&] { return !dialogs.snacks.empty(); });
-        ASSERT_FALSE(dialogs.snacks.empty());
-        EXPECT_EQ(dialogs.snacks.back().title, trKey("483"));
-        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
-        typedAgain(f, true);
-    }
+    for (const HeldForm &f : {expense(), item(), employee(), customer()})
+        expectToldAndHeldWhenLeft(f);
 }
 
 // Several records held: the sign-out question and the question before sending again name

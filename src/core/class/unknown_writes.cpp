@@ -136,6 +136,21 @@ const Words kWords[] = {
     {unknown_writes::kCustomer, "عميل", "راجع قائمة العملاء.", "A customer", "check the customers list."},
     {unknown_writes::kSupplier, "مورد", "راجع قائمة الموردين.", "A supplier", "check the suppliers list."},
     {unknown_writes::kCategory, "فئة", "راجع قائمة الفئات.", "A category", "check the categories list."},
+    {unknown_writes::kBranch, "فرع", "راجع قائمة الفروع.", "A branch", "check the branches list."},
+    {unknown_writes::kUser, "مستخدم", "راجع قائمة المستخدمين.", "A manager", "check the managers list."},
+    {unknown_writes::kCompanyInfo, "معلومات الشركة", "راجع صفحة معلومات الشركة.", "The company information",
+     "check the company information page."},
+    {unknown_writes::kWarehouseCategory, "فئة مستودع", "راجع فئات المستودع.", "A warehouse category",
+     "check the warehouse categories."},
+    {unknown_writes::kWarehouseItem, "صنف مستودع", "راجع أصناف المستودع.", "A warehouse item", "check the warehouse items."},
+    {unknown_writes::kWarehouseTransaction, "حركة مستودع", "راجع حركات المستودع.", "A warehouse transaction",
+     "check the warehouse transactions."},
+    {unknown_writes::kDeduction, "خصم موظف", "راجع قائمة خصومات الموظفين.", "An employee deduction",
+     "check the employee deductions list."},
+    {unknown_writes::kCustomerPayment, "دفعة عميل", "راجع فواتير العميل غير المدفوعة.", "A customer payment",
+     "check the customer's unpaid invoices."},
+    {unknown_writes::kSupplierPayment, "دفعة مورد", "راجع فواتير المورد غير المدفوعة.", "A supplier payment",
+     "check the supplier's unpaid invoices."},
 };
 
 // One record held, named when it has a name: "An expense “Rent”: check the expenses list."

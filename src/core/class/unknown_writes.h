@@ -36,6 +36,15 @@ inline constexpr const char *kPurchaseInvoiceLine = "purchase invoice line";
 inline constexpr const char *kCustomer = "customer";
 inline constexpr const char *kSupplier = "supplier";
 inline constexpr const char *kCategory = "category";
+inline constexpr const char *kBranch = "branch";
+inline constexpr const char *kUser = "user";
+inline constexpr const char *kCompanyInfo = "company information";
+inline constexpr const char *kWarehouseCategory = "warehouse category";
+inline constexpr const char *kWarehouseItem = "warehouse item";
+inline constexpr const char *kWarehouseTransaction = "warehouse transaction";
+inline constexpr const char *kDeduction = "employee deduction";
+inline constexpr const char *kCustomerPayment = "customer payment";
+inline constexpr const char *kSupplierPayment = "supplier payment";
 
 // `record` (the fields a write sends) went, and no answer said what became of it; `name`
 // (a title, a name) is how the questions name it.
