@@ -97,10 +97,13 @@ void LocalCustomSalesInvoiceCartBarcodeMode::scan(const QString &text)
     }
     try {
         if (!isFixedPriceMode()) {
-            m_invoiceController->showAddToCartDialog(this, *found);
-            m_scanField->clear();
+            // The last line is marked before the item's dialog opens: a dialog open at once
+            // (its choices read before the scan's handling ends) keeps the keys, never the
+            // table behind it.
             if (m_cart && m_cart->lineCount() > 0)
                 selectLastLine();
+            m_invoiceController->showAddToCartDialog(this, *found);
+            m_scanField->clear();
             return;
         }
 
