@@ -44,6 +44,20 @@ std::vector<Model> modelsOf(const SqlRows &rows)
     return out;
 }
 
+// What the rows read are called where a record of unknown outcome is named: departments
+// and items by their names in both languages, vouchers by their numbers.
+QStringList shownNames(const WarehouseLoad &read)
+{
+    QStringList names;
+    for (const WarehouseCategoryModel &c : read.categories)
+        names << c.nameAr << c.nameEn;
+    for (const WarehouseItemModel &item : read.items)
+        names << item.nameAr << item.nameEn;
+    for (const WarehouseTransactionModel &t : read.transactions)
+        names << t.invoiceNumber;
+    return names;
+}
+
 } // namespace
 
 QString LocalWarehouseController::formatDate(const QDateTime &at)
@@ -216,6 +230,10 @@ QCoro::Task<void> LocalWarehouseControllerImp::loadAllData()
         // A later load replaces this one as a whole.
         if (!self || generation != m_generation)
             co_return;
+        // The user sees here whether a record of unknown outcome was stored: the read after
+        // the screen opened, never a reload after a write made on it.
+        if ((read.status == StatusRequest::success || read.status == StatusRequest::empty) && !m_wrote)
+            m_heldRead.read(shownNames(read));
     } else {
         // Nothing may be listed (a user without a branch): an empty warehouse, not another's.
         read.status = StatusRequest::empty;
@@ -322,12 +340,22 @@ void LocalWarehouseControllerImp::resetFilters()
 
 QCoro::Task<WriteResult> LocalWarehouseControllerImp::write(std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call)
 {
+    m_wrote = true;
     statusRequest = StatusRequest::loading;
     update();
     std::shared_ptr<WarehouseBackend> source = m_backend;
     QCoro::Task<WriteResult> writing = call(*source);
     const WriteResult written = co_await writing;
     co_return written;
+}
+
+QCoro::Task<std::optional<WriteResult>> LocalWarehouseControllerImp::sendHeld(
+    const char *kind, Json record, QString name, std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call)
+{
+    QCoro::Task<std::optional<WriteResult>> sending =
+        unknown_writes::send(this, QString::fromLatin1(kind), std::move(record), std::move(name),
+                             [&] { return write(std::move(call)); });
+    co_return co_await sending;
 }
 
 QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(WriteResult written, QString successMessage, QString fallback)
@@ -341,7 +369,7 @@ QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(WriteResult written, 
     } else {
         outcome_unknown::tellNotDone(written, fallback);
         if (written.verdict == WriteVerdict::unknown && self) {
-            // It may have been stored: what is there is read again rather than sent twice.
+            // It may have been stored, and is held: what is there is read again.
             QCoro::Task<void> reload = refreshData();
             co_await reload;
         }
@@ -406,12 +434,14 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
                   {"color", color.toStdString()},   {"icon", icon.toStdString()},      {"is_active", 1}};
     if (branch.branchId)
         category["branch_id"] = branch.branchId->toStdString();
-    QCoro::Task<WriteResult> writing = write([category](WarehouseBackend &b) { return b.addCategory(category); });
     QPointer<LocalWarehouseControllerImp> self(this);
-    const WriteResult written = co_await writing;
-    if (!self)
-        co_return written.done();
-    QCoro::Task<bool> finishing = finishWrite(written, trKey("1547"), trKey("1548"));
+    QCoro::Task<std::optional<WriteResult>> sending =
+        sendHeld(unknown_writes::kWarehouseCategory, category, translateDatabase(nameAr, nameEn),
+                 [category](WarehouseBackend &b) { return b.addCategory(category); });
+    const std::optional<WriteResult> written = co_await sending;
+    if (!self || !written)
+        co_return written && written->done();
+    QCoro::Task<bool> finishing = finishWrite(*written, trKey("1547"), trKey("1548"));
     co_return co_await finishing;
 }
 
@@ -429,14 +459,16 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QStri
     Json item{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
     if (branch.branchId)
         item["branch_id"] = branch.branchId->toStdString();
-    QCoro::Task<WriteResult> writing = write([item](WarehouseBackend &b) { return b.addItem(item); });
     QPointer<LocalWarehouseControllerImp> self(this);
-    const WriteResult written = co_await writing;
-    if (!self)
-        co_return written.done();
-    const Json code = written.reply.is_object() ? written.reply.value("code", Json()) : Json();
+    QCoro::Task<std::optional<WriteResult>> sending =
+        sendHeld(unknown_writes::kWarehouseItem, item, translateDatabase(nameAr, nameEn),
+                 [item](WarehouseBackend &b) { return b.addItem(item); });
+    const std::optional<WriteResult> written = co_await sending;
+    if (!self || !written)
+        co_return written && written->done();
+    const Json code = written->reply.is_object() ? written->reply.value("code", Json()) : Json();
     const QString message = trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(code);
-    QCoro::Task<bool> finishing = finishWrite(written, message, trKey("238"));
+    QCoro::Task<bool> finishing = finishWrite(*written, message, trKey("238"));
     co_return co_await finishing;
 }
 
@@ -449,12 +481,14 @@ QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel ite
     }
     const Json values{{"id", item.id.value_or(QString()).toStdString()}, {"name_ar", nameAr.toStdString()},
                       {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
-    QCoro::Task<WriteResult> writing = write([values](WarehouseBackend &b) { return b.updateItem(values); });
     QPointer<LocalWarehouseControllerImp> self(this);
-    const WriteResult written = co_await writing;
-    if (!self)
-        co_return written.done();
-    QCoro::Task<bool> finishing = finishWrite(written, trKey("538"), trKey("1568"));
+    QCoro::Task<std::optional<WriteResult>> sending =
+        sendHeld(unknown_writes::kWarehouseItem, values, translateDatabase(nameAr, nameEn),
+                 [values](WarehouseBackend &b) { return b.updateItem(values); });
+    const std::optional<WriteResult> written = co_await sending;
+    if (!self || !written)
+        co_return written && written->done();
+    QCoro::Task<bool> finishing = finishWrite(*written, trKey("538"), trKey("1568"));
     co_return co_await finishing;
 }
 
@@ -543,12 +577,18 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
                  {"notes", notes.toStdString()}};
     if (branch.branchId)
         voucher["branch_id"] = branch.branchId->toStdString();
-    QCoro::Task<WriteResult> writing = write([voucher](WarehouseBackend &b) { return b.addTransaction(voucher); });
+    // The voucher as typed: the date is the moment of each send, and the same voucher sent
+    // a minute later is still the same.
+    Json typed = voucher;
+    typed.erase("date");
     QPointer<LocalWarehouseControllerImp> self(this);
-    const WriteResult written = co_await writing;
-    if (!self)
-        co_return written.done();
-    QCoro::Task<bool> finishing = finishWrite(written, trKey("139"), trKey("149"));
+    QCoro::Task<std::optional<WriteResult>> sending =
+        sendHeld(unknown_writes::kWarehouseTransaction, std::move(typed), number,
+                 [voucher](WarehouseBackend &b) { return b.addTransaction(voucher); });
+    const std::optional<WriteResult> written = co_await sending;
+    if (!self || !written)
+        co_return written && written->done();
+    QCoro::Task<bool> finishing = finishWrite(*written, trKey("139"), trKey("149"));
     co_return co_await finishing;
 }
 

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_warehouse_controller/warehouse_backend.h"
 #include "core/class/status_request.h"
+#include "core/class/unknown_writes.h"
 #include "data/model/warehouse_category_model.h"
 #include "data/model/warehouse_item_model.h"
 #include "data/model/warehouse_transaction_model.h"
@@ -124,6 +125,10 @@ private:
     void calculateStatistics();
     // Runs a write with the screen in loading; answers what became of it.
     QCoro::Task<WriteResult> write(std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call);
+    // A write of `kind` through the hold of writes of unknown outcome (unknown_writes::send):
+    // nothing when the same record is held and the user does not send it again.
+    QCoro::Task<std::optional<WriteResult>> sendHeld(const char *kind, Json record, QString name,
+                                                     std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call);
     // The one outcome of every write: the success message and a reload when stored, else
     // why not (`fallback` when the store gave no reason), and a reload when it may stand.
     QCoro::Task<bool> finishWrite(WriteResult written, QString successMessage, QString fallback);
@@ -134,4 +139,10 @@ private:
 
     std::shared_ptr<WarehouseBackend> m_backend;
     int m_generation = 0;
+    // The screen's lists show whether a department, an item or a voucher of unknown
+    // outcome was stored; a read after a write made here tells nothing more.
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kWarehouseCategory),
+                                         QString::fromLatin1(unknown_writes::kWarehouseItem),
+                                         QString::fromLatin1(unknown_writes::kWarehouseTransaction)}};
+    bool m_wrote = false;
 };
