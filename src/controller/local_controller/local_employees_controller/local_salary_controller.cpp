@@ -77,6 +77,14 @@ QString typedText(const Json &value)
     return number_text::plainText(text).value_or(text);
 }
 
+// A deduction as the questions name it and the deductions list shows it: the employee and
+// the amount ("Ahmad Ali, 250.00").
+QString deductionNamed(const QString &employee, const QString &amount)
+{
+    const std::optional<double> value = typedAmount(amount);
+    return employee.trimmed() + QStringLiteral(", ") + (value ? money_round::text(*value) : amount.trimmed());
+}
+
 } // namespace
 
 LocalSalaryControllerImp::LocalSalaryControllerImp(std::shared_ptr<MailService> mail)
@@ -587,21 +595,74 @@ QCoro::Task<> LocalSalaryControllerImp::getEmployeeDeductions()
     statusRequest = StatusRequest::success;
     if (result.ok()) {
         employeeDeductions = rowsOf<EmployeeDeductionModel>(answer);
+        // The user sees here whether a deduction of unknown outcome was stored.
+        m_heldDeductions.read(employeeDeductions, [this](const EmployeeDeductionModel &row) { return deductionNames(row); });
     } else {
         CustomDefaultDialogs::error(trKey("105"), result.failureText("744"));
     }
     update();
 }
 
-QCoro::Task<> LocalSalaryControllerImp::changeDeduction(Json request, const char *successKey, const char *fallbackKey)
+std::pair<QString, QString> LocalSalaryControllerImp::employeeNames(const QString &employeeId) const
 {
-    statusRequest = StatusRequest::loading;
-    update();
-    auto changing = m_backend->changeDeduction(std::move(request));
+    for (const EmployeeModel &e : activeEmployees)
+        if (e.id.value_or(QString()) == employeeId)
+            return {e.nameAr.value_or(QString()), e.nameEn.value_or(QString())};
+    for (const auto *rows : {&salaryList, &filteredSalaries})
+        for (const EmployeeSalaryModel &row : *rows)
+            if (row.employeeId.value_or(QString()) == employeeId)
+                return {row.nameAr.value_or(QString()), row.nameEn.value_or(QString())};
+    return {};
+}
+
+QString LocalSalaryControllerImp::deductionName(const QString &employeeId, const OptText &shown, const QString &amount) const
+{
+    // The employee in the screen's language where the record has the name, else the other,
+    // else as the deductions list shows him.
+    const auto [arabic, english] = employeeNames(employeeId);
+    QString employee = translateDatabase(arabic, english).trimmed();
+    if (employee.isEmpty())
+        employee = !arabic.trimmed().isEmpty() ? arabic : english;
+    if (employee.trimmed().isEmpty())
+        employee = shown.value_or(trKey("457"));
+    return deductionNamed(employee, amount);
+}
+
+QStringList LocalSalaryControllerImp::deductionNames(const EmployeeDeductionModel &row) const
+{
+    // The store names the employee one way; a deduction held may name him in either language.
+    const QString amount = row.deductionAmount.value_or(QString());
+    const auto [arabic, english] = employeeNames(row.employeeId.value_or(QString()));
+    QStringList names{deductionNamed(row.employeeName.value_or(trKey("457")), amount)};
+    for (const QString &employee : {arabic, english})
+        if (!employee.trimmed().isEmpty())
+            names << deductionNamed(employee, amount);
+    return names;
+}
+
+QCoro::Task<> LocalSalaryControllerImp::changeDeduction(Json request, const char *successKey, const char *fallbackKey,
+                                                        std::optional<QString> heldAs)
+{
     QPointer<LocalSalaryControllerImp> self(this);
-    const WriteResult result = co_await changing;
-    if (!self)
+    std::shared_ptr<PayrollBackend> source = m_backend;
+    const auto write = [&] {
+        statusRequest = StatusRequest::loading;
+        update();
+        return source->changeDeduction(request);
+    };
+    std::optional<WriteResult> changed;
+    if (heldAs) {
+        // A deduction whose outcome was unknown is not deducted twice: the same one asks
+        // first, and is told wherever the user is when the screen went meanwhile.
+        auto sending = unknown_writes::send(this, QString::fromLatin1(unknown_writes::kDeduction), request, *heldAs, write);
+        changed = co_await sending;
+    } else {
+        auto sending = write();
+        changed = co_await sending;
+    }
+    if (!self || !changed)
         co_return;
+    const WriteResult &result = *changed;
     statusRequest = StatusRequest::success;
     if (result.done()) {
         CustomDefaultDialogs::success(trKey("24"), trKey(successKey));
@@ -639,7 +700,9 @@ QCoro::Task<> LocalSalaryControllerImp::addEmployeeDeduction(Json map)
             request[it.key()] = it.value();
     // What is stored is the amount the check read ("1,500" goes as 1500).
     request["deduction_amount"] = typedText(map.value("deduction_amount", Json(""))).toStdString();
-    auto changing = changeDeduction(std::move(request), "741", "742");
+    const QString name = deductionName(json::formValue(map.value("employee_id", Json(""))), std::nullopt,
+                                       json::formValue(request["deduction_amount"]));
+    auto changing = changeDeduction(std::move(request), "741", "742", name);
     co_await changing;
 }
 
@@ -654,7 +717,15 @@ QCoro::Task<> LocalSalaryControllerImp::updateDeduction(QString deductionId, Jso
                     {"deduction_id", deductionId.toStdString()},
                     {"deduction_amount", typedText(map.value("deduction_amount", Json(""))).toStdString()},
                     {"deduction_reason", map.value("deduction_reason", Json(""))}};
-    auto changing = changeDeduction(std::move(request), "746", nullptr);
+    QString employeeId;
+    OptText shown;
+    for (const EmployeeDeductionModel &entry : employeeDeductions)
+        if (entry.id.value_or(QString()) == deductionId) {
+            employeeId = entry.employeeId.value_or(QString());
+            shown = entry.employeeName;
+        }
+    const QString name = deductionName(employeeId, shown, json::formValue(request["deduction_amount"]));
+    auto changing = changeDeduction(std::move(request), "746", nullptr, name);
     co_await changing;
 }
 

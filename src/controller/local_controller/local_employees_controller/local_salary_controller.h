@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class MailService;
@@ -148,11 +149,21 @@ private:
     void tellMailOutcome(const Json &answer);
     // Whose mails did not go and why, from a local run's answer.
     static QString failedMailsText(const Json &answer, qint64 failed);
-    QCoro::Task<> changeDeduction(Json request, const char *successKey, const char *fallbackKey);
+    // `heldAs`: a change held after an unknown outcome (an add, an edit), named so.
+    QCoro::Task<> changeDeduction(Json request, const char *successKey, const char *fallbackKey,
+                                  std::optional<QString> heldAs = std::nullopt);
+    // The employee's names (Arabic, English) as the rows read hold them.
+    std::pair<QString, QString> employeeNames(const QString &employeeId) const;
+    // A deduction as the questions name it, in the current language.
+    QString deductionName(const QString &employeeId, const OptText &shown, const QString &amount) const;
+    // A row of the deductions list by every name a deduction held may have.
+    QStringList deductionNames(const EmployeeDeductionModel &row) const;
     std::shared_ptr<PayrollBackend> m_backend;
     int m_generation = 0;
     // Not the reload after a payment: only the list as opened lets a payment go.
     unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kSalaryPayment)}};
+    // The deductions list as first read after the screen opened.
+    unknown_writes::ListRead m_heldDeductions{{QString::fromLatin1(unknown_writes::kDeduction)}};
     int m_listGeneration = 0;
     bool m_readingMore = false;
     qint64 m_matchCount = 0;

@@ -2,9 +2,11 @@
 
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/outcome_unknown.h"
 #include "core/functions/money.h"
+#include "core/functions/translate_database.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_party_data.h"
 #include "platform/console.h"
@@ -15,6 +17,7 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -23,6 +26,15 @@ namespace {
 double cents(double value)
 {
     return money_round::cents(value);
+}
+
+// An invoice by what is left of it, as the payment dialog shows it: a payment of unknown
+// outcome is named after what its invoice shows once the payment is stored.
+QString leftOf(const QString &invoiceId, double left, bool arabic)
+{
+    const QString amount = PartyPaymentController::amountText(left);
+    return arabic ? QStringLiteral("الفاتورة %1، المتبقي %2").arg(invoiceId, amount)
+                  : QStringLiteral("Invoice %1, %2 left").arg(invoiceId, amount);
 }
 
 class LocalPaymentBackend : public PartyPaymentBackend {
@@ -67,7 +79,7 @@ std::shared_ptr<PartyPaymentBackend> PartyPaymentBackend::local(const PartySide 
 PartyPaymentController::PartyPaymentController(const PartySide &side, QString partyId, QString partyName,
                                                QObject *parent, std::shared_ptr<PartyPaymentBackend> backend)
     : QObject(parent), m_side(side), m_backend(backend ? std::move(backend) : PartyPaymentBackend::local(side)),
-      m_partyId(std::move(partyId)), m_partyName(std::move(partyName))
+      m_partyId(std::move(partyId)), m_partyName(std::move(partyName)), m_heldRead({heldKind()})
 {
     amount = new TextController(this);
     notes = new TextController(this);
@@ -82,7 +94,17 @@ QCoro::Task<bool> PartyPaymentController::load()
     if (!self || !rows)
         co_return false;
     invoices = std::move(*rows);
+    // The invoices as the dialog opens show whether a payment of unknown outcome was
+    // stored: its invoice then shows what is left after it.
+    m_heldRead.read(invoices, [](const UnpaidInvoice &invoice) {
+        return QStringList{leftOf(invoice.id, invoice.remaining, true), leftOf(invoice.id, invoice.remaining, false)};
+    });
     co_return true;
+}
+
+QString PartyPaymentController::heldKind() const
+{
+    return QString::fromLatin1(m_side.isCustomer() ? unknown_writes::kCustomerPayment : unknown_writes::kSupplierPayment);
 }
 
 void PartyPaymentController::choose(const QString &invoiceId)
@@ -126,19 +148,30 @@ QCoro::Task<bool> PartyPaymentController::confirm()
     // invoice nor the balance keeps a fraction of a cent the shop never sees.
     if (std::abs(value - remaining) < 1e-9 && owed > 0 && cents(owed) == remaining)
         value = owed;
-    saving = true;
-    Q_EMIT changed();
     const Json payment{{m_side.partyKey, m_partyId.toStdString()},
                        {"invoice_id", chosenInvoice->toStdString()},
                        {"paid_amount", paidAmountText(value).toStdString()},
                        {"payment_method", paymentMethod.toStdString()},
                        {"notes", notes->text().trimmed().toStdString()}};
+    const double left = std::max(0.0, cents(remaining - value));
+    const QString name = translateDatabase(leftOf(*chosenInvoice, left, true), leftOf(*chosenInvoice, left, false));
     std::shared_ptr<PartyPaymentBackend> backend = m_backend;
-    auto writing = backend->sendPayment(payment);
     QPointer<PartyPaymentController> self(this);
-    const WriteResult answer = co_await writing;
+    // A payment whose outcome was unknown is not paid twice: the same one asks first, and
+    // is told wherever the user is when the dialog went meanwhile.
+    auto writing = unknown_writes::send(this, heldKind(), payment, name, [&] {
+        saving = true;
+        Q_EMIT changed();
+        return backend->sendPayment(payment);
+    });
+    const std::optional<WriteResult> written = co_await writing;
     if (!self)
         co_return false;
+    if (!written) {
+        Q_EMIT changed();
+        co_return false;
+    }
+    const WriteResult &answer = *written;
     saving = false;
     if (answer.done()) {
         CustomDefaultDialogs::success(trKey("25"), trKey("303"));

@@ -2,6 +2,7 @@
 
 #include "controller/form_controls.h"
 #include "controller/local_controller/local_party/party_side.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/write_result.h"
 #include "platform/json.h"
 
@@ -64,10 +65,15 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The payments of this side held after an unknown outcome.
+    QString heldKind() const;
+
     const PartySide &m_side;
     std::shared_ptr<PartyPaymentBackend> m_backend;
     QString m_partyId;
     QString m_partyName;
+    // The invoices read as the dialog opened: the only read that lets a payment go.
+    unknown_writes::ListRead m_heldRead;
 };
 
 // Where a payment dialog reads a party's open invoices and records a payment: the shop's
