@@ -250,7 +250,8 @@ bool anyHeld()
     return !held().isEmpty();
 }
 
-void settle(const QString &kind, const Json &record, const QString &name, const WriteResult &written, bool left)
+void settle(const QString &kind, const Json &record, const QString &name, const WriteResult &written, bool left,
+            const QString &doneText)
 {
     // Perhaps stored, also when the screen went meanwhile: the same record asks first.
     if (written.verdict == WriteVerdict::unknown)
@@ -259,7 +260,7 @@ void settle(const QString &kind, const Json &record, const QString &name, const 
         return;
     // The screen that would have told it is gone: the user hears it wherever they are.
     if (written.done())
-        CustomDefaultDialogs::success(trKey("24"), trKey("25"));
+        CustomDefaultDialogs::success(trKey("24"), doneText.isEmpty() ? trKey("25") : doneText);
     else
         outcome_unknown::tellNotDone(written);
 }

@@ -84,8 +84,10 @@ private:
 bool anyHeld();
 
 // After a form's write of `kind` sent for a screen: held when no answer said what became
-// of it, and told wherever the user is when the screen went while it was on its way.
-void settle(const QString &kind, const Json &record, const QString &name, const WriteResult &written, bool left);
+// of it, and told wherever the user is when the screen went while it was on its way (one
+// done in the screen's own words `doneText`, when it has them).
+void settle(const QString &kind, const Json &record, const QString &name, const WriteResult &written, bool left,
+            const QString &doneText = {});
 
 inline const WriteResult &writtenOf(const WriteResult &written)
 {
@@ -96,6 +98,15 @@ template <class Answer>
 const WriteResult &writtenOf(const Answer &answer)
 {
     return answer.written;
+}
+// The words an answer carries for a write done, as its screen would have said them.
+template <class Answer>
+QString doneTextOf(const Answer &answer)
+{
+    if constexpr (requires { answer.doneText; })
+        return answer.doneText;
+    else
+        return {};
 }
 
 // A form's write of `kind`, made by the controller `screen`: not sent while the same record
@@ -109,7 +120,7 @@ QCoro::Task<std::optional<Answer>> send(QObject *screen, QString kind, Json reco
     const QPointer<QObject> alive(screen);
     auto writing = write();
     Answer answer = co_await std::move(writing);
-    settle(kind, record, name, writtenOf(answer), !alive);
+    settle(kind, record, name, writtenOf(answer), !alive, doneTextOf(answer));
     co_return std::optional<Answer>(std::move(answer));
 }
 

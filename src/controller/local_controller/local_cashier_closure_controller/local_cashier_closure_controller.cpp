@@ -189,8 +189,9 @@ QCoro::Task<void> LocalCashierClosureControllerImp::closeCashierAccount()
                       {"actual_cash", actual.toStdString()},
                       {"notes", notesController->text().toStdString()}};
     QPointer<LocalCashierClosureControllerImp> self(this);
-    // Named by the cashier and the cash counted.
-    const QString name = cashierNameController->text() + QStringLiteral(", ") + actual;
+    // Named by the cashier and the cash counted, in the history's money text ("1500" typed
+    // reads "1500.00" there): a history row shows its name exactly when it was stored.
+    const QString name = cashierNameController->text() + QStringLiteral(", ") + twoDecimals(actualCash());
     auto closing = unknown_writes::send(this, QString::fromLatin1(unknown_writes::kShiftClosing), record, name, [&] {
         return m_backend->close({cashierNameController->text(), id, opening, actual, notesController->text()});
     });

@@ -73,8 +73,18 @@ QCoro::Task<void> LocalClosuresHistoryControllerImp::getData()
     if (!self || generation != m_generation)
         co_return;
     if (answer.closures) {
-        // The user sees here whether a closing of unknown outcome was stored.
-        m_heldRead.read();
+        // The user sees here whether a closing of unknown outcome was stored: a row of its
+        // cashier and cash counted shows it.
+        m_heldRead.read(*answer.closures, [](const Json &row) {
+            const auto field = [&row](const char *key) {
+                return row.is_object() && row.contains(key) && !row[key].is_null() ? std::optional<Json>(row[key]) : std::nullopt;
+            };
+            const std::optional<Json> cashier = field("cashier_name");
+            const std::optional<Json> cash = field("actual_cash");
+            if (!cashier || !cash)
+                return QStringList();
+            return QStringList{json::toQString(*cashier) + QStringLiteral(", ") + money(*cash)};
+        });
         closures = *answer.closures;
         closuresTotals = answer.totals;
     }

@@ -119,6 +119,30 @@ void LocalSalaryControllerImp::onInit()
 
 // ---------------------------------------------------------------- list
 
+namespace {
+
+// A salary as its row reads with `remaining` left of it: the employee, the month and what
+// is left in the table's money text, in Arabic or in English. A payment of unknown outcome
+// is named so; a row shows its name exactly when the payment was stored.
+QString salaryShown(const EmployeeSalaryModel &row, double remaining, bool arabic)
+{
+    const QString month = row.salaryMonth.value_or(QString()) + QLatin1Char('/') + row.salaryYear.value_or(QString());
+    const QString left = money_round::text(remaining);
+    if (arabic)
+        return row.nameAr.value_or(QString()) + QStringLiteral(", ") + month + QStringLiteral(", المتبقي ") + left;
+    return row.nameEn.value_or(QString()) + QStringLiteral(", ") + month + QStringLiteral(", ") + left
+           + QStringLiteral(" left");
+}
+
+// The names a row of the list goes by, one per language.
+QStringList salaryNames(const EmployeeSalaryModel &row)
+{
+    const double remaining = LocalSalaryControllerImp::remainingOf(row);
+    return {salaryShown(row, remaining, true), salaryShown(row, remaining, false)};
+}
+
+} // namespace
+
 bool LocalSalaryControllerImp::paged() const
 {
     return m_backend->pagesInStore();
@@ -152,9 +176,10 @@ QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
-        // The user sees here whether a payment of unknown outcome was stored.
-        m_heldRead.read();
         salaryList = rowsOf<EmployeeSalaryModel>(answer);
+        // The user sees here whether a payment of unknown outcome was stored: a row left
+        // with what the payment would have left shows it.
+        m_heldRead.read(salaryList, salaryNames);
         // The table shows what its filters say (this month when the screen opens), not
         // every month the shop has ever paid.
         narrowInMemory();
@@ -186,7 +211,7 @@ QCoro::Task<> LocalSalaryControllerImp::readFirstPage(int rows, bool reload)
         update();
         co_return;
     }
-    m_heldRead.read();
+    m_heldRead.read(page.rows, salaryNames);
     filteredSalaries = std::move(page.rows);
     m_matchCount = page.figures.count;
     totalNetSalaries = page.figures.net;
@@ -524,17 +549,18 @@ QCoro::Task<> LocalSalaryControllerImp::pay(Json request, bool full)
         CustomDefaultDialogs::error(trKey("105"), refusal);
         co_return;
     }
-    // A payment whose outcome was unknown is not sent again on its own; the questions name
-    // it by the employee and the month.
+    // A payment whose outcome was unknown is not sent again on its own; it is named as its
+    // row would read once it stood: the employee, the month and what it leaves to pay.
     const Json sent = request;
     const QString salaryId = QString::fromStdString(sent.value("salary_id", std::string()));
+    const double amount = number_text::parseNumber(QString::fromStdString(sent.value("payment_amount", std::string()))).value_or(0);
     QString payee;
     for (const auto *rows : {&filteredSalaries, &salaryList})
         for (const EmployeeSalaryModel &row : *rows)
-            if (row.id.value_or(QString()) == salaryId && payee.isEmpty())
-                payee = translateDatabase(row.nameAr.value_or(QString()), row.nameEn.value_or(QString()))
-                        + QStringLiteral(", ") + row.salaryMonth.value_or(QString()) + QLatin1Char('/')
-                        + row.salaryYear.value_or(QString());
+            if (row.id.value_or(QString()) == salaryId && payee.isEmpty()) {
+                const double left = full ? 0 : money_round::cents(remainingOf(row)) - money_round::cents(amount);
+                payee = translateDatabase(salaryShown(row, left, true), salaryShown(row, left, false));
+            }
     QPointer<LocalSalaryControllerImp> self(this);
     auto paying = unknown_writes::send(this, unknown_writes::kSalaryPayment, sent, payee, [&] {
         isPaying = true;

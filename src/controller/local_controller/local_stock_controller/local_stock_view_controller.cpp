@@ -46,6 +46,78 @@ void tell(const WriteResult &written, const QString &title, const char *doneKey,
     outcome_unknown::tellNotDone(shown, {}, title);
 }
 
+// A refusal in the words tell() gives it, so that it reads the same when told wherever the
+// user went.
+WriteResult worded(WriteResult written, const char *failedKey)
+{
+    if (written.verdict == WriteVerdict::refused)
+        written.told = written.serverMessage.isEmpty() ? trKey(failedKey) : written.serverMessage;
+    return written;
+}
+
+// A stock row's unit as the list shows it, in Arabic or in English.
+QString unitIn(const StockModel &entry, bool arabic)
+{
+    if (entry.unitName == QLatin1String("default"))
+        return arabic ? QStringLiteral("افتراضي") : QStringLiteral("Default");
+    const QString ar = entry.unitNameAr.value_or(QString());
+    const QString en = entry.unitNameEn.value_or(QString());
+    if (ar.isEmpty() && en.isEmpty())
+        return entry.unitName;
+    return arabic ? (ar.isEmpty() ? en : ar) : (en.isEmpty() ? ar : en);
+}
+
+// A stock row as the list reads it holding `quantity`: the item, its unit, the branch and
+// the quantity, in Arabic or in English. A count or a transfer of unknown outcome is named
+// by the row it leaves; the list shows that name exactly when it was stored.
+QString stockShown(const StockModel &entry, double quantity, bool arabic)
+{
+    const auto pick = [arabic](const OptText &ar, const OptText &en) { return (arabic ? ar : en).value_or(QString()); };
+    return pick(entry.itemNameAr, entry.itemNameEn) + QStringLiteral(", ") + unitIn(entry, arabic) + QStringLiteral(", ")
+           + pick(entry.branchNameAr, entry.branchNameEn) + QStringLiteral(", ") + stock_rules::quantityText(quantity);
+}
+
+QString heldName(const StockModel &entry, double quantity)
+{
+    return translateDatabase(stockShown(entry, quantity, true), stockShown(entry, quantity, false));
+}
+
+// The names a row read goes by, one per language.
+QStringList shownNames(const StockModel &row)
+{
+    return {stockShown(row, row.quantity, true), stockShown(row, row.quantity, false)};
+}
+
+// A count or a transfer as unknown_writes::send() settles it, with the words it is told
+// in when done.
+struct StockWritten {
+    WriteResult written;
+    bool reload = true;
+    QString doneText;
+};
+
+QCoro::Task<StockWritten> counted(std::shared_ptr<StockViewBackend> store, StockModel entry, double quantity,
+                                  QString quantityText, QString reason, QString notes)
+{
+    auto sending = store->writeCount(std::move(entry), quantity, quantityText, reason, notes);
+    const StockWriteAnswer answer = co_await sending;
+    co_return StockWritten{worded(answer.result, "1376"), answer.reload, trKey("1375")};
+}
+
+QCoro::Task<StockWritten> moved(std::shared_ptr<StockViewBackend> store, StockModel entry, QString toBranchId,
+                                QString quantityText, QString notes, QPointer<StockTransferOnItsWay> way)
+{
+    auto sending = store->transfer(std::move(entry), toBranchId, quantityText, notes);
+    const StockWriteAnswer answer = co_await sending;
+    // Ended before it is told: the dialogs that waited for it wake, or close over the list read again.
+    if (way) {
+        way->onItsWay = false;
+        way->listReadAgain = answer.reload;
+        way->update();
+    }
+    co_return StockWritten{worded(answer.result, "1378"), answer.reload, trKey("1377")};
+}
+
 } // namespace
 
 LocalStockViewController::LocalStockViewController(std::shared_ptr<StockViewBackend> backend, QObject *parent)
@@ -97,9 +169,10 @@ QCoro::Task<void> LocalStockViewController::getData()
         stockList = std::move(read.rows);
         statusRequest = read.status;
         figuresRead = read.status == StatusRequest::success;
-        // The user sees here whether a transfer or a count of unknown outcome was made.
+        // The user sees here whether a transfer or a count of unknown outcome was made: a
+        // row holding what it would have left shows it.
         if (read.status == StatusRequest::success || read.status == StatusRequest::empty)
-            m_heldRead.read();
+            m_heldRead.read(stockList, shownNames);
         applyFilters();
         update();
         co_return;
@@ -113,7 +186,7 @@ QCoro::Task<void> LocalStockViewController::getData()
         update();
         co_return;
     }
-    m_heldRead.read();
+    m_heldRead.read(read.rows, shownNames);
     displayedStock = std::move(read.rows);
     totalItems = read.figures.totalItems;
     totalEntries = read.figures.totalEntries;
@@ -245,21 +318,19 @@ QCoro::Task<bool> LocalStockViewController::updateStock(StockModel entry, QStrin
     }
     const Json record{{"stock", entry.id}, {"quantity", quantityText.trimmed().toStdString()},
                       {"reason", reason.toStdString()}, {"notes", notes.toStdString()}};
-    if (!unknown_writes::maySend(unknown_writes::kStockQuantity, record))
-        co_return false;
-    statusRequest = StatusRequest::loading;
-    update();
+    const QString name = heldName(entry, *quantity);
     QPointer<LocalStockViewController> self(this);
-    auto sending = store->writeCount(std::move(entry), *quantity, *number_text::plainText(quantityText), reason, notes);
-    StockWriteAnswer answer = co_await sending;
-    if (answer.result.verdict == WriteVerdict::unknown)
-        unknown_writes::remember(unknown_writes::kStockQuantity, record);
-    if (!self) {
-        // Told wherever the user went, as it may have been stored.
-        tell(answer.result, store->errorTitle(), "1375", "1376");
-        co_return answer.result.done();
-    }
-    QCoro::Task<bool> finishing = finishWrite(std::move(answer), "1375", "1376");
+    auto sending = unknown_writes::send(this, QString::fromLatin1(unknown_writes::kStockQuantity), record, name, [&] {
+        statusRequest = StatusRequest::loading;
+        update();
+        return counted(store, std::move(entry), *quantity, *number_text::plainText(quantityText), reason, notes);
+    });
+    const std::optional<StockWritten> answer = co_await sending;
+    // Held back, nothing went; sent from a screen that went meanwhile, it was told wherever
+    // the user went, as it may have been stored.
+    if (!answer || !self)
+        co_return answer && answer->written.done();
+    QCoro::Task<bool> finishing = finishWrite({answer->written, answer->reload}, "1375", "1376");
     co_return co_await finishing;
 }
 
@@ -282,30 +353,23 @@ QCoro::Task<bool> LocalStockViewController::transferStock(StockModel entry, QStr
     const Json record{{"from", entry.branchId},    {"to", toBranchId.toStdString()},
                       {"item", entry.itemsId},      {"unit", entry.unitName.toStdString()},
                       {"quantity", quantityText.trimmed().toStdString()}, {"notes", notes.toStdString()}};
-    if (!unknown_writes::maySend(unknown_writes::kStockTransfer, record))
-        co_return false;
+    // Named by the source row as it reads once the quantity has left it.
+    const QString name = heldName(entry, entry.quantity - *quantity);
     QPointer<StockTransferOnItsWay> way(transferWatch());
-    way->onItsWay = true;
-    way->update();
-    statusRequest = StatusRequest::loading;
-    update();
     QPointer<LocalStockViewController> self(this);
-    auto sending = store->transfer(std::move(entry), toBranchId, *number_text::plainText(quantityText), notes);
-    StockWriteAnswer answer = co_await sending;
-    if (answer.result.verdict == WriteVerdict::unknown)
-        unknown_writes::remember(unknown_writes::kStockTransfer, record);
-    // Ended before it is told: the dialogs that waited for it wake, or close over the list read again.
-    if (way) {
-        way->onItsWay = false;
-        way->listReadAgain = answer.reload;
+    auto sending = unknown_writes::send(this, QString::fromLatin1(unknown_writes::kStockTransfer), record, name, [&] {
+        way->onItsWay = true;
         way->update();
-    }
-    if (!self) {
-        // Told wherever the user went: every stock screen's Transfer waited for this answer.
-        tell(answer.result, store->errorTitle(), "1377", "1378");
-        co_return answer.result.done();
-    }
-    QCoro::Task<bool> finishing = finishWrite(std::move(answer), "1377", "1378");
+        statusRequest = StatusRequest::loading;
+        update();
+        return moved(store, std::move(entry), toBranchId, *number_text::plainText(quantityText), notes, way);
+    });
+    const std::optional<StockWritten> answer = co_await sending;
+    // Held back, nothing went; sent from a screen that went meanwhile, it was told wherever
+    // the user went: every stock screen's Transfer waited for this answer.
+    if (!answer || !self)
+        co_return answer && answer->written.done();
+    QCoro::Task<bool> finishing = finishWrite({answer->written, answer->reload}, "1377", "1378");
     co_return co_await finishing;
 }
 
