@@ -33,9 +33,13 @@ struct HeldForm {
     // Opens the form when a route alone does not (an edit form, given its record); pushed
     // over the screen on show, so Back leaves it.
     std::function<void()> open = {};
+    // What a form that tells the outcome on itself, rather than in a message, says there;
+    // empty while it says nothing.
+    std::function<QString()> notice = {};
 };
 
-// The Back of the screen on show, as the user presses it.
+// The Back of the screen on show, as the user presses it: its frame's, else the one of its
+// own title bar, found by its name as a reader finds it.
 inline void pressBack()
 {
     QWidget *page = Router::instance().currentPage();
@@ -44,6 +48,10 @@ inline void pressBack()
     for (MainLayoutFrame *frame : page->findChildren<MainLayoutFrame *>())
         if (frame->backButton() && frame->backButton()->isVisible())
             back = frame->backButton();
+    if (!back)
+        for (QAbstractButton *b : page->findChildren<QAbstractButton *>())
+            if (b->isVisible() && (b->accessibleName() == QStringLiteral("Back") || b->accessibleName() == QStringLiteral("رجوع")))
+                back = b;
     ASSERT_TRUE(back);
     back->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -67,7 +75,8 @@ protected:
             openByMenu(f.addRoute);
         }
     }
-    // Sent once with the connection dropped after the request was read: told as unknown.
+    // Sent once with the connection dropped after the request was read: told as unknown,
+    // in a message or on the form.
     void sendUnknown(const HeldForm &f)
     {
         const int before = sent(f.path);
@@ -75,10 +84,15 @@ protected:
         dialogs.snacks.clear();
         openForm(f);
         f.send();
-        screen_test::waitUntil([&] { return sent(f.path) == before + 1 && !dialogs.snacks.empty(); });
+        const auto told = [&] {
+            if (f.notice)
+                return f.notice();
+            return dialogs.snacks.empty() ? QString() : dialogs.snacks.back().message;
+        };
+        screen_test::waitUntil([&] { return sent(f.path) == before + 1 && !told().isEmpty(); });
         ASSERT_EQ(sent(f.path), before + 1);
-        ASSERT_FALSE(dialogs.snacks.empty());
-        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+        ASSERT_FALSE(told().isEmpty());
+        EXPECT_EQ(told(), online_texts::outcomeUnknown());
     }
     // The same record typed again through the menu: held, it asks and "no" sends nothing;
     // let go, it goes at once.

@@ -3,11 +3,13 @@
 #include "platform/catalogue_window.h"
 #include "controller/local_controller/local_party/party_form_controller.h"
 #include "core/class/local_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/form_store.h"
 #include "core/functions/list_read.h"
 #include "core/functions/settings_options.h"
+#include "core/functions/translate_database.h"
 #include "core/functions/upload_files.h"
 #include "core/functions/valid_input.h"
 #include "core/services/image_service.h"
@@ -73,6 +75,11 @@ QCoro::Task<> LocalViewCompanyInfoControllerImp::getData()
         co_return;
     records = std::move(answer.records);
     statusRequest = answer.status;
+    // The user sees here whether company information of unknown outcome was stored.
+    if (answer.status == StatusRequest::success || answer.status == StatusRequest::empty)
+        m_heldRead.read(records, [](const CompanyInfoModel &r) {
+            return QStringList{r.nameAr.value_or(QString()), r.nameEn.value_or(QString())};
+        });
     update();
     if (store->fetchesLogos())
         co_await loadLogos(token);
@@ -258,8 +265,6 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
         CustomDefaultDialogs::warning(trKey("24"), trKey("35"));
         co_return;
     }
-    statusRequest = StatusRequest::loading;
-    update();
     Json row{{"name_ar", text(nameAr).toStdString()},     {"name_en", text(nameEn).toStdString()},
              {"tax_number", text(taxNumber).toStdString()}, {"address", text(address).toStdString()},
              {"phone", text(phone).toStdString()},          {"return_date", text(returnDate).toStdString()},
@@ -267,7 +272,8 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
     if (m_edit)
         row["id"] = m.id.value_or(QString()).toStdString();
     const std::shared_ptr<CompanyInfoBackend> backend = m_backend;
-    QCoro::Task<bool> settling = form_store::settle(this, backend->store(m_edit, std::move(row), chosenLogo));
+    const QString name = translateDatabase(text(nameAr), text(nameEn));
+    QCoro::Task<bool> settling = form_store::settle(this, send(std::move(row), name));
     if (!co_await std::move(settling))
         co_return;
     // The form may be gone once the window moves on: nothing of it is used after this.
@@ -277,6 +283,25 @@ QCoro::Task<> LocalCompanyInfoFormController::save()
         catalogue_window::back();
     QCoro::Task<> reopening = form_store::showSavedAndReopen(route, reload);
     co_await std::move(reopening);
+}
+
+QCoro::Task<WriteResult> LocalCompanyInfoFormController::send(Json row, QString name)
+{
+    const std::shared_ptr<CompanyInfoBackend> backend = m_backend;
+    const bool edit = m_edit;
+    const std::optional<QString> logo = chosenLogo;
+    // Held as sent: the texts and the logo file that goes with them.
+    Json record = row;
+    record["logo_file"] = logo.value_or(QString()).toStdString();
+    QCoro::Task<std::optional<WriteResult>> sending =
+        unknown_writes::send(this, unknown_writes::kCompanyInfo, std::move(record), std::move(name), [&] {
+            statusRequest = StatusRequest::loading;
+            update();
+            return backend->store(edit, row, logo);
+        });
+    const std::optional<WriteResult> sent = co_await sending;
+    // Not sent, the same record being held: the form stays as typed.
+    co_return sent ? *sent : refusedWith(QString());
 }
 
 namespace {

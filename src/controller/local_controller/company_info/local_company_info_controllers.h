@@ -3,6 +3,7 @@
 #include "controller/focus_node_mixin.h"
 #include "controller/form_controls.h"
 #include "core/class/status_request.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/write_result.h"
 #include "data/model/company_info_model.h"
 #include "platform/controller.h"
@@ -95,6 +96,8 @@ private:
     std::shared_ptr<CompanyInfoBackend> m_backend;
     quint64 m_loads = 0;
     std::map<QString, QImage> m_logos;
+    // Its first read lets go the company information of unknown outcome it does not show.
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kCompanyInfo)}};
 };
 
 // The add and edit forms of the company information, with the logo.
@@ -144,6 +147,9 @@ public:
 
 private:
     bool takeLogo(const QString &path);
+    // Writes the record (named `name` in the questions) with the chosen logo; not sent while
+    // the same record is held.
+    QCoro::Task<WriteResult> send(Json row, QString name);
     QString viewRoute() const { return m_backend->routePrefix() + QStringLiteral("CompanyInfoView"); }
 
     bool m_edit;

@@ -2,6 +2,7 @@
 
 #include "platform/catalogue_window.h"
 #include "core/class/local_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/built_in_text.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/outcome_unknown.h"
@@ -45,6 +46,24 @@ QCoro::Task<WriteResult> write(std::function<qint64()> store)
     if (code == LocalManagersData::kLastAdministrator)
         co_return refusedWith(LocalManagersFormController::lastAdministratorText());
     co_return written;
+}
+
+// The user as held when no answer said whether it was stored: every field sent but the
+// password, which the station never keeps, not even as part of a digest.
+Json heldUser(bool add, const ManagersEntry &e)
+{
+    const auto flag = &LocalManagersFormController::flag;
+    return Json{{"id", add ? std::string() : e.edited.id.value_or(QString()).toStdString()},
+                {"user_name", e.userName.toStdString()},
+                {"name", e.name.toStdString()},
+                {"user_type", e.type.toStdString()},
+                {"branch_id", e.branchId.value_or(QString()).toStdString()},
+                {"can_view_all_branches", flag(e.canViewAllBranches)},
+                {"can_transfer_stock", flag(e.canTransferStock)},
+                {"can_update_stock", flag(e.canUpdateStock)},
+                {"can_add_items", flag(e.canAddItems)},
+                {"can_delete_items", flag(e.canDeleteItems)},
+                {"is_active", flag(e.isActive)}};
 }
 
 } // namespace
@@ -100,6 +119,9 @@ QCoro::Task<> LocalViewManagersControllerImp::getData()
         co_return;
     allManagers = std::move(answer.users);
     statusRequest = answer.status;
+    // The user sees here whether a user of unknown outcome was stored.
+    if (answer.status == StatusRequest::success || answer.status == StatusRequest::empty)
+        m_heldRead.read(allManagers, [](const ManagersModel &m) { return QStringList{m.name.value_or(QString())}; });
     shownManagers = allManagers;
     update();
 }
@@ -404,8 +426,11 @@ QCoro::Task<WriteResult> LocalManagersFormController::store(bool add)
     // Nothing is sent for a form closed meanwhile.
     if (!self)
         co_return refusedWith(QString());
-    QCoro::Task<WriteResult> writing = backend->store(add, typed);
-    co_return co_await writing;
+    QCoro::Task<std::optional<WriteResult>> sending = unknown_writes::send(
+        this, unknown_writes::kUser, heldUser(add, typed), typed.name, [&] { return backend->store(add, typed); });
+    const std::optional<WriteResult> sent = co_await sending;
+    // Not sent, the same user being held: the form stays as typed.
+    co_return sent ? *sent : refusedWith(QString());
 }
 
 QCoro::Task<WriteResult> LocalManagersBackend::store(bool add, ManagersEntry e)

@@ -3,6 +3,7 @@
 #include "controller/focus_node_mixin.h"
 #include "controller/form_controls.h"
 #include "core/class/status_request.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/write_result.h"
 #include "data/model/branches_model.h"
 #include "data/model/managers_model.h"
@@ -119,6 +120,8 @@ private:
     void deleted(const QString &id);
 
     std::shared_ptr<ManagersBackend> m_backend;
+    // Its first read lets go the users of unknown outcome it does not show.
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kUser)}};
 };
 
 // The add and edit forms of a user, in both modes. A password left empty on edit is not
@@ -194,7 +197,7 @@ public:
 private:
     QCoro::Task<> add();
     QCoro::Task<> change();
-    // The refusal asked first, then the write.
+    // The refusal asked first, then the write; not sent while the same user is held.
     QCoro::Task<WriteResult> store(bool add);
     ManagersEntry entry() const;
     // Nothing to save: every field as the edited user has it.

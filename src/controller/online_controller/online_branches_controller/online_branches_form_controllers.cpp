@@ -4,7 +4,9 @@
 #include "controller/online_controller/online_branches_controller/online_branches_view_controller.h"
 #include "controller/shared/branch_manager.h"
 #include "core/class/crud.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/translate_database.h"
 #include "data/data_source/remote/branches_data/online_branches_data.h"
 #include "data/model/read_rules.h"
 #include "platform/console.h"
@@ -15,6 +17,21 @@
 #include <QPointer>
 
 #include <chrono>
+
+namespace {
+
+// The server's answer to a branch write, judged by what it says; an edit's answer goes to
+// the console.
+QCoro::Task<WriteResult> judgedWrite(QCoro::Task<RequestOutcome> request, bool edit)
+{
+    const RequestOutcome outcome = co_await std::move(request);
+    if (edit)
+        console::line(replyOf(outcome.result) ? QString::fromStdString(replyOf(outcome.result)->dump())
+                                              : toString(*statusOf(outcome.result)));
+    co_return judgeByBody(outcome);
+}
+
+} // namespace
 
 OnlineBranchesFormBase::OnlineBranchesFormBase()
 {
@@ -45,9 +62,6 @@ Json OnlineBranchesFormBase::fields() const
 
 QCoro::Task<std::optional<WriteResult>> OnlineBranchesFormBase::send(bool edit, Json form)
 {
-    statusRequest = StatusRequest::loading;
-    notice.clear();
-    update();
     if (!m_data) {
         statusRequest = StatusRequest::none;
         notice = online_texts::notReached();
@@ -55,18 +69,21 @@ QCoro::Task<std::optional<WriteResult>> OnlineBranchesFormBase::send(bool edit, 
         co_return WriteResult{};
     }
     QPointer<OnlineBranchesFormBase> self(this);
-    QCoro::Task<RequestOutcome> request = edit ? m_data->submitEdit(std::move(form)) : m_data->submitAdd(std::move(form));
-    const RequestOutcome outcome = co_await request;
-    if (!self)
+    const QString name = translateDatabase(nameAr->text(), nameEn->text());
+    QCoro::Task<std::optional<WriteResult>> sending =
+        unknown_writes::send(this, unknown_writes::kBranch, form, name, [&] {
+            statusRequest = StatusRequest::loading;
+            notice.clear();
+            update();
+            return judgedWrite(edit ? m_data->submitEdit(form) : m_data->submitAdd(form), edit);
+        });
+    const std::optional<WriteResult> judged = co_await sending;
+    if (!self || !judged)
         co_return std::nullopt;
-    const WriteResult judged = judgeByBody(outcome);
-    if (edit)
-        console::line(replyOf(outcome.result) ? QString::fromStdString(replyOf(outcome.result)->dump())
-                                              : toString(*statusOf(outcome.result)));
     // A save that did not go through leaves the form usable, with what was typed and the
     // reason beside it.
-    statusRequest = judged.done() ? StatusRequest::success : StatusRequest::none;
-    notice = judged.userText();
+    statusRequest = judged->done() ? StatusRequest::success : StatusRequest::none;
+    notice = judged->userText();
     update();
     co_return judged;
 }

@@ -16,7 +16,8 @@ class OnlineBranchesData;
 
 // What the add and edit forms share: the four texts, the status and the save. A save is
 // judged by the server's reply; until then nothing is shown as saved. A save whose answer
-// never came is not sent again by itself: the form says so and keeps what was typed.
+// never came is not sent again by itself: the form says so and keeps what was typed, and
+// the same branch is held until the branches list was read.
 class OnlineBranchesFormBase : public FocusNodeMixin<Controller> {
     Q_OBJECT
 public:
@@ -40,7 +41,8 @@ protected:
     // The four texts as typed, under the server's form keys.
     Json fields() const;
     // Sends, and judges the reply; the form's status and notice follow the verdict.
-    // Answers nothing when the form went away meanwhile.
+    // Answers nothing when the form went away meanwhile, or when the same branch is held
+    // and the user did not say it was not saved (nothing is sent then).
     QCoro::Task<std::optional<WriteResult>> send(bool edit, Json fields);
     // Opens the list afresh and reloads it.
     static void openList();

@@ -61,6 +61,10 @@ QCoro::Task<> OnlineBranchesViewControllerImp::getData()
             allBranches = std::move(loaded);
             applySearch();
             m_loaded = true;
+            // The user sees here whether a branch of unknown outcome was stored.
+            m_heldRead.read(allBranches, [](const BranchesModel &b) {
+                return QStringList{b.nameAr.value_or(QString()), b.nameEn.value_or(QString())};
+            });
         } catch (const std::exception &e) {
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
             statusRequest = StatusRequest::serverFailure;
@@ -71,6 +75,8 @@ QCoro::Task<> OnlineBranchesViewControllerImp::getData()
         if (empty) {
             shownBranches.clear();
             m_loaded = true;
+            // No branch at all: none of unknown outcome was stored.
+            m_heldRead.read();
         }
     }
     update();

@@ -2,6 +2,7 @@
 
 #include "core/class/server_write.h"
 #include "core/class/status_request.h"
+#include "core/class/unknown_writes.h"
 #include "data/model/branches_model.h"
 #include "platform/controller.h"
 
@@ -72,6 +73,8 @@ private:
     QString m_search;
     bool m_loaded = false;
     QStringList m_deleting;
+    // Its first read lets go the branches of unknown outcome it does not show.
+    unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kBranch)}};
 };
 
 Q_DECLARE_METATYPE(BranchesModel)
