@@ -1,7 +1,7 @@
 #include "zatca_settings/zatca_invoice_service.h"
 
-#include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/functions/money.h"
+#include "core/functions/return_totals.h"
 #include "core/services/database_fault.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
@@ -656,7 +656,8 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
     // Returns without their credit note, as the return's own save would have made it.
     const SqlRows returns = db.query(
         std::string("SELECT r.id, r.original_invoice_id, r.total_return_amount, r.tax_return_percent, r.final_return_amount, "
-        "r.return_reason, r.created_at, s.created_at AS sold, s.tax_amount AS sale_tax, s.customer_id "
+        "r.return_reason, r.created_at, s.created_at AS sold, s.tax_amount AS sale_tax, s.total_amount AS sale_lines, "
+        "s.final_amount AS sale_net, s.customer_id "
         "FROM returns_sales_invoices r NOT INDEXED LEFT JOIN sales_invoices s ON s.id = r.original_invoice_id "
         "WHERE r.id >= ? AND r.id < ? AND typeof(r.created_at) = 'text' AND r.created_at <= ? AND ")
             + returnUnreported + " ORDER BY r.id",
@@ -690,8 +691,11 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
         const double percent = sqlvalue::number(r.value("tax_return_percent", Json(nullptr)));
         const double net = sqlvalue::number(r.value("final_return_amount", Json(nullptr)));
         const double total = sqlvalue::number(r.value("total_return_amount", Json(nullptr)));
-        // The VAT the return's save reports: the net's, split as the sale split its own.
-        const double tax = return_amounts::fromNet(total, percent, taxed, net).tax;
+        // The VAT the return gave back, as its save reported it; a sale keeps one return here.
+        const double tax = return_totals::taxGivenBack(
+            {sqlvalue::number(r.value("sale_lines", Json(nullptr))), percent, taxed,
+             sqlvalue::number(r.value("sale_tax", Json(nullptr))), sqlvalue::number(r.value("sale_net", Json(nullptr)))},
+            total, net, {});
         Customer customer;
         const Facts facts = creditNoteFacts(
             invoiceDocument.is_null() ? QString() : sqlvalue::text(invoiceDocument.value("xml", Json(nullptr))), original,

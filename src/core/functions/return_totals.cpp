@@ -95,4 +95,17 @@ double taxOf(const Sale &sale, double lines, double net)
     return fromNet(l, n, sale).tax;
 }
 
+double taxGivenBack(const Sale &sale, double lines, double net, const Taken &earlier)
+{
+    if (!sale.taxed)
+        return 0;
+    const qint64 l = centsOf(lines), n = centsOf(net);
+    const qint64 leftTax = std::max<qint64>(0, centsOf(sale.tax) - centsOf(earlier.tax));
+    const qint64 leftNet = std::max<qint64>(0, centsOf(sale.net) - centsOf(earlier.net));
+    // As `charged` gave the last part what remained, when that made a whole return.
+    if (n > 0 && n == leftNet && leftTax <= leftNet && l + leftTax - leftNet >= 0)
+        return money(leftTax);
+    return taxOf(sale, lines, net);
+}
+
 } // namespace return_totals

@@ -47,4 +47,10 @@ Charged charged(const Sale &sale, double lines, const Taken &earlier, bool last)
 // The VAT that a return of lines worth `lines` of `sale` stated in its net `net`.
 double taxOf(const Sale &sale, double lines, double net);
 
+// The VAT a stored return of lines worth `lines` with net `net` gave back, after `earlier`
+// returns of `sale`: the one that took what remained of the sale's net took what remained
+// of its VAT, the others that of their own lines or net (taxOf). What its papers and credit
+// note state again.
+double taxGivenBack(const Sale &sale, double lines, double net, const Taken &earlier);
+
 } // namespace return_totals

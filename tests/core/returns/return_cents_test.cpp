@@ -300,3 +300,69 @@ TEST_F(ReturnCents, TheCreditNoteOfASaleWithVatOffIsNotSubjectToVat)
         GTEST_SKIP() << "Java with Saxon-HE is needed for the authority's rule sets";
     EXPECT_EQ(zatca_authority::ruleErrors({note}).front(), QStringList()) << note.toStdString();
 }
+
+// Returns left without their credit notes (the station killed before signing them) get
+// them from the walk: each states the cents the return gave back, as the note made at its
+// save would.
+TEST_F(ReturnCents, ACreditNoteMadeLaterStatesWhatTheReturnGaveBack)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    std::vector<qint64> returnIds;
+    for (const Return &r : kReturns) {
+        const qint64 sale = sell(r);
+        Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
+        auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
+        coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+        ASSERT_TRUE(c.returnedInvoice()) << r.name;
+        for (size_t i = 0; i < r.pieces.size(); ++i) {
+            if (r.pieces[i] == 0)
+                continue;
+            c.addToReturn(c.invoiceItems().at(i).id);
+            for (int more = 1; more < r.pieces[i]; ++more)
+                c.increaseReturnQuantity(c.invoiceItems().at(i).id);
+        }
+        dialogs.answer = true;
+        coro::wait(c.processReturn());
+        Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
+        returnIds.push_back(sqlvalue::integer(
+            db.db().queryValue("SELECT id FROM returns_sales_invoices WHERE original_invoice_id = ?", {sale}), 0));
+    }
+
+    ZatcaFakeGateway gateway;
+    reportTo(gateway);
+    // Each left to the walk, as a kill leaves the rows it made while e-invoicing was on.
+    db.db().execute("UPDATE zatca_unreported SET salesFrom = 1, returnsFrom = 1 WHERE id = 1");
+    clock.advanceSecs(2 * 3600);
+    ASSERT_GT(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                  .result(),
+              0);
+    ZatcaInvoiceService service;
+    coro::wait(service.processPendingInvoices());
+    SqliteService::workerPool().waitForDone();
+
+    std::vector<QString> notes;
+    for (const auto &request : gateway.requests()) {
+        if (!request.path.contains("/invoices/"))
+            continue;
+        const QString document = QString::fromUtf8(QByteArray::fromBase64(
+            QByteArray::fromStdString(Json::parse(request.body.toStdString())["invoice"].get<std::string>())));
+        if (document.contains(QStringLiteral(">381</cbc:InvoiceTypeCode>")))
+            notes.push_back(document);
+    }
+    for (size_t n = 0; n < std::size(kReturns); ++n) {
+        const Return &r = kReturns[n];
+        SCOPED_TRACE(r.name);
+        // Named by the return's number ahead of its date; the sale's comes after.
+        const QString id = QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(returnIds[n]);
+        const auto it = std::find_if(notes.begin(), notes.end(), [&](const QString &note) {
+            return note.section(QStringLiteral("<cbc:IssueDate>"), 0, 0).contains(id);
+        });
+        ASSERT_NE(it, notes.end());
+        const QString totals =
+            textBetween(*it, QStringLiteral("<cac:LegalMonetaryTotal>"), QStringLiteral("</cac:LegalMonetaryTotal>"));
+        EXPECT_EQ(xmlValues(*it, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{r.vat, r.vat}));
+        EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:PayableAmount")), QStringList{r.net});
+        EXPECT_EQ(qrRecords(zatca_document::qrOf(*it)).value(5), QLatin1String(r.vat));
+    }
+}

@@ -4,6 +4,7 @@
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/money.h"
+#include "core/functions/return_totals.h"
 #include "data/functions/document_company.h"
 #include "core/services/database.h"
 #include "core/services/my_services.h"
@@ -502,11 +503,13 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
                   ? numberOf(header, "original_invoice_tax_amount") != 0
                   : d.taxPercent > 0;
     d.amounts = return_amounts::fromNet(total, d.taxPercent, d.taxed, net);
-    // A return of the invoice's whole net took back all of it: its VAT is the invoice's,
-    // as it was given back, whatever the VAT of that net would come to.
-    if (d.taxed && header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null()
-        && money_round::text(numberOf(header, "original_invoice_amount")) == money_round::text(net)) {
-        const double tax = money_round::cents(numberOf(header, "original_invoice_tax_amount"));
+    // The VAT it gave back, whatever the VAT of its net would come to (the invoice's for a
+    // return of its whole net); an invoice keeps one return here.
+    if (d.taxed && header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null()) {
+        const return_totals::Sale sale{numberOf(header, "original_invoice_lines"), d.taxPercent, true,
+                                       numberOf(header, "original_invoice_tax_amount"),
+                                       numberOf(header, "original_invoice_amount")};
+        const double tax = return_totals::taxGivenBack(sale, d.amounts.total, d.amounts.net, {});
         const double discount = money_round::cents(d.amounts.total + tax - d.amounts.net);
         if (tax <= d.amounts.net && discount >= 0) {
             d.amounts.tax = tax;

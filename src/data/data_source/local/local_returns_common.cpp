@@ -370,7 +370,8 @@ Json getReturnDetails(const LocalReturnsSide &side, const QString &returnId)
     try {
         Database &db = SqliteService::db();
         SqlRow info = db.queryFirst("SELECT r.*, i.id AS original_invoice_number, i.created_at AS original_invoice_date, "
-                                    "i.final_amount AS original_invoice_amount, i.tax_amount AS original_invoice_tax_amount FROM " + table(side.returns) + " r LEFT JOIN " +
+                                    "i.final_amount AS original_invoice_amount, i.tax_amount AS original_invoice_tax_amount, "
+                                    "i.total_amount AS original_invoice_lines FROM " + table(side.returns) + " r LEFT JOIN " +
                                         table(side.invoices) + " i ON i.id = r.original_invoice_id WHERE r.id = ?",
                                     {returnId});
         if (info.is_null())
