@@ -236,3 +236,27 @@ TEST_F(OnlineReturnsHistory, TheReprintTakesTheVatFromThePercentSentAndShowsTheR
         EXPECT_EQ(qr.value(5), QStringLiteral("12.00"));
     }
 }
+
+// A return of the invoice's whole net, the server's details naming the invoice's amount but
+// not its VAT: the reprint states the VAT of the net as the sale split it (24.00 of 184.00
+// at 15 %), never a VAT of 0.00 taken from the VAT it was not told.
+TEST_F(OnlineReturnsHistory, AWholeReturnsReprintWithoutTheInvoicesVatStatesTheVatOfItsNet)
+{
+    setLanguage(QStringLiteral("en"));
+    OnlineReturnsSalesInvoiceViewControllerImp c;
+    coro::wait(c.ensureBranchesInitialized());
+    server.reply(kSales, reply(R"({"status":"success","return_info":{"id":33,"created_at":"2026-03-04 18:20:00",
+        "final_return_amount":184,"total_return_amount":"200.00","tax_return_percent":"15.00","refund_method":"نقدي",
+        "return_reason":"منتج معيب","notes":"","original_invoice_number":8,"original_invoice_date":"2026-03-04 10:00:00",
+        "original_invoice_amount":184},"return_details":[
+        {"product_name":"شاي","unit":"كوب","unit_price":50,"return_quantity":4,"return_amount":200}]})"));
+    printer.jobs.clear();
+    ASSERT_TRUE(coro::wait(c.getReturnDetails(QStringLiteral("33"))));
+    ASSERT_TRUE(coro::wait(c._handlePrintReturnDetails()));
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(printer.jobs[0].pdf));
+    EXPECT_EQ(qr.value(4), QStringLiteral("184.00"));
+    EXPECT_EQ(qr.value(5), QStringLiteral("24.00"));
+    const QString text = textOf(printer.jobs[0].pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("24.00"))) << text;
+}

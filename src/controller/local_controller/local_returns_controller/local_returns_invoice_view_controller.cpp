@@ -504,8 +504,10 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
                   : d.taxPercent > 0;
     d.amounts = return_amounts::fromNet(total, d.taxPercent, d.taxed, net);
     // The VAT it gave back, whatever the VAT of its net would come to (the invoice's for a
-    // return of its whole net); an invoice keeps one return here.
-    if (d.taxed && header.contains("original_invoice_amount") && !header["original_invoice_amount"].is_null()) {
+    // return of its whole net); an invoice keeps one return here. Details that do not
+    // state the invoice's VAT leave the VAT of the net.
+    const auto stated = [&header](const char *key) { return header.contains(key) && !header[key].is_null(); };
+    if (d.taxed && stated("original_invoice_amount") && stated("original_invoice_tax_amount")) {
         const return_totals::Sale sale{numberOf(header, "original_invoice_lines"), d.taxPercent, true,
                                        numberOf(header, "original_invoice_tax_amount"),
                                        numberOf(header, "original_invoice_amount")};
