@@ -11,7 +11,7 @@
 
 // The returns endpoint of one side as the business server answers it, keeping every return
 // it is sent: the invoice's search (its record saying whether it has returns, when the side's
-// server says so), the branch's returns list, a return's details and the submission. Either
+// server says so), the branch's returns list, a return's details and the submission. Any
 // read can be made to fail with HTTP 500.
 class ReturnsEndpoint {
 public:
@@ -25,6 +25,7 @@ public:
     ReturnsEndpoint(const ReturnsEndpoint &) = delete;
     ReturnsEndpoint &operator=(const ReturnsEndpoint &) = delete;
 
+    void failSearch(bool on) { std::lock_guard lock(m_mutex); m_searchFails = on; }
     void failList(bool on) { std::lock_guard lock(m_mutex); m_listFails = on; }
     void failDetails(bool on) { std::lock_guard lock(m_mutex); m_detailsFail = on; }
     // The returns kept, each as its posted fields.
@@ -49,6 +50,7 @@ private:
                     {"total_return_amount", r["total_return_amount"]},
                     {"tax_return_percent", r["tax_return_percent"]},
                     {"original_invoice_number", m_invoice["id"]},
+                    {"original_invoice_amount", m_invoice["final_amount"]},
                     {"items_count", Json::parse(r["return_items"].get<std::string>()).size()}};
     }
     static LoopbackServer::Reply failed()
@@ -61,6 +63,8 @@ private:
         std::lock_guard lock(m_mutex);
         Json out{{"status", "success"}};
         if (fields.contains("invoice_barcode")) {
+            if (m_searchFails)
+                return failed();
             out["invoice"] = m_invoice;
             if (m_tellsHasReturns)
                 out["invoice"]["has_returns"] = m_kept.empty() ? 0 : 1;
@@ -97,6 +101,7 @@ private:
     mutable std::mutex m_mutex;
     Json m_invoice, m_items;
     bool m_tellsHasReturns;
+    bool m_searchFails = false;
     bool m_listFails = false;
     bool m_detailsFail = false;
     std::vector<Json> m_kept;

@@ -1,4 +1,7 @@
+#include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
+#include "core/functions/invoice_totals.h"
+#include "core/functions/money.h"
 #include "core/constant/link_api.h"
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
@@ -6,6 +9,7 @@
 #include "support/quiet.h"
 #include "support/coro_wait.h"
 #include "support/loopback_server.h"
+#include "support/returns_endpoint.h"
 
 #include "../sale_print/sale_print_fixture.h"
 
@@ -259,4 +263,76 @@ TEST_F(OnlineReturnsHistory, AWholeReturnsReprintWithoutTheInvoicesVatStatesTheV
     EXPECT_EQ(qr.value(5), QStringLiteral("24.00"));
     const QString text = textOf(printer.jobs[0].pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("24.00"))) << text;
+}
+
+// A sale of 5 × 50.35 at 99.99 % with 54 % off, returned in 1 + 3 + 1 pieces on the Online
+// screen: the last part gave back what remained of the sale's VAT, a cent away from the VAT
+// of its own net. Its reprint states what it gave back, read as its save read it: the
+// invoice and the returns made before it. Should either read fail, the reprint still goes
+// out, with the VAT of its net.
+TEST_F(OnlineReturnsHistory, TheReprintOfAReturnThatTookWhatRemainedStatesTheVatItGaveBack)
+{
+    setLanguage(QStringLiteral("en"));
+    const InvoiceTotals sold = invoice_totals::sale(251.75, 99.99, 54, false);
+    const Json invoice{{"id", 8}, {"branch_id", "2"}, {"customer_name", nullptr}, {"customer_tax_number", nullptr},
+                       {"delivery_number", nullptr}, {"created_at", "2026-03-04 10:00:00"},
+                       {"selected_payment_method", "cash"}, {"total_amount", sold.totalAmount}, {"tax_percent", 99.99},
+                       {"discount_percent", 54}, {"tax_amount", sold.taxAmount}, {"discount_amount", sold.discountAmount},
+                       {"final_amount", sold.finalAmount}, {"paid_amount", sold.finalAmount}, {"remaining_amount", 0}};
+    EXPECT_EQ(money_round::text(sold.taxAmount), QStringLiteral("115.79"));
+    const Json items = Json::parse(
+        R"([{"id":80,"invoice_id":8,"product_name":"Tea","quantity":5,"unit_price":50.35,"total_price":251.75,"unit":null}])");
+    ReturnsEndpoint endpoint(server, kSales, invoice, items, true);
+
+    // The three parts as the screen saves them, and the VAT each gave back.
+    std::vector<double> given;
+    {
+        OnlineReturnsSalesInvoiceAddControllerImp add;
+        add.onInit();
+        for (const int pieces : {1, 3, 1}) {
+            coro::wait(add.searchInvoiceByBarcode(QStringLiteral("8")));
+            ASSERT_TRUE(add.returnedInvoice());
+            add.addToReturn(80);
+            for (int more = 1; more < pieces; ++more)
+                add.increaseReturnQuantity(80);
+            given.push_back(add.returnAmounts().tax);
+            ASSERT_TRUE(coro::wait(add._submitReturn()));
+        }
+    }
+    ASSERT_EQ(endpoint.kept().size(), 3u);
+    EXPECT_EQ(money_round::text(given[0] + given[1] + given[2]), QStringLiteral("115.79"));
+    const Json last = endpoint.kept()[2];
+    const double ownNet = return_amounts::fromNet(std::stod(last["total_return_amount"].get<std::string>()), 99.99, true,
+                                                  std::stod(last["final_return_amount"].get<std::string>()))
+                              .tax;
+    ASSERT_NE(money_round::text(given[2]), money_round::text(ownNet));   // the cent this is about
+
+    OnlineReturnsSalesInvoiceViewControllerImp c;
+    coro::wait(c.ensureBranchesInitialized());
+    const struct Row {
+        const char *name;
+        QString id;
+        std::function<void(bool)> fail;
+        double vat;
+    } rows[] = {
+        {"the last part", QStringLiteral("43"), nullptr, given[2]},
+        {"the first part", QStringLiteral("41"), nullptr, given[0]},
+        {"the invoice unread", QStringLiteral("43"), [&](bool on) { endpoint.failSearch(on); }, ownNet},
+        {"the returns list unread", QStringLiteral("43"), [&](bool on) { endpoint.failList(on); }, ownNet},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        printer.jobs.clear();
+        ASSERT_TRUE(coro::wait(c.getReturnDetails(r.id)));
+        if (r.fail)
+            r.fail(true);
+        ASSERT_TRUE(coro::wait(c._handlePrintReturnDetails()));
+        if (r.fail)
+            r.fail(false);
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        const QString text = textOf(printer.jobs[0].pdf);
+        EXPECT_TRUE(text.contains(money_round::text(r.vat))) << money_round::text(r.vat) << "\n" << text;
+        const QMap<int, QString> qr = qrRecordsAmong(symbolsOf(printer.jobs[0].pdf));
+        EXPECT_EQ(qr.value(5), money_round::text(r.vat));
+    }
 }

@@ -57,7 +57,9 @@ QString shortest(double value)
     return text;
 }
 
-ReturnedInvoice invoiceFrom(const Json &row, bool purchase)
+} // namespace
+
+ReturnedInvoice returnedInvoiceFrom(const Json &row, bool purchase)
 {
     ReturnedInvoice i;
     i.id = sqlvalue::integer(row.at("id"));
@@ -79,7 +81,7 @@ ReturnedInvoice invoiceFrom(const Json &row, bool purchase)
     return i;
 }
 
-ReturnedInvoiceLine lineFrom(const Json &row)
+ReturnedInvoiceLine returnedLineFrom(const Json &row)
 {
     ReturnedInvoiceLine l;
     l.id = sqlvalue::integer(row.at("id"));
@@ -92,8 +94,6 @@ ReturnedInvoiceLine lineFrom(const Json &row)
                                                                                : l.unitPrice * l.quantity;
     return l;
 }
-
-} // namespace
 
 double ReturnedInvoiceLine::valueOf(double returned) const
 {
@@ -246,10 +246,10 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
             co_return;
         const Json *answer = replyOf(result);
         if (answer && answer->value("status", "") == "success") {
-            ReturnedInvoice invoice = invoiceFrom(answer->at("invoice"), m_purchase);
+            ReturnedInvoice invoice = returnedInvoiceFrom(answer->at("invoice"), m_purchase);
             std::vector<ReturnedInvoiceLine> lines;
             for (const Json &row : answer->value("items", Json::array()))
-                lines.push_back(lineFrom(row));
+                lines.push_back(returnedLineFrom(row));
             // What earlier returns of the invoice took back, so that together they never
             // take more than it and the last takes what remains.
             auto reading = m_backend->earlierReturns(invoice, lines);

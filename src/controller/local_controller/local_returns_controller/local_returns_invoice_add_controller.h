@@ -75,11 +75,16 @@ struct EarlierReturns {
     struct Return {
         double lines = 0;
         double net = 0;
+        qint64 id = 0;   // the store's number, where it gives one
     };
     std::vector<Return> returns;
     std::map<qint64, double> quantities;
     bool read = true;
 };
+
+// An invoice and its lines as the search of the returns screen answers them.
+ReturnedInvoice returnedInvoiceFrom(const Json &row, bool purchase);
+ReturnedInvoiceLine returnedLineFrom(const Json &row);
 
 // Where a side keeps its returns: the local database or the server.
 class ReturnsAddBackend {

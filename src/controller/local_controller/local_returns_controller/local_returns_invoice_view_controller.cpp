@@ -467,6 +467,27 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::getReturnDetails(QString re
     co_return m_shownReturn.is_object();
 }
 
+namespace {
+
+// The VAT a reprinted return gave back of `sale` after `earlier` returns, and the discount
+// that leaves its net, where they fit the net it stored.
+void stateGivenBack(ReturnDocumentData &d, const return_totals::Sale &sale, const return_totals::Taken &earlier)
+{
+    const double tax = return_totals::taxGivenBack(sale, d.amounts.total, d.amounts.net, earlier);
+    const double discount = money_round::cents(d.amounts.total + tax - d.amounts.net);
+    if (tax <= d.amounts.net && discount >= 0) {
+        d.amounts.tax = tax;
+        d.amounts.discount = discount;
+    }
+}
+
+} // namespace
+
+QCoro::Task<std::optional<ReturnsHistoryBackend::ReturnedFrom>> ReturnsHistoryBackend::returnedFrom(Json)
+{
+    co_return std::nullopt;
+}
+
 ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &header, const Json &lines) const
 {
     ReturnDocumentData d;
@@ -504,19 +525,15 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
                   : d.taxPercent > 0;
     d.amounts = return_amounts::fromNet(total, d.taxPercent, d.taxed, net);
     // The VAT it gave back, whatever the VAT of its net would come to (the invoice's for a
-    // return of its whole net); an invoice keeps one return here. Details that do not
-    // state the invoice's VAT leave the VAT of the net.
+    // return of its whole net), as if it were the invoice's only return: a store that keeps
+    // several tells what those before it took (returnedFrom). Details that do not state the
+    // invoice's VAT leave the VAT of the net.
     const auto stated = [&header](const char *key) { return header.contains(key) && !header[key].is_null(); };
     if (d.taxed && stated("original_invoice_amount") && stated("original_invoice_tax_amount")) {
         const return_totals::Sale sale{numberOf(header, "original_invoice_lines"), d.taxPercent, true,
                                        numberOf(header, "original_invoice_tax_amount"),
                                        numberOf(header, "original_invoice_amount")};
-        const double tax = return_totals::taxGivenBack(sale, d.amounts.total, d.amounts.net, {});
-        const double discount = money_round::cents(d.amounts.total + tax - d.amounts.net);
-        if (tax <= d.amounts.net && discount >= 0) {
-            d.amounts.tax = tax;
-            d.amounts.discount = discount;
-        }
+        stateGivenBack(d, sale, {});
     }
     if (lines.is_array())
         for (const Json &l : lines)
@@ -535,8 +552,14 @@ QCoro::Task<bool> LocalReturnsInvoiceViewController::_handlePrintReturnDetails()
     if (!m_shownReturn.is_object()) {
         failure = QStringLiteral("no return");
     } else {
-        const ReturnDocumentData data = reprintData(m_shownReturn, m_shownReturnLines);
+        ReturnDocumentData data = reprintData(m_shownReturn, m_shownReturnLines);
         try {
+            QCoro::Task<std::optional<ReturnsHistoryBackend::ReturnedFrom>> reading = m_backend->returnedFrom(m_shownReturn);
+            const std::optional<ReturnsHistoryBackend::ReturnedFrom> from = co_await std::move(reading);
+            if (!alive)
+                co_return false;
+            if (from && data.taxed && from->sale.taxed)
+                stateGivenBack(data, from->sale, from->earlier);
             QCoro::Task<document_company::Header> loading = company();
             document_company::Header header = co_await std::move(loading);
             if (!alive)

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/class/page_window.h"
 #include "core/class/server_write.h"
+#include "core/functions/return_totals.h"
 #include "platform/controller.h"
 #include "platform/json.h"
 
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Where a side keeps its returns: the local database or the server. Each call answers the
@@ -30,6 +32,15 @@ public:
     virtual QCoro::Task<RequestResult> details(QString returnId) = 0;
     // The company of the prints.
     virtual QCoro::Task<document_company::Header> company() = 0;
+
+    // The invoice a stored return was made against and what the returns before it took,
+    // where the store keeps several returns of one invoice; none where the return's
+    // details tell it all, or when they cannot be read.
+    struct ReturnedFrom {
+        return_totals::Sale sale;
+        return_totals::Taken earlier;
+    };
+    virtual QCoro::Task<std::optional<ReturnedFrom>> returnedFrom(Json header);
 };
 
 // The returns in the station's database, read on the database worker; with `page`, the

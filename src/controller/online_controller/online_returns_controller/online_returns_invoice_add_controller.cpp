@@ -93,7 +93,7 @@ QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<Returne
             out.read = false;   // a return of the invoice whose lines cannot be asked for
             co_return out;
         }
-        out.returns.push_back({amountOf(r, "total_return_amount"), amountOf(r, "final_return_amount")});
+        out.returns.push_back({amountOf(r, "total_return_amount"), amountOf(r, "final_return_amount"), r["id"].get<qint64>()});
         ids.push_back(r["id"].get<qint64>());
     }
     // The pieces each took back, told by the line's name, unit and price.

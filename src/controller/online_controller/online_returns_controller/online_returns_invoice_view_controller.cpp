@@ -1,5 +1,6 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 
+#include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 #include "controller/online_controller/online_returns_controller/online_returns_requests.h"
 
 #include "core/functions/built_in_text.h"
@@ -52,6 +53,53 @@ QCoro::Task<RequestResult> OnlineReturnsHistoryBackend::details(QString returnId
 QCoro::Task<document_company::Header> OnlineReturnsHistoryBackend::company()
 {
     return serverCompany();
+}
+
+QCoro::Task<std::optional<ReturnsHistoryBackend::ReturnedFrom>> OnlineReturnsHistoryBackend::returnedFrom(Json header)
+{
+    // Nothing of this backend past the first wait: the history may go while it reads.
+    const bool purchase = m_purchase;
+    const auto number = [&header](const char *key) {
+        return header.contains(key) && !header[key].is_null() ? json::formValue(header[key]).trimmed() : QString();
+    };
+    const QString invoiceNumber =
+        number("original_invoice_number").isEmpty() ? number("original_invoice_id") : number("original_invoice_number");
+    bool numbered = false;
+    const qint64 returnId = number("id").toLongLong(&numbered);
+    if (invoiceNumber.isEmpty() || !numbered)
+        co_return std::nullopt;
+    OnlineReturnsAddBackend add(purchase);
+    QCoro::Task<RequestResult> searching = add.search(invoiceNumber);
+    const RequestResult found = co_await std::move(searching);
+    const Json *answer = replyOf(found);
+    if (!answer || !answer->is_object() || answer->value("status", Json()) != "success" || !answer->contains("invoice")
+        || !(*answer)["invoice"].is_object() || !(*answer)["invoice"].contains("id"))
+        co_return std::nullopt;
+    ReturnedInvoice invoice;
+    std::vector<ReturnedInvoiceLine> lines;
+    try {
+        invoice = returnedInvoiceFrom((*answer)["invoice"], purchase);
+        for (const Json &row : answer->value("items", Json::array()))
+            lines.push_back(returnedLineFrom(row));
+    } catch (const std::exception &) {
+        co_return std::nullopt;   // a record it cannot read tells nothing of the sale
+    }
+    // This return is among the invoice's, whatever its record says.
+    invoice.hasReturns = std::nullopt;
+    QCoro::Task<EarlierReturns> reading = add.earlierReturns(invoice, std::move(lines));
+    const EarlierReturns earlier = co_await std::move(reading);
+    if (!earlier.read)
+        co_return std::nullopt;
+    ReturnedFrom from;
+    from.sale = {invoice.totalAmount, invoice.taxPercent, invoice.taxAmount != 0, invoice.taxAmount, invoice.finalAmount};
+    for (const EarlierReturns::Return &r : earlier.returns) {
+        if (r.id >= returnId)
+            continue;
+        from.earlier.lines += r.lines;
+        from.earlier.net += r.net;
+        from.earlier.tax += return_totals::taxOf(from.sale, r.lines, r.net);
+    }
+    co_return from;
 }
 
 std::optional<Json> OnlineReturnsHistoryBackend::listForm() const

@@ -20,6 +20,9 @@ public:
     QCoro::Task<RequestResult> page(Json) override { return list(); }
     QCoro::Task<RequestResult> details(QString returnId) override;
     QCoro::Task<document_company::Header> company() override;
+    // The invoice as its search answers it and the returns of it numbered before this one,
+    // as the return screen read them when it was made.
+    QCoro::Task<std::optional<ReturnedFrom>> returnedFrom(Json header) override;
 
     // The list request: "user_type", "get_returns" and, for a user kept to a branch, its
     // "branch_id"; nothing while that branch is not known, so no other branch's returns
