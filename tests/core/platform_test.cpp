@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/translator.h"
 #include "platform/window_service.h"
+#include "support/coro_wait.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -362,6 +364,39 @@ TEST(WindowClose, ARecordOfUnknownOutcomeIsNamedAndStaysHeld)
         EXPECT_EQ(window.destroyed, 1);
         EXPECT_TRUE(unknown_writes::anyHeld());
     }
+}
+
+// The question about a held record is answered after the screen that asked it went (the
+// window moved on meanwhile): the write, which would touch that screen, is not made.
+TEST(UnknownWrites, NothingIsWrittenForAScreenThatWentWhileItsQuestionWasOpen)
+{
+    TestEnv env;
+    env.store().setString("mode", "online");
+    const QString kind = QString::fromLatin1(unknown_writes::kExpense);
+    const Json record{{"title", "Rent"}};
+    unknown_writes::remember(kind, record, QStringLiteral("Rent"));
+    struct ScreenGoes : RecordingDialogs {
+        QObject *screen = nullptr;
+        bool confirm(const QString &title, const QString &message, const QString &yes, const QString &no) override
+        {
+            RecordingDialogs::confirm(title, message, yes, no);
+            delete std::exchange(screen, nullptr);
+            return true;
+        }
+    } dialogs;
+    dialogs.screen = new QObject;
+    Dialogs::install(&dialogs);
+    int written = 0;
+    const auto write = [&]() -> QCoro::Task<WriteResult> {
+        ++written;
+        co_return WriteResult{};
+    };
+    const std::optional<WriteResult> answer =
+        coro::wait(unknown_writes::send(dialogs.screen, kind, record, QStringLiteral("Rent"), write));
+    Dialogs::install(nullptr);
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(written, 0);
+    EXPECT_FALSE(answer);
 }
 
 TEST(WindowClose, YesSignsOutByModeThenDestroysTheWindow)

@@ -111,13 +111,15 @@ QString doneTextOf(const Answer &answer)
 
 // A form's write of `kind`, made by the controller `screen`: not sent while the same record
 // is held and the user does not answer that it was not saved (nothing then), and settled
-// as above whether or not the screen is still there. `write` makes the request.
+// as above whether or not the screen is still there. `write` makes the request; it is not
+// made for a screen that went while the question was open.
 template <class Write, class Answer = typename std::invoke_result_t<Write &>::value_type>
 QCoro::Task<std::optional<Answer>> send(QObject *screen, QString kind, Json record, QString name, Write write)
 {
-    if (!maySend(kind, record))
-        co_return std::optional<Answer>();
     const QPointer<QObject> alive(screen);
+    // The question may be answered after its screen went: `write` would touch that screen.
+    if (!maySend(kind, record) || !alive)
+        co_return std::optional<Answer>();
     auto writing = write();
     Answer answer = co_await std::move(writing);
     settle(kind, record, name, writtenOf(answer), !alive, doneTextOf(answer));
