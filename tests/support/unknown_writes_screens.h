@@ -17,6 +17,7 @@
 #include "screen/online_screen/online_items/online_items_screens.h"
 #include "screen/online_screen/online_parties/online_party_forms.h"
 #include "screen/online_screen/online_parties/online_party_list_view.h"
+#include "screen/local_screen/local_stock/stock_update_dialog.h"
 #include "screen/online_screen/online_stock/online_stock_screens.h"
 #include "support/answering_dialogs.h"
 #include "support/loopback_server.h"
@@ -26,11 +27,17 @@
 #include "support/settle.h"
 #include "support/station_restart.h"
 #include "support/test_env.h"
+#include "widget/general/custom_data_table.h"
 #include "widget/general/placeholder_page.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+#include <functional>
 
 class UnknownWritesScreens : public RoutedScreensTest {
 protected:
@@ -129,6 +136,23 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QApplication::processEvents();
         screen_test::settle(6);
+    }
+    // The stock table's first row counted at `quantity` through its Update dialog;
+    // `afterSave` runs once Update was pressed, then a dialog still open is closed.
+    void countFirstStockRow(CustomDataTable *table, const QString &quantity, const std::function<void()> &afterSave = {})
+    {
+        ASSERT_TRUE(table->pressAction(0, 8, trKey("32")));
+        auto *dialog = window.findChild<StockUpdateDialog *>();
+        ASSERT_TRUE(dialog);
+        dialog->quantityField()->setText(quantity);
+        QPointer<StockUpdateDialog> shown(dialog);
+        dialog->updateButton()->click();
+        screen_test::settle(6);
+        if (afterSave)
+            afterSave();
+        if (shown && shown->isVisible())
+            shown->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     TestEnv env;

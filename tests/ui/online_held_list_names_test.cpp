@@ -139,16 +139,7 @@ protected:
         openByMenu(QStringLiteral("/onlineStockView"));
         CustomDataTable *table = stockTable();
         ASSERT_TRUE(table);
-        ASSERT_TRUE(table->pressAction(0, 8, trKey("32")));
-        auto *dialog = window.findChild<StockUpdateDialog *>();
-        ASSERT_TRUE(dialog);
-        dialog->quantityField()->setText(QStringLiteral("25"));
-        QPointer<StockUpdateDialog> shown(dialog);
-        dialog->updateButton()->click();
-        screen_test::settle(6);
-        if (shown && shown->isVisible())
-            shown->reject();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        countFirstStockRow(table, QStringLiteral("25"));
     }
     void transferStock()
     {

@@ -195,6 +195,15 @@ protected:
         ASSERT_GT(w.reads(), reads);
         screen_test::settle(6);
     }
+    // The list read as it was before the write says it was not stored: the same record
+    // typed again goes at once.
+    void letGoByTheListWithoutIt(const MoneyWrite &w)
+    {
+        w.list(online_test::ok(w.before));
+        openList(w);
+        w.answer(online_test::reply(R"({"status":"success"})"));
+        typedAgain(w, false);
+    }
 
     // ------------------------------------------------------------ the writes
 
@@ -416,10 +425,7 @@ TEST_P(OnlineHeldMoneyWrites, EachMoneyWriteOfUnknownOutcomeIsHeldThroughARestar
         typedAgain(w, true);
         restartHere();
         typedAgain(w, true);
-        w.list(online_test::ok(w.before));
-        openList(w);
-        w.answer(online_test::reply(R"({"status":"success"})"));
-        typedAgain(w, false);
+        letGoByTheListWithoutIt(w);
     }
 }
 
@@ -433,10 +439,7 @@ TEST_P(OnlineHeldMoneyWrites, AListLetsGoOnlyTheMoneyWritesItDoesNotShow)
         w.list(online_test::ok(w.stored));
         openList(w);
         typedAgain(w, true);
-        w.list(online_test::ok(w.before));
-        openList(w);
-        w.answer(online_test::reply(R"({"status":"success"})"));
-        typedAgain(w, false);
+        letGoByTheListWithoutIt(w);
     }
 }
 
@@ -475,10 +478,7 @@ TEST_P(OnlineHeldMoneyWrites, AListThatCouldNotBeReadLetsNoMoneyWriteGo)
         EXPECT_TRUE(unknown_writes::heldNotice().contains(w.held)) << unknown_writes::heldNotice().toStdString();
         if (!w.typingReadsTheList)
             typedAgain(w, true);
-        w.list(online_test::ok(w.before));
-        openList(w);
-        w.answer(online_test::reply(R"({"status":"success"})"));
-        typedAgain(w, false);
+        letGoByTheListWithoutIt(w);
     }
 }
 

@@ -474,17 +474,9 @@ TEST_P(OnlineUnknownWrites, AStockQuantityIsNotChangedTwiceFromTheSameRow)
         ASSERT_TRUE(screen);
         CustomDataTable *table = screen->tableScreen()->table();
         waitUntil([table] { return table->rowCount() == 1 && !table->cellActions(0, 8).isEmpty(); });
-        ASSERT_TRUE(table->pressAction(0, 8, trKey("32")));
-        auto *dialog = window.findChild<StockUpdateDialog *>();
-        ASSERT_TRUE(dialog);
-        dialog->quantityField()->setText(QStringLiteral("25"));
-        QPointer<StockUpdateDialog> shown(dialog);
-        dialog->updateButton()->click();
-        screen_test::settle(6);
-        waitUntil([screen] { return screen->controller()->statusRequest != StatusRequest::loading; });
-        if (shown && shown->isVisible())
-            shown->reject();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        countFirstStockRow(table, QStringLiteral("25"), [screen] {
+            waitUntil([screen] { return screen->controller()->statusRequest != StatusRequest::loading; });
+        });
     };
     expectHeldBackUntilTheListIsSeen({"stock quantity", QStringLiteral("/api/stock/stockedit.php"),
                                       QStringLiteral("/onlineStockView"),

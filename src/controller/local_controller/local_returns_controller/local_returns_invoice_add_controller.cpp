@@ -95,6 +95,19 @@ ReturnedInvoiceLine returnedLineFrom(const Json &row)
     return l;
 }
 
+return_totals::Taken EarlierReturns::taken(const return_totals::Sale &sale, std::optional<qint64> before) const
+{
+    return_totals::Taken out;
+    for (const Return &r : returns) {
+        if (before && r.id >= *before)
+            continue;
+        out.lines += r.lines;
+        out.net += r.net;
+        out.tax += return_totals::taxOf(sale, r.lines, r.net);
+    }
+    return out;
+}
+
 double ReturnedInvoiceLine::valueOf(double returned) const
 {
     // Counted from the line's start: the parts of a line come to the line, each within a
@@ -264,13 +277,7 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
                 update();
                 co_return;
             }
-            const return_totals::Sale sale{invoice.totalAmount, invoice.taxPercent, invoice.taxAmount != 0,
-                                           invoice.taxAmount, invoice.finalAmount};
-            for (const EarlierReturns::Return &r : earlier.returns) {
-                invoice.returned.lines += r.lines;
-                invoice.returned.net += r.net;
-                invoice.returned.tax += return_totals::taxOf(sale, r.lines, r.net);
-            }
+            invoice.returned = earlier.taken(invoice.sale());
             for (ReturnedInvoiceLine &line : lines)
                 if (const auto it = earlier.quantities.find(line.id); it != earlier.quantities.end())
                     line.returnedBefore = it->second;
@@ -391,9 +398,8 @@ ReturnAmounts LocalReturnsInvoiceAddController::returnAmounts() const
     if (!m_returnedInvoice)
         return {};
     const ReturnedInvoice &i = *m_returnedInvoice;
-    const return_totals::Charged c = return_totals::charged(
-        {i.totalAmount, i.taxPercent, i.taxAmount != 0, i.taxAmount, i.finalAmount}, calculateReturnTotal(), i.returned,
-        takesWhatRemains());
+    const return_totals::Charged c =
+        return_totals::charged(i.sale(), calculateReturnTotal(), i.returned, takesWhatRemains());
     return {c.lines, c.tax, c.discount, c.net};
 }
 

@@ -40,6 +40,9 @@ struct ReturnedInvoice {
     // What its earlier returns took back; whether it has any, when its record says.
     return_totals::Taken returned;
     std::optional<bool> hasReturns;
+
+    // What its record says it charged.
+    return_totals::Sale sale() const { return {totalAmount, taxPercent, taxAmount != 0, taxAmount, finalAmount}; }
 };
 
 struct ReturnedInvoiceLine {
@@ -80,6 +83,10 @@ struct EarlierReturns {
     std::vector<Return> returns;
     std::map<qint64, double> quantities;
     bool read = true;
+
+    // What the returns took back of `sale`, VAT included; with `before`, only those the
+    // store numbered before it.
+    return_totals::Taken taken(const return_totals::Sale &sale, std::optional<qint64> before = std::nullopt) const;
 };
 
 // An invoice and its lines as the search of the returns screen answers them.

@@ -90,16 +90,8 @@ QCoro::Task<std::optional<ReturnsHistoryBackend::ReturnedFrom>> OnlineReturnsHis
     const EarlierReturns earlier = co_await std::move(reading);
     if (!earlier.read)
         co_return std::nullopt;
-    ReturnedFrom from;
-    from.sale = {invoice.totalAmount, invoice.taxPercent, invoice.taxAmount != 0, invoice.taxAmount, invoice.finalAmount};
-    for (const EarlierReturns::Return &r : earlier.returns) {
-        if (r.id >= returnId)
-            continue;
-        from.earlier.lines += r.lines;
-        from.earlier.net += r.net;
-        from.earlier.tax += return_totals::taxOf(from.sale, r.lines, r.net);
-    }
-    co_return from;
+    const return_totals::Sale sale = invoice.sale();
+    co_return ReturnedFrom{sale, earlier.taken(sale, returnId)};
 }
 
 std::optional<Json> OnlineReturnsHistoryBackend::listForm() const
