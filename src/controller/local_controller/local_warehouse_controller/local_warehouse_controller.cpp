@@ -349,13 +349,20 @@ QCoro::Task<WriteResult> LocalWarehouseControllerImp::write(std::function<QCoro:
     co_return written;
 }
 
-QCoro::Task<std::optional<WriteResult>> LocalWarehouseControllerImp::sendHeld(
-    const char *kind, Json record, QString name, std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call)
+QCoro::Task<bool> LocalWarehouseControllerImp::saveHeld(const char *kind, Json record, QString name,
+                                                        std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call,
+                                                        std::function<QString(const WriteResult &)> success,
+                                                        QString fallback)
 {
+    QPointer<LocalWarehouseControllerImp> self(this);
     QCoro::Task<std::optional<WriteResult>> sending =
         unknown_writes::send(this, QString::fromLatin1(kind), std::move(record), std::move(name),
                              [&] { return write(std::move(call)); });
-    co_return co_await sending;
+    const std::optional<WriteResult> written = co_await sending;
+    if (!self || !written)
+        co_return written && written->done();
+    QCoro::Task<bool> finishing = finishWrite(*written, success(*written), fallback);
+    co_return co_await finishing;
 }
 
 QCoro::Task<bool> LocalWarehouseControllerImp::finishWrite(WriteResult written, QString successMessage, QString fallback)
@@ -434,15 +441,11 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addCategory(QString nameAr, QStri
                   {"color", color.toStdString()},   {"icon", icon.toStdString()},      {"is_active", 1}};
     if (branch.branchId)
         category["branch_id"] = branch.branchId->toStdString();
-    QPointer<LocalWarehouseControllerImp> self(this);
-    QCoro::Task<std::optional<WriteResult>> sending =
-        sendHeld(unknown_writes::kWarehouseCategory, category, translateDatabase(nameAr, nameEn),
-                 [category](WarehouseBackend &b) { return b.addCategory(category); });
-    const std::optional<WriteResult> written = co_await sending;
-    if (!self || !written)
-        co_return written && written->done();
-    QCoro::Task<bool> finishing = finishWrite(*written, trKey("1547"), trKey("1548"));
-    co_return co_await finishing;
+    QCoro::Task<bool> saving = saveHeld(
+        unknown_writes::kWarehouseCategory, category, translateDatabase(nameAr, nameEn),
+        [category](WarehouseBackend &b) { return b.addCategory(category); }, [](const WriteResult &) { return trKey("1547"); },
+        trKey("1548"));
+    co_return co_await saving;
 }
 
 QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QString nameAr, QString nameEn)
@@ -459,17 +462,14 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addItem(QString categoryId, QStri
     Json item{{"name_ar", nameAr.toStdString()}, {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
     if (branch.branchId)
         item["branch_id"] = branch.branchId->toStdString();
-    QPointer<LocalWarehouseControllerImp> self(this);
-    QCoro::Task<std::optional<WriteResult>> sending =
-        sendHeld(unknown_writes::kWarehouseItem, item, translateDatabase(nameAr, nameEn),
-                 [item](WarehouseBackend &b) { return b.addItem(item); });
-    const std::optional<WriteResult> written = co_await sending;
-    if (!self || !written)
-        co_return written && written->done();
-    const Json code = written->reply.is_object() ? written->reply.value("code", Json()) : Json();
-    const QString message = trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(code);
-    QCoro::Task<bool> finishing = finishWrite(*written, message, trKey("238"));
-    co_return co_await finishing;
+    // The success names the code the store gave the item.
+    const auto coded = [](const WriteResult &written) {
+        const Json code = written.reply.is_object() ? written.reply.value("code", Json()) : Json();
+        return trKey("1565") + QStringLiteral(" : ") + sqlvalue::text(code);
+    };
+    QCoro::Task<bool> saving = saveHeld(unknown_writes::kWarehouseItem, item, translateDatabase(nameAr, nameEn),
+                                        [item](WarehouseBackend &b) { return b.addItem(item); }, coded, trKey("238"));
+    co_return co_await saving;
 }
 
 QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel item, QString categoryId, QString nameAr,
@@ -481,15 +481,11 @@ QCoro::Task<bool> LocalWarehouseControllerImp::updateItem(WarehouseItemModel ite
     }
     const Json values{{"id", item.id.value_or(QString()).toStdString()}, {"name_ar", nameAr.toStdString()},
                       {"name_en", nameEn.toStdString()}, {"category_id", categoryId.toStdString()}};
-    QPointer<LocalWarehouseControllerImp> self(this);
-    QCoro::Task<std::optional<WriteResult>> sending =
-        sendHeld(unknown_writes::kWarehouseItem, values, translateDatabase(nameAr, nameEn),
-                 [values](WarehouseBackend &b) { return b.updateItem(values); });
-    const std::optional<WriteResult> written = co_await sending;
-    if (!self || !written)
-        co_return written && written->done();
-    QCoro::Task<bool> finishing = finishWrite(*written, trKey("538"), trKey("1568"));
-    co_return co_await finishing;
+    QCoro::Task<bool> saving = saveHeld(
+        unknown_writes::kWarehouseItem, values, translateDatabase(nameAr, nameEn),
+        [values](WarehouseBackend &b) { return b.updateItem(values); }, [](const WriteResult &) { return trKey("538"); },
+        trKey("1568"));
+    co_return co_await saving;
 }
 
 QString LocalWarehouseControllerImp::generateNextInvoiceNumber(const QString &type) const
@@ -581,15 +577,11 @@ QCoro::Task<bool> LocalWarehouseControllerImp::addTransaction(QString type, QStr
     // a minute later is still the same.
     Json typed = voucher;
     typed.erase("date");
-    QPointer<LocalWarehouseControllerImp> self(this);
-    QCoro::Task<std::optional<WriteResult>> sending =
-        sendHeld(unknown_writes::kWarehouseTransaction, std::move(typed), number,
-                 [voucher](WarehouseBackend &b) { return b.addTransaction(voucher); });
-    const std::optional<WriteResult> written = co_await sending;
-    if (!self || !written)
-        co_return written && written->done();
-    QCoro::Task<bool> finishing = finishWrite(*written, trKey("139"), trKey("149"));
-    co_return co_await finishing;
+    QCoro::Task<bool> saving = saveHeld(
+        unknown_writes::kWarehouseTransaction, std::move(typed), number,
+        [voucher](WarehouseBackend &b) { return b.addTransaction(voucher); }, [](const WriteResult &) { return trKey("139"); },
+        trKey("149"));
+    co_return co_await saving;
 }
 
 QCoro::Task<void> LocalWarehouseControllerImp::print(bool LocalWarehouseController::*busy,

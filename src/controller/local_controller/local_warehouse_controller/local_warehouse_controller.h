@@ -125,10 +125,12 @@ private:
     void calculateStatistics();
     // Runs a write with the screen in loading; answers what became of it.
     QCoro::Task<WriteResult> write(std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call);
-    // A write of `kind` through the hold of writes of unknown outcome (unknown_writes::send):
-    // nothing when the same record is held and the user does not send it again.
-    QCoro::Task<std::optional<WriteResult>> sendHeld(const char *kind, Json record, QString name,
-                                                     std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call);
+    // A write of `kind` through the hold of writes of unknown outcome (unknown_writes::send),
+    // finished as finishWrite does with the words `success` gives the stored record; false,
+    // and nothing sent, when the same record is held and the user does not send it again.
+    QCoro::Task<bool> saveHeld(const char *kind, Json record, QString name,
+                               std::function<QCoro::Task<WriteResult>(WarehouseBackend &)> call,
+                               std::function<QString(const WriteResult &)> success, QString fallback);
     // The one outcome of every write: the success message and a reload when stored, else
     // why not (`fallback` when the store gave no reason), and a reload when it may stand.
     QCoro::Task<bool> finishWrite(WriteResult written, QString successMessage, QString fallback);
