@@ -28,6 +28,9 @@ public:
     void failSearch(bool on) { std::lock_guard lock(m_mutex); m_searchFails = on; }
     void failList(bool on) { std::lock_guard lock(m_mutex); m_listFails = on; }
     void failDetails(bool on) { std::lock_guard lock(m_mutex); m_detailsFail = on; }
+    // A return's details give its unit price as a column of cents keeps it (77014.105 reads
+    // 77014.11), not as it was sent.
+    void keepPricesToTheCent(bool on) { std::lock_guard lock(m_mutex); m_pricesToTheCent = on; }
     // The returns kept, each as its posted fields.
     std::vector<Json> kept() const { std::lock_guard lock(m_mutex); return m_kept; }
 
@@ -52,6 +55,13 @@ private:
                     {"original_invoice_number", m_invoice["id"]},
                     {"original_invoice_amount", m_invoice["final_amount"]},
                     {"items_count", Json::parse(r["return_items"].get<std::string>()).size()}};
+    }
+    // Half a cent up, as a decimal column rounds the text it is given.
+    static Json toTheCent(const Json &price)
+    {
+        const QString text = price.is_string() ? QString::fromStdString(price.get<std::string>()) : QString::fromStdString(price.dump());
+        const qint64 thousandths = qRound64(text.toDouble() * 1000);
+        return QString::number(double((thousandths + 5) / 10) / 100, 'f', 2).toStdString();
     }
     static LoopbackServer::Reply failed()
     {
@@ -84,7 +94,7 @@ private:
             for (const Json &l : Json::parse(m_kept[n]["return_items"].get<std::string>()))
                 out["return_details"].push_back({{"product_name", l["product_name"]},
                                                  {"unit", l["unit"]},
-                                                 {"unit_price", l["unit_price"]},
+                                                 {"unit_price", m_pricesToTheCent ? toTheCent(l["unit_price"]) : l["unit_price"]},
                                                  {"return_quantity", l["return_quantity"]},
                                                  {"return_amount", l["return_amount"]}});
         } else if (fields.contains("original_invoice_id")) {
@@ -104,5 +114,6 @@ private:
     bool m_searchFails = false;
     bool m_listFails = false;
     bool m_detailsFail = false;
+    bool m_pricesToTheCent = false;
     std::vector<Json> m_kept;
 };

@@ -234,3 +234,55 @@ TEST_F(OnlineReturnsBound, AReturnTakesOfEachLineOnlyWhatEarlierReturnsLeft)
     }
     Dialogs::install(nullptr);
 }
+
+// A server that keeps a return's unit price to the cent (77,014.105 milk comes back as
+// 77,014.11): the pieces earlier returns took are still counted against the line, so none
+// goes back twice; once every piece is back the search says, in the screen's language,
+// that nothing is left to return.
+TEST_F(OnlineReturnsBound, EarlierReturnsCountWhateverCentsTheServerKeepsForTheirPrice)
+{
+    connectServer();
+    Dialogs::install(&answering);
+    online_company::forget();
+    env.store().setString("id", "12");
+    env.store().setString("userType", "admin");
+    const Json sale = Json::parse(R"({"id":8,"branch_id":"2","customer_name":null,"customer_tax_number":null,
+ "delivery_number":null,"created_at":"2026-03-04 10:00:00","selected_payment_method":"cash","total_amount":231042.32,
+ "tax_percent":0,"discount_percent":0,"tax_amount":0,"discount_amount":0,"final_amount":231042.32,
+ "paid_amount":231042.32,"remaining_amount":0})");
+    const Json lines = Json::parse(R"([
+ {"id":80,"invoice_id":8,"product_name":"Milk","quantity":3,"unit_price":77014.105,"total_price":231042.32,"unit":null}])");
+    for (const QString lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        SCOPED_TRACE(lang.toStdString());
+        language(lang);
+        ReturnsEndpoint server(this->server, QStringLiteral("/api/sales_invoice/returns_sales_invoice.php"), sale, lines, true);
+        server.keepPricesToTheCent(true);
+        OnlineReturnsSalesInvoiceAdd screen;
+        screen.resize(1000, 900);
+        screen.show();
+        screen_test::settle();
+
+        // One piece back, then what remains.
+        find(screen, QStringLiteral("8"));
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        pick(screen, QStringLiteral("Milk"), 0);
+        ASSERT_TRUE(confirm(screen, true));
+        find(screen, QStringLiteral("8"));
+        EXPECT_EQ(answering.snacks.back().message, trKey("478"));
+        EXPECT_EQ(offered(screen, QStringLiteral("Milk")), QStringLiteral("2"));
+        pick(screen, QStringLiteral("Milk"), 20);
+        ASSERT_TRUE(confirm(screen, true));
+        ASSERT_EQ(server.kept().size(), 2u);
+
+        // Every piece is back: the search says so, and nothing more goes.
+        find(screen, QStringLiteral("8"));
+        EXPECT_EQ(answering.snacks.back().message, trKey("return_nothing_left"));
+        EXPECT_NE(answering.snacks.back().message, trKey("478"));
+        EXPECT_EQ(offered(screen, QStringLiteral("Milk")), QStringLiteral("0"));
+        pick(screen, QStringLiteral("Milk"), 20);
+        EXPECT_FALSE(confirm(screen, false));
+        EXPECT_EQ(server.kept().size(), 2u);
+        EXPECT_EQ(taken(server.kept())[80], 3);
+    }
+    Dialogs::install(nullptr);
+}

@@ -287,7 +287,12 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
             m_returnItems.clear();
             if (refundMethodFixed())
                 m_selectedRefundMethod = kToAccount;
-            CustomDefaultDialogs::success(trKey("24"), trKey("478"));
+            // Every piece already came back: the invoice is shown, and said to have nothing left.
+            const bool nothingLeft = std::all_of(m_invoiceItems.begin(), m_invoiceItems.end(), [](const ReturnedInvoiceLine &l) { return l.returnable() <= 0; });
+            if (nothingLeft)
+                CustomDefaultDialogs::warning(trKey("483"), trKey("return_nothing_left"));
+            else
+                CustomDefaultDialogs::success(trKey("24"), trKey("478"));
             setBarcodeListenerActive(false);
             update();
         } else if (answer && answer->value("status", "") == "error") {

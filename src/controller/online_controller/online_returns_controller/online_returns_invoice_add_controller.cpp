@@ -96,7 +96,14 @@ QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<Returne
         out.returns.push_back({amountOf(r, "total_return_amount"), amountOf(r, "final_return_amount"), r["id"].get<qint64>()});
         ids.push_back(r["id"].get<qint64>());
     }
-    // The pieces each took back, told by the line's name, unit and price.
+    // The pieces each took back, told by the line's name, unit and price: the price as the
+    // server keeps it may have lost the invoice's third decimal (77014.105 kept as
+    // 77014.11), so it is the line's within half a cent; a line of that very price is
+    // filled first.
+    const auto sameLine = [](const ReturnedInvoiceLine &line, const Json &d, double within) {
+        return line.productName.trimmed() == textIn(d, "product_name") && line.unit.trimmed() == textIn(d, "unit")
+               && std::abs(line.unitPrice - amountOf(d, "unit_price")) <= within;
+    };
     for (const qint64 id : ids) {
         const RequestResult read = co_await returnDetails<Data>(id);
         const Json *details = successReply(read);
@@ -110,18 +117,18 @@ QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<Returne
             if (!d.is_object())
                 continue;
             double pieces = amountOf(d, "return_quantity");
-            for (const ReturnedInvoiceLine &line : lines) {
-                if (pieces <= 0)
-                    break;
-                if (line.productName.trimmed() != textIn(d, "product_name") || line.unit.trimmed() != textIn(d, "unit")
-                    || std::abs(line.unitPrice - amountOf(d, "unit_price")) > 1e-6)
-                    continue;
-                double &taken = out.quantities[line.id];
-                const double room = std::max(0.0, line.quantity - taken);
-                const double here = std::min(room, pieces);
-                taken += here;
-                pieces -= here;
-            }
+            for (const double within : {1e-6, 0.005 + 1e-6})
+                for (const ReturnedInvoiceLine &line : lines) {
+                    if (pieces <= 0)
+                        break;
+                    if (!sameLine(line, d, within))
+                        continue;
+                    double &taken = out.quantities[line.id];
+                    const double room = std::max(0.0, line.quantity - taken);
+                    const double here = std::min(room, pieces);
+                    taken += here;
+                    pieces -= here;
+                }
         }
     }
     co_return out;
