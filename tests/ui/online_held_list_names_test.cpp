@@ -109,7 +109,7 @@ protected:
             }
         ADD_FAILURE() << "no Pay button";
     }
-    void closeShift()
+    void closeShift(const QString &cash = QStringLiteral("1500"))
     {
         openByMenu(QStringLiteral("/onlineHome"));
         openByMenu(QStringLiteral("/onlineCashierClosure"));
@@ -118,7 +118,7 @@ protected:
         waitUntil([screen] { return screen->controller()->isSummaryLoaded; });
         ASSERT_TRUE(screen->controller()->isSummaryLoaded);
         screen->actualField()->clear();
-        QTest::keyClicks(screen->actualField(), QStringLiteral("1500"));
+        QTest::keyClicks(screen->actualField(), cash);
         screen->closeButton()->click();
     }
     void readClosings()
@@ -189,6 +189,10 @@ TEST_P(OnlineHeldByWhatListsShow, ARecordIsLetGoOnlyByAListReadThatDoesNotShowIt
         {"shift closing", QStringLiteral("/api/cashier_closure/close_cashier_account.php"), kClosures,
          [this] { closeShift(); }, [this] { readClosings(); }, closingRow("1500.00"), closingRow("335.00"),
          QStringLiteral("Amina, 1500.00")},
+        // A server that keeps the cash without its cents shows the same closing.
+        {"shift closing kept without cents", QStringLiteral("/api/cashier_closure/close_cashier_account.php"), kClosures,
+         [this] { closeShift(QStringLiteral("2000")); }, [this] { readClosings(); }, closingRow("2000"), closingRow("335.00"),
+         QStringLiteral("Amina, 2000.00")},
         {"stock count", QStringLiteral("/api/stock/stockedit.php"), kStock, [this] { countStock(); }, {}, stockRow("25"),
          stockRow("30"), ar ? QStringLiteral("شاي, Box, الفرع الرئيسي, 25") : QStringLiteral("Tea, Box, Main branch, 25")},
         {"stock transfer", QStringLiteral("/api/stock/stockedit.php"), kStock, [this] { transferStock(); }, {},
