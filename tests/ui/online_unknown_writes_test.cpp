@@ -45,6 +45,19 @@
 #include "widget/general/placeholder_page.h"
 #include "widget/general/account_controls.h"
 #include "core/services/my_services.h"
+#include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
+#include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
+#include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
+#include "screen/local_screen/local_purchases_invoice/local_purchases_invoice_add.h"
+#include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_add.h"
+#include "screen/online_screen/online_purchases_invoice/online_purchases_invoice_view.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_add.h"
+#include "screen/online_screen/online_sales_invoice/online_sales_invoice_view.h"
+#include "support/cart_items.h"
+#include "widget/sales_invoice/local/invoice_dialog_card.h"
+#include "widget/local_sales_cart/local_sales_payment_dialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -704,9 +717,80 @@ std::function<void()> sendParty(const QString &name)
 
 } // namespace
 
+// An invoice of the sales or the purchases list at branch 2, of that net.
+QByteArray invoiceRows(const char *party, const char *net)
+{
+    return QByteArray(R"([{"id":57,"branch_id":"2","customer_name":")") + party + R"(","supplier_name":")" + party
+           + R"(","created_at":"2025-04-20 10:00:00","selected_payment_method":"cash","final_amount":")" + net + R"("}])";
+}
+
 class OnlineHeldForms : public HeldFormsScreens {
 protected:
     OnlineHeldForms() : HeldFormsScreens(QStringLiteral("online_unknown_")) {}
+
+    void SetUp() override
+    {
+        HeldFormsScreens::SetUp();
+        Router &router = Router::instance();
+        router.addPage({QStringLiteral("/onlineSalesInvoiceAdd"), &OnlineSalesInvoiceAdd::create, {}});
+        router.addPage({QStringLiteral("/onlineSalesInvoiceView"), [](const QVariantMap &) { return new OnlineSalesInvoiceView; }, {}});
+        router.addPage({QStringLiteral("/onlinePurchasesInvoiceAdd"), &OnlinePurchasesInvoiceAdd::create, {}});
+        router.addPage({QStringLiteral("/onlinePurchasesInvoiceView"),
+                        [](const QVariantMap &) { return new OnlinePurchasesInvoiceView; }, {}});
+        for (const char *side : {"sales_invoice", "purchases_invoice"}) {
+            server.reply(QStringLiteral("/api/%1/viewallinvoiceitems.php").arg(side), online_test::ok(R"([
+ {"items_id":"11","items_name_ar":"شاي","items_name_en":"Tea","items_barcode":"6281000000011","items_categories_id":"5"}])"));
+            server.reply(QStringLiteral("/api/%1/viewinvoicecategories.php").arg(side),
+                         {.body = R"({"status":"success","categories":{"data":[{"id":"5","name_ar":"مشروبات","name_en":"Drinks"}]}})"});
+            server.reply(QStringLiteral("/api/%1/view_all_invoices.php").arg(side), online_test::ok("[]"));
+        }
+        server.reply("/api/company_info/viewcompanyinfo.php",
+                     online_test::ok(R"([{"id":"1","name_ar":"متجر الأمل","name_en":"Hope Store","tax_number":"300000000000003"}])"));
+    }
+
+    // Two teas at 2.50, paid in cash, through the payment dialog's Save.
+    HeldForm sale()
+    {
+        return {"sale", QStringLiteral("/api/sales_invoice/add_sales_invoice.php"), QStringLiteral("/onlineSalesInvoiceAdd"),
+                QStringLiteral("/onlineSalesInvoiceView"), QStringLiteral("/api/sales_invoice/view_all_invoices.php"), [this] {
+                    auto *screen = current<LocalSalesInvoiceAdd>();
+                    ASSERT_TRUE(screen);
+                    waitUntil([] {
+                        auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+                        return picker && picker->allItems().size() == 1;
+                    });
+                    auto *cart = Registry::instance().find<LocalSalesCartController>();
+                    ASSERT_TRUE(cart);
+                    cart->clearCart();
+                    cart->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 2.5);
+                    LocalSalesPaymentDialog *payment = LocalSalesPaymentDialog::open(cart, screen);
+                    ASSERT_TRUE(payment);
+                    payment->saveButton()->click();
+                }};
+    }
+    // Two teas at 30, paid in cash, through the invoice options' Save.
+    HeldForm purchase()
+    {
+        return {"purchase", QStringLiteral("/api/purchases_invoice/add_purchases_invoice.php"),
+                QStringLiteral("/onlinePurchasesInvoiceAdd"), QStringLiteral("/onlinePurchasesInvoiceView"),
+                QStringLiteral("/api/purchases_invoice/view_all_invoices.php"), [this] {
+                    auto *screen = current<LocalPurchasesInvoiceAdd>();
+                    ASSERT_TRUE(screen);
+                    waitUntil([] {
+                        auto *picker = Registry::instance().find<LocalPurchasesInvoiceAddControllerImp>();
+                        return picker && picker->allItems().size() == 1;
+                    });
+                    auto *cart = Registry::instance().find<LocalPurchasesCartController>();
+                    ASSERT_TRUE(cart);
+                    cart->clearCart();
+                    cart->addToCart(cartItem(11, "شاي", "Tea"), 2, std::nullopt, 30);
+                    InvoiceDialogCard *options = screen->showInvoiceOptionsDialog(screen);
+                    ASSERT_TRUE(options);
+                    auto *save = options->findChild<QPushButton *>(QStringLiteral("save"));
+                    ASSERT_TRUE(save);
+                    save->click();
+                }};
+    }
 
     std::function<void()> sendExpense(const QString &title)
     {
@@ -772,7 +856,7 @@ protected:
 // until it is read.
 TEST_P(OnlineHeldForms, AListThatCouldNotBeReadLetsNothingGo)
 {
-    for (const HeldForm &f : {expense(), item()})
+    for (const HeldForm &f : {expense(), item(), sale(), purchase()})
         expectNothingLetGoByAFailedRead(f);
 }
 
@@ -782,7 +866,8 @@ TEST_P(OnlineHeldForms, AListLetsGoOnlyTheRecordsItDoesNotShow)
 {
     struct Case {
         HeldForm form;
-        const char *shown;  // the list's rows, the record among them
+        QByteArray shown;         // the list's rows, the record among them
+        QByteArray none = "[]";   // its rows without it
     };
     const std::vector<Case> cases = {
         {expense(), R"([{"id":"9","branch_id":"2","expense_title":"Rent","expense_description":"April",
@@ -791,9 +876,12 @@ TEST_P(OnlineHeldForms, AListLetsGoOnlyTheRecordsItDoesNotShow)
   "categories_id":"5","categories_name_ar":"مشروبات","categories_name_en":"Drinks","branch_id":"2"}])"},
         {customer(), R"([{"id":"44","name":"Huda Saleh","phone":"0501112233","email":"shop@trade.test",
   "address":"Riyadh","tax_number":"300000000000003","branch_id":"2"}])"},
+        // The invoice the cart would have made, by its net; another net is another invoice.
+        {sale(), invoiceRows("", "5.75"), invoiceRows("", "5.70")},
+        {purchase(), invoiceRows("", "69"), invoiceRows("", "60.00")},
     };
     for (const Case &c : cases)
-        expectLetGoOnlyWhenNotShown(c.form, c.shown);
+        expectLetGoOnlyWhenNotShown(c.form, c.shown.constData(), c.none.constData());
 }
 
 // Every form's record of unknown outcome is held, before and after a restart, until its
@@ -836,6 +924,19 @@ TEST_P(OnlineHeldForms, TheQuestionsNameEachRecordHeld)
     EXPECT_TRUE(asked.startsWith(unknown_writes::questionText()));
     EXPECT_TRUE(asked.contains(titles[1])) << asked.toStdString();
     EXPECT_FALSE(asked.contains(titles[0])) << asked.toStdString();
+
+    // A sale and a purchase are named by their net, as their invoices list shows them.
+    for (const auto &[form, net] : {std::pair{sale(), "5.75"}, std::pair{purchase(), "69.00"}}) {
+        SCOPED_TRACE(form.name);
+        sendUnknown(form);
+        dialogs.questions.clear();
+        typedAgain(form, true);
+        ASSERT_FALSE(dialogs.questions.empty());
+        const QString question = dialogs.questions.back().message;
+        EXPECT_TRUE(question.startsWith(unknown_writes::questionText()));
+        EXPECT_TRUE(question.contains(QStringLiteral("“%1”").arg(net)) || question.contains(QStringLiteral("«%1»").arg(net)))
+            << question.toStdString();
+    }
 }
 
 // Answering for one held record lets that one go: the other of its kind is still held,

@@ -219,30 +219,49 @@ void listOpened(const QString &kind)
         keep(byKind);
 }
 
-void ListRead::read(const QStringList &shown)
+namespace {
+
+// The records of `kinds` named under `part` (all, when empty) that `shown` does not name go.
+void letGoUnshown(const QStringList &kinds, const QString &part, const QStringList &shown)
 {
-    if (m_read)
-        return;
-    m_read = true;
     QSet<QString> names;
     for (const QString &name : shown)
         names.insert(name.trimmed());
     HeldRecords byKind = held();
     bool changed = false;
-    for (const QString &kind : m_kinds) {
+    for (const QString &kind : kinds) {
         auto it = byKind.find(kind);
         if (it == byKind.end())
             continue;
         // A record kept without a name cannot be told among the rows: it goes, as the list
         // was read.
         const qsizetype before = it->size();
-        it->removeIf([&](const HeldRecord &r) { return r.name.isEmpty() || !names.contains(r.name.trimmed()); });
+        it->removeIf([&](const HeldRecord &r) {
+            if (!part.isEmpty() && !r.name.startsWith(part))
+                return false;
+            return r.name.isEmpty() || !names.contains(r.name.trimmed());
+        });
         changed = changed || it->size() != before;
         if (it->isEmpty())
             byKind.erase(it);
     }
     if (changed)
         keep(byKind);
+}
+
+} // namespace
+
+void ListRead::read(const QStringList &shown)
+{
+    if (m_read)
+        return;
+    m_read = true;
+    letGoUnshown(m_kinds, {}, shown);
+}
+
+void partRead(const QString &kind, const QString &part, const QStringList &shown)
+{
+    letGoUnshown({kind}, part, shown);
 }
 
 bool anyHeld()

@@ -80,6 +80,10 @@ private:
     bool m_read = false;
 };
 
+// One part of a list read (an invoice with its lines): the records of `kind` whose names
+// begin with `part` go unless `shown` names them, at each such read; the others stay.
+void partRead(const QString &kind, const QString &part, const QStringList &shown);
+
 // Whether any record is held: signing out or closing says it may have been saved.
 bool anyHeld();
 

@@ -265,7 +265,7 @@ TEST_F(OnlinePurchaseInvoicesScreen, ALineWriteOfUnknownOutcomeShowsTheInvoiceAs
                 dialogs.answer = true;
                 int asked = 0;
                 for (const auto &q : dialogs.questions)
-                    asked += q.message == unknown_writes::questionText();
+                    asked += q.message.startsWith(unknown_writes::questionText());
                 EXPECT_EQ(asked, 1);
                 EXPECT_EQ(sent() - before, 1);
             } else {

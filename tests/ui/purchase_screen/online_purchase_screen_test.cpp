@@ -259,7 +259,7 @@ TEST(OnlinePurchaseScreen, APurchaseOfUnknownOutcomeIsHeldThroughASignOutAndARes
     const auto asked = [&] {
         int n = 0;
         for (const auto &q : s.dialogs.questions)
-            n += q.message == unknown_writes::questionText();
+            n += q.message.startsWith(unknown_writes::questionText());
         return n;
     };
     const auto enterAndSave = [&] {
@@ -357,7 +357,7 @@ TEST(OnlinePurchaseScreen, APurchaseLeftWhileOnItsWayIsToldAndHeldWhenItsOutcome
     coro::wait(cart()->saveInvoice());
     EXPECT_EQ(s.requestsTo(kSave).size(), 1u);
     ASSERT_FALSE(s.dialogs.questions.empty());
-    EXPECT_EQ(s.dialogs.questions.back().message, unknown_writes::questionText());
+    EXPECT_TRUE(s.dialogs.questions.back().message.startsWith(unknown_writes::questionText()));
     router.clearAllAndOpen("/onlineHome");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     router.clearPages();

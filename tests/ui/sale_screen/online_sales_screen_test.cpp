@@ -450,7 +450,7 @@ TEST_F(OnlineSalesScreen, ASaleOfUnknownOutcomeIsHeldThroughASignOutAndARestart)
     const auto asked = [&] {
         int n = 0;
         for (const auto &q : dialogs.questions)
-            n += q.message == unknown_writes::questionText();
+            n += q.message.startsWith(unknown_writes::questionText());
         return n;
     };
     // Onto the station's settings file, as the program runs.
@@ -529,7 +529,7 @@ TEST_F(OnlineSalesScreen, EverySaleOfUnknownOutcomeIsHeldNotOnlyTheLast)
     const auto asked = [&] {
         int n = 0;
         for (const auto &q : dialogs.questions)
-            n += q.message == unknown_writes::questionText();
+            n += q.message.startsWith(unknown_writes::questionText());
         return n;
     };
     ringUpAndSave(2);
@@ -601,7 +601,7 @@ TEST_F(OnlineSalesScreen, ASaleLeftWhileOnItsWayIsToldAndHeldWhenItsOutcomeIsUnk
         waitUntil([&] { return dialogs.questions.size() > questionsBefore; });
         EXPECT_EQ(requestsTo(kSaveSale).size(), before + 1);
         ASSERT_GT(dialogs.questions.size(), questionsBefore);
-        EXPECT_EQ(dialogs.questions.back().message, unknown_writes::questionText());
+        EXPECT_TRUE(dialogs.questions.back().message.startsWith(unknown_writes::questionText()));
         leave();
         dialogs.answer = true;
         // As the invoices list does once read.

@@ -466,6 +466,49 @@ TEST(OnlineSalesInvoicesScreen, ALineWriteOfUnknownOutcomeIsNotSentAgainBeforeTh
     }
 }
 
+// A line change or addition of unknown outcome that the invoice, read on the screen opened
+// anew, shows stored stays held: the same again asks first. The invoice read as it was lets
+// it go. (A removal stored leaves no line to show; removing it again is refused.)
+TEST(OnlineSalesInvoicesScreen, ALineWriteTheInvoiceShowsStoredStaysHeld)
+{
+    for (const LineWrite &w : lineWrites()) {
+        if (w.name == std::string("line removal"))
+            continue;
+        SCOPED_TRACE(w.name);
+        OnlineInvoicesScreen s(QStringLiteral("en"));
+        HangUpFront front(s.server);
+        front.hangUpOn(w.path);
+        front.hangUpOn(kDetails);
+        s.open();
+        AppLink::setServer(front.url(QStringLiteral("/api")));
+        w.press(s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front.hungUpCount(w.path) == 1 && front.hungUpCount(kDetails) > 0 && !s.c()->readingInvoice(); }, 4000));
+        s.settle();
+        const auto sent = [&] {
+            int n = 0;
+            for (const LoopbackServer::Request &r : s.server.requests())
+                n += r.path == w.path;
+            return n;
+        };
+        AppLink::setServer(s.server.url(QStringLiteral("/api")));
+        s.server.reply(w.path, {.body = R"({"status":"success"})"});
+        s.server.reply(kDetails, {.body = w.stored(false)});
+        s.reopen();
+        ASSERT_TRUE(w.showsStored(*s.c()->currentInvoice()));
+        s.dialogs.notSaved = false;
+        w.press(s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return s.dialogs.askedAboutUnknown == 1; }, 3000));
+        s.settle();
+        EXPECT_EQ(sent(), 0);
+        s.server.reply(kDetails, {.body = invoiceReply(false, 2, 100, 15, 115)});
+        s.reopen();
+        w.press(s);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sent() == 1; }, 3000));
+        EXPECT_EQ(s.dialogs.askedAboutUnknown, 1);
+        s.settle();
+    }
+}
+
 // Invoice 12 was signed at this station when it was sold (its e-invoice is in the
 // station's file): no road of the lines table changes it, nothing goes to the server, and
 // the refusal names the return as the way, in both languages.

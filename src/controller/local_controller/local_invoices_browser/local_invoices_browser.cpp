@@ -1,8 +1,10 @@
 #include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
 
+#include "controller/shared/held_invoice_name.h"
 #include "core/class/local_write.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "core/functions/outcome_unknown.h"
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
@@ -32,6 +34,45 @@ QString lineKind()
 {
     return QString::fromLatin1(std::is_same_v<Invoice, SalesInvoiceModel> ? unknown_writes::kSalesInvoiceLine
                                                                           : unknown_writes::kPurchaseInvoiceLine);
+}
+
+// A change of unknown outcome to an invoice's lines is named under the invoice, by what
+// it would leave: a line's place, quantity and price ("12: #71, 3 × 30.00"), a new line's
+// quantity and price, or a line removed. A read of the invoice names its lines alike.
+QString linesPart(qint64 invoiceId)
+{
+    return QStringLiteral("%1: ").arg(invoiceId);
+}
+
+QString lineNamed(qint64 invoiceId, std::optional<qint64> line, double quantity, double price)
+{
+    const QString place = line ? QStringLiteral("#%1, ").arg(*line) : QString();
+    return linesPart(invoiceId) + place + QString::number(quantity) + QStringLiteral(" × ") + money_round::text(price);
+}
+
+QString lineChangeName(qint64 invoiceId, const Json &record)
+{
+    const auto number = [&record](const char *key) {
+        return record.contains(key) && record[key].is_number() ? record[key].get<double>() : 0.0;
+    };
+    const std::optional<qint64> line =
+        record.contains("line") && record["line"].is_number_integer() ? std::optional(record["line"].get<qint64>()) : std::nullopt;
+    // A removal leaves nothing a read could show: the invoice read again lets it go.
+    if (line && record.value("removed", false) == true)
+        return linesPart(invoiceId) + QStringLiteral("#%1 −").arg(*line);
+    return lineNamed(invoiceId, line, number("quantity"), number("unit_price"));
+}
+
+template <class Invoice>
+QStringList shownLines(const Invoice &invoice)
+{
+    QStringList shown;
+    const qint64 id = invoice.id.value_or(0);
+    for (const auto &line : invoice.details) {
+        const double quantity = line.quantity.value_or(0), price = line.unitPrice.value_or(0);
+        shown << lineNamed(id, line.id, quantity, price) << lineNamed(id, std::nullopt, quantity, price);
+    }
+    return shown;
 }
 
 // How a sale was paid besides cash or credit (a purchase has no such choice).
@@ -102,11 +143,7 @@ template <class Invoice>
 void InvoicesBrowserOf<Invoice>::onInit()
 {
     m_invoiceSearchText.clear();
-    // The invoices are read again here: the user sees whether a line change, a sale or a
-    // purchase of unknown outcome was stored.
-    unknown_writes::listOpened(lineKind<Invoice>());
-    unknown_writes::listOpened(QString::fromLatin1(std::is_same_v<Invoice, SalesInvoiceModel> ? unknown_writes::kSale
-                                                                                               : unknown_writes::kPurchase));
+    // A sale or a purchase of unknown outcome is let go by the list's read, not by its opening.
     QPointer<InvoicesBrowserOf<Invoice>> alive(this);
     store().whenReady([alive] {
         if (!alive)
@@ -114,6 +151,18 @@ void InvoicesBrowserOf<Invoice>::onInit()
         alive->getData();
         alive->store().opened();
     });
+}
+
+template <class Invoice>
+QString InvoicesBrowserOf<Invoice>::heldKind()
+{
+    return QString::fromLatin1(std::is_same_v<Invoice, SalesInvoiceModel> ? unknown_writes::kSale : unknown_writes::kPurchase);
+}
+
+template <class Invoice>
+QStringList InvoicesBrowserOf<Invoice>::heldNamesOf(const Invoice &invoice) const
+{
+    return held_invoice::rowNames(partyOf(invoice), invoice.finalAmount.value_or(0));
 }
 
 template <class Invoice>
@@ -139,6 +188,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
                 co_return;
             // A list that could not be read is a failed read, never a shop without invoices.
             m_statusRequest = m_listUnreadable ? StatusRequest::serverFailure : StatusRequest::success;
+            if (!m_listUnreadable)
+                m_heldInvoices.read(m_filteredInvoices, [this](const Invoice &invoice) { return heldNamesOf(invoice); });
         } catch (const std::exception &e) {
             if (!alive)
                 co_return;
@@ -165,6 +216,8 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::getData()
         co_return;
     }
     setAllInvoices(std::move(answer.invoices));
+    // The user sees here whether a sale or a purchase of unknown outcome was stored.
+    m_heldInvoices.read(m_allInvoices, [this](const Invoice &invoice) { return heldNamesOf(invoice); });
     if (!keepsListRuleOnReload())
         m_listRule = ListRule::all;
     rebuildFiltered();
@@ -267,11 +320,6 @@ QCoro::Task<> InvoicesBrowserOf<Invoice>::loadInvoiceDetails(qint64 invoiceId)
     if (answer.error) {
         console::line(QStringLiteral("❌ %1 %2: ").arg(listName()).arg(invoiceId) + *answer.error);
     } else {
-        // Its lines are shown as stored: a change of unknown outcome can be judged now.
-        if (answer.invoice && m_unsureInvoice == invoiceId) {
-            unknown_writes::listOpened(lineKind<Invoice>());
-            m_unsureInvoice.reset();
-        }
         takeInvoice(std::move(answer.invoice));
     }
     update();
@@ -289,6 +337,10 @@ void InvoicesBrowserOf<Invoice>::takeInvoice(std::optional<Invoice> invoice)
 {
     if (!invoice)
         return;
+    // Its lines as stored: a change of them of unknown outcome that they do not show was
+    // not made.
+    if (invoice->id)
+        unknown_writes::partRead(lineKind<Invoice>(), linesPart(*invoice->id), shownLines(*invoice));
     m_editLocked = store().lockOf(*invoice);
     storeAt(*invoice);
     m_currentInvoice = std::move(invoice);
@@ -811,8 +863,7 @@ QCoro::Task<bool> InvoicesBrowserOf<Invoice>::writeLines(std::optional<qint64> i
     outcome_unknown::tellNotDone(shown);
     // The store may have made the change: show the invoice as it has it now.
     if (written.verdict == WriteVerdict::unknown) {
-        unknown_writes::remember(lineKind<Invoice>(), record);
-        m_unsureInvoice = invoiceId;
+        unknown_writes::remember(lineKind<Invoice>(), record, lineChangeName(invoiceId.value_or(0), record));
         QCoro::Task<> reload = reloadIfShown(invoiceId);
         co_await reload;
     }

@@ -2,6 +2,7 @@
 
 #include "controller/local_controller/local_invoices_browser/invoice_list_print.h"
 #include "core/class/status_request.h"
+#include "core/class/unknown_writes.h"
 #include "core/class/write_result.h"
 #include "data/data_source/local/invoice_list_sql.h"
 #include "data/model/read_rules.h"
@@ -287,8 +288,9 @@ protected:
     // Sends one change of the lines of `invoiceId` (`record`: what it sends) and answers
     // whether the store made it. A failure is told in the store's words (`unexplained` for
     // a refusal without a reason); an answer that was lost is never sent again: the
-    // invoice is read again instead, when it is still shown, and until it has been read
-    // the same change goes again only when the user answers that it was not saved.
+    // invoice is read again instead, when it is still shown, and until a read of it does
+    // not show the change, the same change goes again only when the user answers that it
+    // was not saved.
     QCoro::Task<bool> writeLines(std::optional<qint64> invoiceId, Json record,
                                  std::function<QCoro::Task<WriteResult>()> send, QString unexplained = {});
     // The invoice read again as the store has it, when it is still the one shown.
@@ -307,11 +309,14 @@ protected:
     QString m_branchFilter = QStringLiteral("all");
     // A change of the lines is on its way to the store.
     bool m_writingLine = false;
-    // The invoice whose lines a change of unknown outcome may have changed, until it is
-    // read again.
-    std::optional<qint64> m_unsureInvoice;
 
 private:
+    // The kind a sale or a purchase of unknown outcome is held under.
+    static QString heldKind();
+    // The list's first read lets go the held sales or purchases its rows do not show.
+    unknown_writes::ListRead m_heldInvoices{{heldKind()}};
+    // How a held sale or purchase would be named were it this row.
+    QStringList heldNamesOf(const Invoice &invoice) const;
     // The count of the filtered list read from the file.
     qint64 m_filteredTotal = 0;
     // The last read of the list found it cannot be read.

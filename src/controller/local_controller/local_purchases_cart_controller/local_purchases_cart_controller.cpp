@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 
 #include "controller/shared/held_cart_lines.h"
+#include "controller/shared/held_invoice_name.h"
 #include "core/class/unknown_writes.h"
 #include "controller/local_controller/local_purchases_cart_controller/purchase_invoice_document.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
@@ -314,6 +315,9 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
                     {"round_down", saved.roundDown}};
     if (!unknown_writes::maySend(QString::fromLatin1(unknown_writes::kPurchase), held))
         co_return;
+    // Named as the purchase invoices list would show it stored.
+    const QString heldName =
+        held_invoice::name(saved.supplier ? saved.supplier->name.value_or(QString()) : QString(), saved.finalAmount());
 
     setSaving(true);
     QPointer<LocalPurchasesCartController> self(this);
@@ -329,7 +333,7 @@ QCoro::Task<void> LocalPurchasesCartController::save(bool print)
     if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
         // Perhaps stored, also when the screen went meanwhile: told wherever the user is,
         // and the same purchase entered again asks first.
-        unknown_writes::remember(QString::fromLatin1(unknown_writes::kPurchase), held);
+        unknown_writes::remember(QString::fromLatin1(unknown_writes::kPurchase), held, heldName);
         console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
         outcome_unknown::tell();
     }

@@ -4,6 +4,7 @@
 #include "platform/number_text.h"
 
 #include "controller/shared/held_cart_lines.h"
+#include "controller/shared/held_invoice_name.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/outcome_unknown.h"
 #include "core/functions/built_in_text.h"
@@ -797,6 +798,9 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
     const Json held = heldRecord();
     if (!unknown_writes::maySend(QString::fromLatin1(unknown_writes::kSale), held))
         co_return;
+    // Named as the sales invoices list would show it stored.
+    const QString heldName =
+        held_invoice::name(m_selectedCustomer ? m_selectedCustomer->name.value_or(QString()) : QString(), finalAmount());
 
     // The save, the authority and the printer take their time: the success dialog, whose
     // buttons act on this sale, comes only while the sales screen is still on show.
@@ -813,7 +817,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
             // Perhaps stored, also when the screen went meanwhile: the cashier hears it
             // wherever they are, and the same sale rung up again asks first.
-            unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held);
+            unknown_writes::remember(QString::fromLatin1(unknown_writes::kSale), held, heldName);
             console::line(QStringLiteral("⚠️ ") + unknownOutcomeText());
             outcome_unknown::tell();
         }
