@@ -309,7 +309,7 @@ TEST_F(ZatcaChain, AFailedWriteAfterTheSigningLeavesTheChainWhereItWas)
 }
 
 // A Local sale, then a return of it, each with its process killed between its commit and
-// its e-invoice job: at the next start the pending banner's read queues them, and the
+// its e-invoice job: at the next start the pending banner's read queues them at once, and the
 // resend signs them in order, as the file holds them (the return as a credit note for its
 // sale, its line worth what the return stored, add-ons included), with the next links of
 // the chain.
@@ -357,14 +357,11 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 
-    // Right after the sale, it is its own job's: nothing else signs it.
-    EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
-                  .result(),
-              0);
-    clock.advanceSecs(2 * 3600);
+    // Their program stopped: no save of theirs is under way here, so both join at once.
     EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
                   .result(),
               2);
+    clock.advanceSecs(2 * 3600);
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue WHERE documentId IS NULL"), 2);
     resend();
     resend();   // once is enough: nothing is signed twice
@@ -539,5 +536,67 @@ TEST_F(ZatcaChain, TheSalesAtAWalkStepsEdgeAreEachQueuedOnceAndSignedInOrder)
     resend();
     EXPECT_EQ(sentNumbers(), numbers({edge[0], edge[1], edge[2]}));
     expectOneChain(sent());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// A sale made while e-invoicing was off with the clock ahead (a day, a month), the clock
+// put right, then more sales than one walk step takes: once e-invoicing is on again every
+// one of them is signed at the next resend, in the order made, whatever the first one's
+// stamp says.
+TEST_F(ZatcaChain, ASaleStampedAheadOfTheClockIsSignedAndHoldsBackNoneAfterIt)
+{
+    for (const qint64 ahead : {qint64(24 * 3600), qint64(30 * 24 * 3600)}) {
+        SCOPED_TRACE(ahead);
+        neverSwitchedOn();
+        switchOn(true);
+        switchOn(false);
+        std::vector<QString> made;
+        clock.advanceSecs(ahead);
+        made.push_back(QString::number(storeSale(5.0)));
+        clock.advanceSecs(-ahead);
+        for (qint64 i = 0; i < ZatcaInvoiceService::kUnreportedStep + 20; ++i)
+            made.push_back(QString::number(storeSale(10.0 + i)));
+        switchOn(true);
+        resend();
+        EXPECT_EQ(sentNumbers(), made);
+        expectOneChain(sent());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+        EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT salesFrom FROM zatca_unreported")),
+                  made.back().toLongLong() + 1);
+    }
+}
+
+// A sale stored by this program is its own save's to sign while that save is under way,
+// however long ago its stamp says it was made: the walk leaves it, and its e-invoice is
+// made once, by its save.
+TEST_F(ZatcaChain, ASaleWhoseSaveIsUnderWayHereIsLeftToThatSave)
+{
+    neverSwitchedOn();
+    switchOn(true);
+    const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(item, QStringLiteral("default"), 50);
+    NewSalesInvoice sale;
+    sale.items = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"}, {"quantity", 1},
+                                   {"unit_price", 20.0}, {"total_price", 20.0}, {"unit", "default"},
+                                   {"addons", Json::array()}, {"addons_price", 0}}});
+    sale.paymentKind = QStringLiteral("cash_payment");
+    sale.paymentMethod = QStringLiteral("cash");
+    sale.totalAmount = 20;
+    sale.taxPercent = 15;
+    sale.taxAmount = 3;
+    sale.finalAmount = 23;
+    sale.userId = QStringLiteral("1");
+    clock.advanceSecs(-24 * 3600);   // stamped a day behind
+    const Json stored = SqliteService::run([sale] { return LocalSalesInvoiceData().createSalesInvoice(sale); }).result();
+    clock.advanceSecs(24 * 3600);
+    ASSERT_EQ(stored.value("status", ""), "success") << stored.dump();
+    const QString number = QString::number(stored["invoice_id"].get<qint64>());
+    EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                  .result(),
+              0);
+    ASSERT_EQ(sell(number, 20.0)["offline"], false);
+    resend();
+    EXPECT_EQ(sentNumbers(), std::vector<QString>{number});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 }
