@@ -486,22 +486,35 @@ TEST_F(ZatcaChain, AfterAnUpgradeTheSalesBeforeTheFirstKeptDocumentAreSigned)
     }
 }
 
-// A resend killed after it took an unsigned queue row and before it signed it: the next
-// resend signs that row first, then the later ones, each once.
+// A resend killed after it took an unsigned queue row and before it signed it leaves the
+// row as it was: the next resend signs that row first, then the later ones, each once.
+// So does a resend at once after an earlier version left the row taken and unsigned: no
+// request of it can be under way.
 TEST_F(ZatcaChain, ARowTakenAndNotSignedIsSignedBeforeTheLaterOnes)
 {
-    neverSwitchedOn();
-    switchOn(true);
-    const std::vector<QString> made = soldWhileOff();
-    ASSERT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
-                  .result(),
-              3);
-    killedAt("taken", [&] { resend(); });
-    resend();
-    EXPECT_EQ(sentNumbers(), made);
-    expectOneChain(sent());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed after the take" : "left taken by an earlier version");
+        neverSwitchedOn();
+        switchOn(true);
+        const std::vector<QString> made = soldWhileOff();
+        ASSERT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                      .result(),
+                  3);
+        const char *first = "SELECT status || '/' || COALESCE(lastRetry, '') FROM zatca_queue ORDER BY id LIMIT 1";
+        if (killed) {
+            killedAt("taken", [&] { resend(); });
+            EXPECT_EQ(sqlvalue::text(t.db().queryValue(first)), QStringLiteral("pending/"));
+        } else {
+            t.db().execute("UPDATE zatca_queue SET status = 'sending', lastRetry = ? WHERE id = (SELECT MIN(id) FROM "
+                           "zatca_queue)",
+                           {nowLocalIso()});
+        }
+        resend();
+        EXPECT_EQ(sentNumbers(), made);
+        expectOneChain(sent());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    }
 }
 
 // Unsigned sales on either side of a walk step's edge (its last row, the next step's
