@@ -48,4 +48,10 @@ bool underWay(Kind kind, qint64 number, std::chrono::seconds limit)
     return it != saves().constEnd() && std::chrono::steady_clock::now() - *it < limit;
 }
 
+void clear()
+{
+    const QMutexLocker locked(&lock());
+    saves().clear();
+}
+
 } // namespace einvoice_saves

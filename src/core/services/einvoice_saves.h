@@ -20,5 +20,7 @@ void ended(Kind kind, const QString &number);
 // Whether the record's save is still under way here: started, not ended, and less than
 // `limit` ago by the program's own running time (a job that never ended leaves it then).
 bool underWay(Kind kind, qint64 number, std::chrono::seconds limit);
+// The file they were stored in is closed: its numbers are no other file's.
+void clear();
 
 } // namespace einvoice_saves
