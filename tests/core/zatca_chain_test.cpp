@@ -617,59 +617,72 @@ TEST_F(ZatcaChain, ASaleWhoseSaveIsUnderWayHereIsLeftToThatSave)
 // A file of an earlier version whose first switching on had the clock ahead (a day, a
 // month), put right before a period switched off: opened by this version, the sales and
 // the return of that period are signed after the documents already sent, in the order
-// made, and the credit note names its sale, which the authority has.
+// made, and the credit note names its sale, which the authority has. Whether the link was
+// switched on again before the upgrade, or only after it.
 TEST_F(ZatcaChain, AfterAnUpgradeTheOffPeriodAfterAClockAheadSwitchingOnIsSigned)
 {
     for (const int version : {10, 11}) {
         for (const qint64 ahead : {qint64(24 * 3600), qint64(30 * 24 * 3600)}) {
-            SCOPED_TRACE(testing::Message() << version << " " << ahead);
-            neverSwitchedOn();
-            t.db().execute("DELETE FROM returns_sales_invoice_details");
-            t.db().execute("DELETE FROM returns_sales_invoices");
-            storeSale(5.0);
-            clock.advanceSecs(ahead);
-            switchOn(true);
-            clock.advanceSecs(-ahead);
-            switchOn(false);
-            const qint64 first = storeSale(10.0);
-            const qint64 second = storeSale(20.0);
-            clock.advanceSecs(60);
-            const qint64 back = t.db().insert(
-                "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
-                "final_return_amount, return_reason, refund_method, created_at) VALUES (?, 10, 15, 11.5, 'Damaged', "
-                "'cash', ?)",
-                {first, nowLocalIso()});
-            t.db().execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, "
-                           "product_name, return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, "
-                           "product_name, 1, 10, 10, unit FROM sales_invoice_details WHERE invoice_id = ?",
-                           {back, first});
-            switchOn(true);
-            const qint64 later = storeSale(30.0);
-            ASSERT_EQ(sell(QString::number(later), 30.0)["offline"], false);
-            if (version == 10)
-                t.db().execute("DROP TABLE zatca_unreported");
-            else
-                t.db().execute("UPDATE zatca_unreported SET since = (SELECT MIN(createdAt) FROM zatca_documents), "
-                               "salesFrom = ?, returnsFrom = ?",
-                               {later + 1, back + 1});
-            t.db().execute("PRAGMA user_version = " + std::to_string(version));
-            t.reopen();
-            clock.advanceSecs(2 * 3600);
-            resend();
-            resend();
-            const std::vector<QString> documents = sent();
-            std::vector<QString> numbersSent = sentNumbers();
-            // Before e-invoicing or not, the file cannot tell of the first sale: it may be signed too.
-            if (!numbersSent.empty() && numbersSent.size() == 5u)
-                numbersSent.erase(numbersSent.begin() + 1);
-            EXPECT_EQ(numbersSent, numbers({later, first, second, back}));
-            ASSERT_FALSE(documents.empty());
-            EXPECT_EQ(typeCodeOf(documents.back()), QStringLiteral("381"));
-            EXPECT_TRUE(documents.back().section(QStringLiteral("<cac:BillingReference>"), 1)
-                            .section(QStringLiteral("</cac:BillingReference>"), 0, 0)
-                            .contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(first)));
-            expectOneChain(documents);
-            EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+            for (const bool onAgain : {true, false}) {
+                SCOPED_TRACE(testing::Message() << version << " " << ahead << " " << onAgain);
+                neverSwitchedOn();
+                t.db().execute("DELETE FROM returns_sales_invoice_details");
+                t.db().execute("DELETE FROM returns_sales_invoices");
+                const qint64 before = storeSale(5.0);
+                clock.advanceSecs(ahead);
+                switchOn(true);
+                clock.advanceSecs(-ahead);
+                switchOn(false);
+                const qint64 first = storeSale(10.0);
+                const qint64 second = storeSale(20.0);
+                clock.advanceSecs(60);
+                const qint64 back = t.db().insert(
+                    "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+                    "final_return_amount, return_reason, refund_method, created_at) VALUES (?, 10, 15, 11.5, 'Damaged', "
+                    "'cash', ?)",
+                    {first, nowLocalIso()});
+                t.db().execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, "
+                               "product_name, return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, "
+                               "product_name, 1, 10, 10, unit FROM sales_invoice_details WHERE invoice_id = ?",
+                               {back, first});
+                std::vector<QString> expected;
+                if (onAgain) {
+                    switchOn(true);
+                    const qint64 later = storeSale(30.0);
+                    ASSERT_EQ(sell(QString::number(later), 30.0)["offline"], false);
+                    expected.push_back(QString::number(later));
+                }
+                if (version == 10)
+                    t.db().execute("DROP TABLE zatca_unreported");
+                else
+                    t.db().execute("UPDATE zatca_unreported SET since = COALESCE((SELECT MIN(createdAt) FROM "
+                                   "zatca_documents), since), salesFrom = (SELECT MAX(id) + 1 FROM sales_invoices), "
+                                   "returnsFrom = ?",
+                                   {back + 1});
+                t.db().execute("PRAGMA user_version = " + std::to_string(version));
+                t.reopen();
+                if (!onAgain)
+                    switchOn(true);
+                clock.advanceSecs(2 * 3600);
+                resend();
+                resend();
+                const std::vector<QString> documents = sent();
+                // Before e-invoicing or not, the file cannot tell of the first sale: it may be signed too.
+                std::vector<QString> numbersSent;
+                for (size_t i = 0; i < documents.size(); ++i)
+                    if (typeCodeOf(documents[i]) != QStringLiteral("388") || sentNumbers()[i] != QString::number(before))
+                        numbersSent.push_back(sentNumbers()[i]);
+                for (const qint64 n : {first, second, back})
+                    expected.push_back(QString::number(n));
+                EXPECT_EQ(numbersSent, expected);
+                ASSERT_FALSE(documents.empty());
+                EXPECT_EQ(typeCodeOf(documents.back()), QStringLiteral("381"));
+                EXPECT_TRUE(documents.back().section(QStringLiteral("<cac:BillingReference>"), 1)
+                                .section(QStringLiteral("</cac:BillingReference>"), 0, 0)
+                                .contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(first)));
+                expectOneChain(documents);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+            }
         }
     }
 }

@@ -95,8 +95,9 @@ void markEInvoicingStart(Database &db, const QString &activated);
 // first kept document's, or the latest switching on) has it set again from the first
 // switching on that the file records, in the order it recorded it (its first production
 // certificate in the log, else its first kept document), never past a sale or return its
-// documents or queue rows name; where a later record is stamped earlier (the clock was
-// ahead), from the first sale and return. A mark only moves back. Safe to run again.
+// documents or queue rows name; where the records say the clock was ahead then (a later
+// record stamped earlier, or a time still to come), from the first sale and return. A
+// mark only moves back. Safe to run again.
 void markUnreportedByRecords(Database &db);
 
 } // namespace local_schema

@@ -4,6 +4,7 @@
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "platform/clock.h"
 #include "platform/settings_store.h"
 
 #include <QByteArray>
@@ -133,13 +134,20 @@ void markUnreportedByRecords(Database &db)
     }
     if (start.isEmpty())
         return;
-    // Anything written after it and stamped earlier says the clock was ahead then: where
-    // it fell among the sales the file cannot tell, so they are all looked at.
+    // Anything written after it and stamped earlier, a sale or return stamped earlier than
+    // one before it that came after that time, or a time still to come, says the clock was
+    // ahead then: where it fell among the sales the file cannot tell, so they are all
+    // looked at.
+    const auto wentBack = [](const char *table) {
+        return std::string(" OR EXISTS (SELECT 1 FROM ") + table + " WHERE typeof(created_at) = 'text' AND created_at < "
+               "?1 AND id > (SELECT MIN(id) FROM " + table + " WHERE typeof(created_at) = 'text' AND created_at >= ?1))";
+    };
     const bool clockAhead = sqlvalue::integer(db.queryValue(
         "SELECT EXISTS (SELECT 1 FROM zatca_logs WHERE ?2 >= 0 AND id > ?2 AND typeof(createdAt) = 'text' AND "
         "createdAt < ?1) OR EXISTS (SELECT 1 FROM zatca_documents WHERE id > ?3 AND typeof(createdAt) = 'text' AND "
-        "createdAt < ?1) OR (?4 <> '' AND ?4 < ?1)",
-        {start, logsAfter, documentsAfter, fromTheStart ? activated : QString()})) != 0;
+        "createdAt < ?1) OR (?4 <> '' AND ?4 < ?1) OR ?5 < ?1" + wentBack("sales_invoices")
+            + wentBack("returns_sales_invoices"),
+        {start, logsAfter, documentsAfter, fromTheStart ? activated : QString(), nowLocalIso()})) != 0;
     // From that time on by the stamps, yet never past a sale or return the record names.
     const auto firstFrom = [](const char *table, const char *kind, const char *queuedKind) {
         return std::string("MIN(") + firstNamedOrNext(table, kind, queuedKind) + ", CASE WHEN ?2 THEN (SELECT "
