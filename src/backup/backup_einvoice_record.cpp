@@ -391,6 +391,67 @@ bool stationHasRecord(Database &db)
     return false;
 }
 
+// The numbers of `n`'s records that `rows` selects (their ids), in order.
+std::vector<qint64> idsOf(const SqlRows &rows)
+{
+    std::vector<qint64> out;
+    for (const SqlRow &row : rows)
+        out.push_back(integerOf(row["id"]));
+    return out;
+}
+
+// The sales and returns of the replaced file from its mark on (made since e-invoicing
+// began) without a document or a queue row, that the backup does not hold as they were
+// made: the restore removes them before the authority heard of them. Read before anything
+// is carried.
+void unreportedRemoved(Database &db, Carried &carried)
+{
+    if (!stationHasTable(db, "zatca_unreported") || !stationHasTable(db, "zatca_documents")
+        || !stationHasTable(db, "zatca_queue") || !Columns(db, "zatca_queue").has("facts"))
+        return;
+    const SqlRow mark = db.queryFirst("SELECT salesFrom, returnsFrom FROM station.zatca_unreported WHERE id = 1");
+    if (mark.is_null())
+        return;
+    for (const Numbered &n : numberedRecords()) {
+        const bool sales = std::string(n.kind) == "invoice";
+        if (!stationHasTable(db, n.table))
+            continue;
+        const std::string table = n.table;
+        carried.removedUnreported.*(sales ? &Carried::Numbers::sales : &Carried::Numbers::returns) = idsOf(db.query(
+            "SELECT s.id FROM station." + table + " s WHERE s.id >= ? AND NOT EXISTS (SELECT 1 FROM "
+            "station.zatca_documents d WHERE d.kind = '" + n.kind + "' AND d.invoiceId = CAST(s.id AS TEXT)) "
+            "AND NOT EXISTS (SELECT 1 FROM station.zatca_queue q WHERE q.invoiceId = CAST(s.id AS TEXT) AND "
+            "COALESCE(json_extract(CASE WHEN json_valid(q.facts) THEN q.facts END, '$.kind'), 388) " + n.queuedKind
+            + ") AND NOT EXISTS (SELECT 1 FROM main." + table + " m WHERE m.id = s.id AND m.created_at IS s.created_at "
+            "AND abs(m." + n.amount + " - s." + n.amount + ") < 0.005) ORDER BY s.id",
+            {mark[sales ? "salesFrom" : "returnsFrom"]}));
+    }
+}
+
+// The documents of the record carried whose sale or return the restored books do not
+// hold: sent, or waiting in the queue (signed or to be signed).
+void documentsNotInBooks(Database &db, Carried &carried)
+{
+    const Columns q(db, "zatca_queue");
+    if (!q.has("documentId") || !q.has("facts"))
+        return;
+    for (const Numbered &n : numberedRecords()) {
+        const bool sales = std::string(n.kind) == "invoice";
+        const std::string lacking = std::string("length(invoiceId) BETWEEN 1 AND 15 AND invoiceId NOT GLOB '*[^0-9]*' "
+                                                "AND NOT EXISTS (SELECT 1 FROM main.") + n.table
+                                    + " r WHERE r.id = CAST(invoiceId AS INTEGER))";
+        const auto list = sales ? &Carried::Numbers::sales : &Carried::Numbers::returns;
+        carried.sentNotInBooks.*list = idsOf(db.query(
+            "SELECT DISTINCT CAST(invoiceId AS INTEGER) AS id FROM main.zatca_documents WHERE kind = '" + std::string(n.kind)
+            + "' AND status IN " + kReportedStatuses + " AND " + lacking + " ORDER BY 1"));
+        carried.queuedNotInBooks.*list = idsOf(db.query(
+            "SELECT DISTINCT CAST(invoiceId AS INTEGER) AS id FROM main.zatca_queue x WHERE status <> 'rejected' AND "
+            "(CASE WHEN documentId IS NOT NULL THEN (SELECT d.kind FROM main.zatca_documents d WHERE d.id = x.documentId) "
+            "WHEN COALESCE(json_extract(CASE WHEN json_valid(facts) THEN facts END, '$.kind'), 388) = 381 THEN "
+            "'credit_note' ELSE 'invoice' END) = '" + std::string(n.kind) + "' AND " + lacking + " ORDER BY 1"));
+    }
+}
+
 // Records of the backup to be numbered anew, by kind (the order of numberedRecords).
 using OtherNumbers = std::vector<std::set<qint64>>;
 
@@ -531,9 +592,14 @@ Carried carryInto(Database &restored, const QString &replacedFile, const QueuedK
     Carried carried;
     OtherNumbers others;
     Transaction tx(restored);
-    if (attached && stationHasRecord(restored))
+    const bool record = attached && stationHasRecord(restored);
+    if (record) {
+        unreportedRemoved(restored, carried);
         carryRecord(restored, queuedKind, carried, others);
+    }
     numberAfterTheRecord(restored, queuedKind, carried, others);
+    if (record)
+        documentsNotInBooks(restored, carried);
     if (attached)
         carryMark(restored, carried);
     // Kept with the restored file, so that a restore killed before it was told is told at
@@ -581,6 +647,24 @@ QString notice(const Carried &carried, const QString &language)
                     .replace(QStringLiteral("{return}"), QString::number(held.returnNumber))
                     .replace(QStringLiteral("{old}"), QString::number(held.oldInvoice))
                     .replace(QStringLiteral("{new}"), QString::number(held.newInvoice));
+    // What the authority has or will have that the restored books lack, and what they
+    // lose before it heard of it: each by its number.
+    const auto named = [&text](const Carried::Numbers &numbers, const char *saleKey, const char *returnKey) {
+        QStringList names;
+        for (const auto &[list, key] : {std::pair{&numbers.sales, saleKey}, std::pair{&numbers.returns, returnKey}})
+            for (const qint64 number : *list)
+                names << text(key).replace(QStringLiteral("{number}"), QString::number(number));
+        return names.join(QStringLiteral(", "));
+    };
+    for (const auto &[numbers, key] : {std::pair{&carried.sentNotInBooks, "backup_restore_einvoice_sent_lacking"},
+                                       std::pair{&carried.queuedNotInBooks, "backup_restore_einvoice_queued_lacking"}})
+        if (!numbers->empty())
+            told << text(key).replace(QStringLiteral("{documents}"),
+                                      named(*numbers, "backup_restore_einvoice_invoice", "backup_restore_einvoice_credit_note"));
+    if (!carried.removedUnreported.empty())
+        told << text("backup_restore_einvoice_removed")
+                    .replace(QStringLiteral("{records}"),
+                             named(carried.removedUnreported, "backup_restore_einvoice_sale", "backup_restore_einvoice_return"));
     return told.join(QLatin1Char(' '));
 }
 

@@ -42,6 +42,21 @@ struct Carried {
         bool operator==(const HeldCreditNote &) const = default;
     };
     std::vector<HeldCreditNote> heldCreditNotes;
+    // Sale and return numbers, in order.
+    struct Numbers {
+        std::vector<qint64> sales;
+        std::vector<qint64> returns;
+        bool empty() const { return sales.empty() && returns.empty(); }
+    };
+    // Documents whose sale or return the restored books do not hold: those the authority
+    // has (sent), and those it will receive (signed and queued, or queued to be signed).
+    // A credit note by its return's number.
+    Numbers sentNotInBooks;
+    Numbers queuedNotInBooks;
+    // Sales and returns of the replaced file made since e-invoicing began, with no
+    // e-invoice signed or queued, that the restored books do not hold: the authority never
+    // hears of them.
+    Numbers removedUnreported;
     // The log row the restore left in the restored file when there was something to tell
     // (0: none), and the newest such row of earlier restores it holds: a kill before the
     // telling leaves the row, told at the next start (untoldNotice).
@@ -77,11 +92,15 @@ using QueuedKind = std::function<std::optional<QString>(qint64 queueId)>;
 //    document, so it joins the queue as any unreported sale (return) does. Its returns'
 //    credit notes not signed yet name the new number; signed ones keep the old one and
 //    are told (heldCreditNotes).
+//  - What the authority has or will receive that the restored books lack, and the
+//    unreported sales and returns the restore removes, are read for the notice.
 //  - What is to be told is logged (kNoticeAction) in the same transaction.
 Carried carryInto(Database &restored, const QString &replacedFile, const QueuedKind &queuedKind);
 
 // The shown words of what was carried, in the screen's language (or the one given):
-// empty when every reported document was in the backup and nothing was renumbered.
+// empty when every reported document was in the backup, nothing was renumbered, and the
+// restored books lack nothing the authority has or will receive, nor remove anything
+// unreported.
 QString notice(const Carried &carried);
 QString notice(const Carried &carried, const QString &language);
 

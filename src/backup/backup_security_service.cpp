@@ -68,7 +68,11 @@ QStringList backup_texts::textKeys()
             QStringLiteral("backup_folder_read_only"),  QStringLiteral("backup_folder_not_writable"),
             QStringLiteral("backup_restore_einvoice_kept"), QStringLiteral("backup_restore_einvoice_renumbered"),
             QStringLiteral("backup_restore_einvoice_renumbered_sale"), QStringLiteral("backup_restore_einvoice_renumbered_return"),
-            QStringLiteral("backup_restore_einvoice_renumbered_credit_note")};
+            QStringLiteral("backup_restore_einvoice_renumbered_credit_note"),
+            QStringLiteral("backup_restore_einvoice_sent_lacking"), QStringLiteral("backup_restore_einvoice_queued_lacking"),
+            QStringLiteral("backup_restore_einvoice_removed"),      QStringLiteral("backup_restore_einvoice_invoice"),
+            QStringLiteral("backup_restore_einvoice_credit_note"),  QStringLiteral("backup_restore_einvoice_sale"),
+            QStringLiteral("backup_restore_einvoice_return")};
 }
 
 BackupSecurityService &BackupSecurityService::instance()

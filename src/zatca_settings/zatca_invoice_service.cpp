@@ -3,6 +3,7 @@
 #include "core/functions/money.h"
 #include "core/functions/return_totals.h"
 #include "core/services/database_fault.h"
+#include "core/services/einvoice_saves.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
@@ -196,6 +197,12 @@ std::optional<ZatcaInvoiceService::Prepared> keptDocument(Database &db, qint64 d
     if (p.uuid.isEmpty() || p.hash.isEmpty() || p.xml.isEmpty())
         return std::nullopt;
     return p;
+}
+
+// The save a document is made for, as the program keeps it while under way.
+einvoice_saves::Kind saveKind(zatca_document::Kind kind)
+{
+    return kind == zatca_document::Kind::CreditNote ? einvoice_saves::Kind::Return : einvoice_saves::Kind::Sale;
 }
 
 void between(const char *step)
@@ -488,6 +495,7 @@ qint64 ZatcaInvoiceService::addToQueue(const Sale &sale, std::optional<qint64> d
     row["facts"] = json::dump(factsJson(sale.facts)).toStdString();
     Database &db = SqliteService::db();
     const qint64 queueId = db.insertRow("zatca_queue", row);
+    einvoice_saves::ended(saveKind(sale.facts.kind), sale.invoiceId);
     // The Online write it was awaited for has its e-invoice under way now.
     db.execute("DELETE FROM zatca_awaiting WHERE id = (SELECT id FROM zatca_awaiting WHERE kind = ? AND total = ? "
                "ORDER BY id LIMIT 1)",
@@ -600,8 +608,6 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
         return {};
     const qint64 salesFrom = sqlvalue::integer(mark.value("salesFrom", Json(nullptr)), 0);
     const qint64 returnsFrom = sqlvalue::integer(mark.value("returnsFrom", Json(nullptr)), 0);
-    // A sale just made is its own job's to sign.
-    const QString until = localIsoTimestamp(Clock::current().now().addSecs(-settling.count()));
     const QString invoiceKind = QString::fromLatin1(ZatcaDatabase::kInvoiceKind);
     const QString noteKind = QString::fromLatin1(ZatcaDatabase::kCreditNoteKind);
     // Each by its number: the rows from the mark on, never a scan of the year.
@@ -615,16 +621,24 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
         "AND json_extract(q.facts, '$.kind') = 381)";
     const SqlRows sales = db.query(
         std::string("SELECT s.id, s.customer_id, s.tax_amount, s.final_amount, s.tax_percent, s.created_at "
-                    "FROM sales_invoices s NOT INDEXED WHERE s.id >= ? AND s.id < ? "
-                    "AND typeof(s.created_at) = 'text' AND s.created_at <= ? AND ")
+                    "FROM sales_invoices s NOT INDEXED WHERE s.id >= ? AND s.id < ? AND ")
             + saleUnreported + " ORDER BY s.id",
-        {salesFrom, salesFrom + kUnreportedStep, until, invoiceKind});
+        {salesFrom, salesFrom + kUnreportedStep, invoiceKind});
+    // Whatever its stamp says, a record is signed once the walk reaches it; only one whose
+    // own save is under way in this program is left to that save.
+    const QDateTime now = Clock::current().now();
+    const auto issuedOf = [&now](const SqlRow &row) {
+        return ZatcaSettings::parseIso(sqlvalue::text(row.value("created_at", Json(nullptr)))).value_or(now);
+    };
+    std::optional<qint64> salesHeld;
     int queued = 0;
     for (const SqlRow &s : sales) {
         const qint64 id = sqlvalue::integer(s.value("id", Json(nullptr)), 0);
-        const std::optional<QDateTime> issued = ZatcaSettings::parseIso(sqlvalue::text(s.value("created_at", Json(nullptr))));
-        if (!issued)
+        if (einvoice_saves::underWay(einvoice_saves::Kind::Sale, id, settling)) {
+            salesHeld = salesHeld.value_or(id);
             continue;
+        }
+        const std::optional<QDateTime> issued = issuedOf(s);
         Json items = Json::array();
         for (const SqlRow &d : db.query("SELECT * FROM sales_invoice_details WHERE invoice_id = ? ORDER BY id", {id})) {
             Json addons = Json::array();
@@ -659,14 +673,17 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
         "r.return_reason, r.created_at, s.created_at AS sold, s.tax_amount AS sale_tax, s.total_amount AS sale_lines, "
         "s.final_amount AS sale_net, s.customer_id "
         "FROM returns_sales_invoices r NOT INDEXED LEFT JOIN sales_invoices s ON s.id = r.original_invoice_id "
-        "WHERE r.id >= ? AND r.id < ? AND typeof(r.created_at) = 'text' AND r.created_at <= ? AND ")
+        "WHERE r.id >= ? AND r.id < ? AND ")
             + returnUnreported + " ORDER BY r.id",
-        {returnsFrom, returnsFrom + kUnreportedStep, until, noteKind});
+        {returnsFrom, returnsFrom + kUnreportedStep, noteKind});
+    std::optional<qint64> returnsHeld;
     for (const SqlRow &r : returns) {
         const qint64 id = sqlvalue::integer(r.value("id", Json(nullptr)), 0);
-        const std::optional<QDateTime> issued = ZatcaSettings::parseIso(sqlvalue::text(r.value("created_at", Json(nullptr))));
-        if (!issued)
+        if (einvoice_saves::underWay(einvoice_saves::Kind::Return, id, settling)) {
+            returnsHeld = returnsHeld.value_or(id);
             continue;
+        }
+        const std::optional<QDateTime> issued = issuedOf(r);
         Json items = Json::array();
         for (const SqlRow &d : db.query("SELECT * FROM returns_sales_invoice_details WHERE return_invoice_id = ? ORDER BY id",
                                         {id})) {
@@ -704,26 +721,18 @@ ZatcaInvoiceService::Unreported ZatcaInvoiceService::queueUnreportedStep(std::ch
         addToQueue(sale, std::nullopt, kPending);
         ++queued;
     }
-    // The mark stops at the first row still left to its own job, else goes past the rows
+    // The mark stops at the first row still left to its own save, else goes past the rows
     // looked at; more wait when rows lie past it.
     bool more = false;
-    const auto next = [&db, &more](const char *table, const char *alias, const char *unreported, qint64 from,
-                                   const QString &kind, const QString &until) {
-        const std::string t = std::string(table) + " " + alias + " NOT INDEXED";
-        const std::string id = std::string(alias) + ".id";
-        const Json held = db.queryValue("SELECT MIN(" + id + ") FROM " + t + " WHERE " + id + " >= ? AND " + id
-                                            + " < ? AND typeof(" + alias + ".created_at) = 'text' AND " + alias
-                                            + ".created_at > ? AND " + unreported,
-                                        {from, from + kUnreportedStep, until, kind});
-        if (!held.is_null())
-            return sqlvalue::integer(held, from);
+    const auto next = [&db, &more](const char *table, qint64 from, std::optional<qint64> held) {
+        if (held)
+            return *held;
         const qint64 last = sqlvalue::integer(db.queryValue("SELECT MAX(id) FROM " + std::string(table)), 0);
         more = more || last >= from + kUnreportedStep;
         return std::max(from, std::min(from + kUnreportedStep, last + 1));
     };
     db.execute("UPDATE zatca_unreported SET salesFrom = ?, returnsFrom = ? WHERE id = 1",
-               {next("sales_invoices", "s", saleUnreported, salesFrom, invoiceKind, until),
-                next("returns_sales_invoices", "r", returnUnreported, returnsFrom, noteKind, until)});
+               {next("sales_invoices", salesFrom, salesHeld), next("returns_sales_invoices", returnsFrom, returnsHeld)});
     tx.commit();
     if (queued > 0)
         console::line(QStringLiteral("⚠️ %1 مستند بلا فاتورة إلكترونية أضيف إلى الطابور").arg(queued));
@@ -934,6 +943,9 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
             QString signingError;
         };
         auto starting = onWorker([station = ZatcaStation::current(), sale, earlier, arabic]() mutable {
+            // Whatever follows in this job (a document kept or queued, or none to make),
+            // the sale's save leaves the walk nothing to wait for.
+            einvoice_saves::ended(saveKind(sale.facts.kind), sale.invoiceId);
             Start start;
             start.settings = ZatcaDatabase().getSettings();
             if (start.settings && sale.sellerName.trimmed().isEmpty())
@@ -1130,11 +1142,14 @@ QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, Q
             QString xml;
         };
         const bool lookUp = !returnNumber.trimmed().isEmpty() && !originalInvoice.trimmed().isEmpty();
-        auto reading = onWorker([lookUp, originalInvoice] {
+        auto reading = onWorker([lookUp, originalInvoice, returnNumber] {
             Read read;
             ZatcaDatabase store;
             const std::optional<ZatcaSettings> settings = store.getSettings();
             read.active = settings && settings->isActive;
+            // No credit note follows: the return's save is over.
+            if (!read.active || !lookUp)
+                einvoice_saves::ended(einvoice_saves::Kind::Return, returnNumber);
             if (read.active && lookUp) {
                 const SqlRow original = store.document(QString::fromLatin1(ZatcaDatabase::kInvoiceKind), originalInvoice);
                 if (!original.is_null())

@@ -140,9 +140,10 @@ public:
     // was first switched on that have no document and no queue row (the program stopped
     // between the sale and its e-invoice, the screen was left while the file was held, or
     // the link was switched off meanwhile) join the queue unsigned, oldest first, for the
-    // resend to sign; one made less than `settling` ago is left to its own job. Only the
-    // rows from the file's mark on are looked at, and the mark moves past those settled,
-    // in the same transaction. Answers how many joined.
+    // resend to sign, whatever their stamps say; only one whose own save is under way in
+    // this program (for `settling` at most) is left to that save. Only the rows from the
+    // file's mark on are looked at, and the mark moves past those settled, in the same
+    // transaction. Answers how many joined.
     static int queueUnreported(std::chrono::seconds settling);
     // The same, step by step, each at most kUnreportedStep sales and as many returns past
     // the mark: answers how many joined and whether more rows wait past the mark. Small
@@ -170,7 +171,7 @@ public:
     // written or dropped is told on the console and answered as none.
     static QCoro::Task<std::optional<qint64>> noteAwaitingOnWorker(Kind kind, double totalAmount);
     static QCoro::Task<> dropAwaitingOnWorker(qint64 noteId);
-    // How long a just-saved sale is left to its own e-invoice job.
+    // How long a sale whose save is under way here is left to its own e-invoice job.
     std::chrono::seconds settlingTime() const { return inFlightLimit(); }
 
     // The documents the authority rejected, oldest first, with its messages.

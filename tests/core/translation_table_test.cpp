@@ -120,7 +120,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1);
+    EXPECT_EQ(notices.size(), 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1 + 7);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -129,7 +129,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1 + 7);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

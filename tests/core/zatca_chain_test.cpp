@@ -309,7 +309,7 @@ TEST_F(ZatcaChain, AFailedWriteAfterTheSigningLeavesTheChainWhereItWas)
 }
 
 // A Local sale, then a return of it, each with its process killed between its commit and
-// its e-invoice job: at the next start the pending banner's read queues them, and the
+// its e-invoice job: at the next start the pending banner's read queues them at once, and the
 // resend signs them in order, as the file holds them (the return as a credit note for its
 // sale, its line worth what the return stored, add-ons included), with the next links of
 // the chain.
@@ -357,14 +357,11 @@ TEST_F(ZatcaChain, ASaleKilledBeforeItsEInvoiceIsSignedAtTheNextResend)
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
 
-    // Right after the sale, it is its own job's: nothing else signs it.
-    EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
-                  .result(),
-              0);
-    clock.advanceSecs(2 * 3600);
+    // Their program stopped: no save of theirs is under way here, so both join at once.
     EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
                   .result(),
               2);
+    clock.advanceSecs(2 * 3600);
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue WHERE documentId IS NULL"), 2);
     resend();
     resend();   // once is enough: nothing is signed twice
@@ -489,22 +486,35 @@ TEST_F(ZatcaChain, AfterAnUpgradeTheSalesBeforeTheFirstKeptDocumentAreSigned)
     }
 }
 
-// A resend killed after it took an unsigned queue row and before it signed it: the next
-// resend signs that row first, then the later ones, each once.
+// A resend killed after it took an unsigned queue row and before it signed it leaves the
+// row as it was: the next resend signs that row first, then the later ones, each once.
+// So does a resend at once after an earlier version left the row taken and unsigned: no
+// request of it can be under way.
 TEST_F(ZatcaChain, ARowTakenAndNotSignedIsSignedBeforeTheLaterOnes)
 {
-    neverSwitchedOn();
-    switchOn(true);
-    const std::vector<QString> made = soldWhileOff();
-    ASSERT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
-                  .result(),
-              3);
-    killedAt("taken", [&] { resend(); });
-    resend();
-    EXPECT_EQ(sentNumbers(), made);
-    expectOneChain(sent());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    for (const bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed after the take" : "left taken by an earlier version");
+        neverSwitchedOn();
+        switchOn(true);
+        const std::vector<QString> made = soldWhileOff();
+        ASSERT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                      .result(),
+                  3);
+        const char *first = "SELECT status || '/' || COALESCE(lastRetry, '') FROM zatca_queue ORDER BY id LIMIT 1";
+        if (killed) {
+            killedAt("taken", [&] { resend(); });
+            EXPECT_EQ(sqlvalue::text(t.db().queryValue(first)), QStringLiteral("pending/"));
+        } else {
+            t.db().execute("UPDATE zatca_queue SET status = 'sending', lastRetry = ? WHERE id = (SELECT MIN(id) FROM "
+                           "zatca_queue)",
+                           {nowLocalIso()});
+        }
+        resend();
+        EXPECT_EQ(sentNumbers(), made);
+        expectOneChain(sent());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 3);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    }
 }
 
 // Unsigned sales on either side of a walk step's edge (its last row, the next step's
@@ -540,4 +550,139 @@ TEST_F(ZatcaChain, TheSalesAtAWalkStepsEdgeAreEachQueuedOnceAndSignedInOrder)
     EXPECT_EQ(sentNumbers(), numbers({edge[0], edge[1], edge[2]}));
     expectOneChain(sent());
     EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// A sale made while e-invoicing was off with the clock ahead (a day, a month), the clock
+// put right, then more sales than one walk step takes: once e-invoicing is on again every
+// one of them is signed at the next resend, in the order made, whatever the first one's
+// stamp says.
+TEST_F(ZatcaChain, ASaleStampedAheadOfTheClockIsSignedAndHoldsBackNoneAfterIt)
+{
+    for (const qint64 ahead : {qint64(24 * 3600), qint64(30 * 24 * 3600)}) {
+        SCOPED_TRACE(ahead);
+        neverSwitchedOn();
+        switchOn(true);
+        switchOn(false);
+        std::vector<QString> made;
+        clock.advanceSecs(ahead);
+        made.push_back(QString::number(storeSale(5.0)));
+        clock.advanceSecs(-ahead);
+        for (qint64 i = 0; i < ZatcaInvoiceService::kUnreportedStep + 20; ++i)
+            made.push_back(QString::number(storeSale(10.0 + i)));
+        switchOn(true);
+        resend();
+        EXPECT_EQ(sentNumbers(), made);
+        expectOneChain(sent());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+        EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT salesFrom FROM zatca_unreported")),
+                  made.back().toLongLong() + 1);
+    }
+}
+
+// A sale stored by this program is its own save's to sign while that save is under way,
+// however long ago its stamp says it was made: the walk leaves it, and its e-invoice is
+// made once, by its save.
+TEST_F(ZatcaChain, ASaleWhoseSaveIsUnderWayHereIsLeftToThatSave)
+{
+    neverSwitchedOn();
+    switchOn(true);
+    const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(item, QStringLiteral("default"), 50);
+    NewSalesInvoice sale;
+    sale.items = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"}, {"quantity", 1},
+                                   {"unit_price", 20.0}, {"total_price", 20.0}, {"unit", "default"},
+                                   {"addons", Json::array()}, {"addons_price", 0}}});
+    sale.paymentKind = QStringLiteral("cash_payment");
+    sale.paymentMethod = QStringLiteral("cash");
+    sale.totalAmount = 20;
+    sale.taxPercent = 15;
+    sale.taxAmount = 3;
+    sale.finalAmount = 23;
+    sale.userId = QStringLiteral("1");
+    clock.advanceSecs(-24 * 3600);   // stamped a day behind
+    const Json stored = SqliteService::run([sale] { return LocalSalesInvoiceData().createSalesInvoice(sale); }).result();
+    clock.advanceSecs(24 * 3600);
+    ASSERT_EQ(stored.value("status", ""), "success") << stored.dump();
+    const QString number = QString::number(stored["invoice_id"].get<qint64>());
+    EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                  .result(),
+              0);
+    ASSERT_EQ(sell(number, 20.0)["offline"], false);
+    resend();
+    EXPECT_EQ(sentNumbers(), std::vector<QString>{number});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// A file of an earlier version whose first switching on had the clock ahead (a day, a
+// month), put right before a period switched off: opened by this version, the sales and
+// the return of that period are signed after the documents already sent, in the order
+// made, and the credit note names its sale, which the authority has. Whether the link was
+// switched on again before the upgrade, or only after it.
+TEST_F(ZatcaChain, AfterAnUpgradeTheOffPeriodAfterAClockAheadSwitchingOnIsSigned)
+{
+    for (const int version : {10, 11}) {
+        for (const qint64 ahead : {qint64(24 * 3600), qint64(30 * 24 * 3600)}) {
+            for (const bool onAgain : {true, false}) {
+                SCOPED_TRACE(testing::Message() << version << " " << ahead << " " << onAgain);
+                neverSwitchedOn();
+                t.db().execute("DELETE FROM returns_sales_invoice_details");
+                t.db().execute("DELETE FROM returns_sales_invoices");
+                const qint64 before = storeSale(5.0);
+                clock.advanceSecs(ahead);
+                switchOn(true);
+                clock.advanceSecs(-ahead);
+                switchOn(false);
+                const qint64 first = storeSale(10.0);
+                const qint64 second = storeSale(20.0);
+                clock.advanceSecs(60);
+                const qint64 back = t.db().insert(
+                    "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+                    "final_return_amount, return_reason, refund_method, created_at) VALUES (?, 10, 15, 11.5, 'Damaged', "
+                    "'cash', ?)",
+                    {first, nowLocalIso()});
+                t.db().execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, "
+                               "product_name, return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, "
+                               "product_name, 1, 10, 10, unit FROM sales_invoice_details WHERE invoice_id = ?",
+                               {back, first});
+                std::vector<QString> expected;
+                if (onAgain) {
+                    switchOn(true);
+                    const qint64 later = storeSale(30.0);
+                    ASSERT_EQ(sell(QString::number(later), 30.0)["offline"], false);
+                    expected.push_back(QString::number(later));
+                }
+                if (version == 10)
+                    t.db().execute("DROP TABLE zatca_unreported");
+                else
+                    t.db().execute("UPDATE zatca_unreported SET since = COALESCE((SELECT MIN(createdAt) FROM "
+                                   "zatca_documents), since), salesFrom = (SELECT MAX(id) + 1 FROM sales_invoices), "
+                                   "returnsFrom = ?",
+                                   {back + 1});
+                t.db().execute("PRAGMA user_version = " + std::to_string(version));
+                t.reopen();
+                if (!onAgain)
+                    switchOn(true);
+                clock.advanceSecs(2 * 3600);
+                resend();
+                resend();
+                const std::vector<QString> documents = sent();
+                // Before e-invoicing or not, the file cannot tell of the first sale: it may be signed too.
+                std::vector<QString> numbersSent;
+                for (size_t i = 0; i < documents.size(); ++i)
+                    if (typeCodeOf(documents[i]) != QStringLiteral("388") || sentNumbers()[i] != QString::number(before))
+                        numbersSent.push_back(sentNumbers()[i]);
+                for (const qint64 n : {first, second, back})
+                    expected.push_back(QString::number(n));
+                EXPECT_EQ(numbersSent, expected);
+                ASSERT_FALSE(documents.empty());
+                EXPECT_EQ(typeCodeOf(documents.back()), QStringLiteral("381"));
+                EXPECT_TRUE(documents.back().section(QStringLiteral("<cac:BillingReference>"), 1)
+                                .section(QStringLiteral("</cac:BillingReference>"), 0, 0)
+                                .contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(first)));
+                expectOneChain(documents);
+                EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+            }
+        }
+    }
 }

@@ -93,9 +93,11 @@ void markEInvoicingStart(Database &db, const QString &activated);
 // Step to version 12: the mark is kept by numbers alone, whatever the clock says (the
 // walk reads no time of it). A file whose mark an earlier version set by a time (its
 // first kept document's, or the latest switching on) has it set again from the first
-// switching on that the file records (its first production certificate in the log, else
-// its first kept document), never past a sale or return its documents or queue rows
-// name; a mark only moves back. Safe to run again.
+// switching on that the file records, in the order it recorded it (its first production
+// certificate in the log, else its first kept document), never past a sale or return its
+// documents or queue rows name; where the records say the clock was ahead then (a later
+// record stamped earlier, or a time still to come), from the first sale and return. A
+// mark only moves back. Safe to run again.
 void markUnreportedByRecords(Database &db);
 
 } // namespace local_schema

@@ -4,6 +4,7 @@
 #include "core/services/database_fault.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
+#include "platform/clock.h"
 #include "platform/settings_store.h"
 
 #include <QByteArray>
@@ -104,33 +105,61 @@ void markUnreportedByRecords(Database &db)
 {
     if (chainRanBeforeTheDocuments(db))
         return;
-    // When the link was first switched on: its first production certificate, else the
-    // first document kept, else the switching on the settings row keeps. A chain that
-    // ran before the file kept documents starts at the first one kept.
-    const qint64 firstCounter = sqlvalue::integer(db.queryValue("SELECT MIN(icv) FROM zatca_documents"), 1);
+    // The first switching on, in the order the file recorded it: its first production
+    // certificate in the log, else the first document kept, else the switching on the
+    // settings row keeps. A chain that ran before the file kept documents starts at the
+    // first one kept.
+    const bool fromTheStart = sqlvalue::integer(db.queryValue("SELECT MIN(icv) FROM zatca_documents"), 1) <= 1;
     const SqlRow settings = db.queryFirst("SELECT isActive, lastSync FROM zatca_settings LIMIT 1");
     const QString activated = !settings.is_null() && sqlvalue::integer(settings["isActive"]) == 1
                                   ? sqlvalue::text(settings["lastSync"])
                                   : QString();
-    const QString start = sqlvalue::text(db.queryValue(
-        "SELECT MIN(t) FROM (SELECT MIN(createdAt) AS t FROM zatca_documents UNION ALL "
-        "SELECT MIN(createdAt) FROM zatca_logs WHERE ? AND action = 'GET_PRODUCTION_CSID' AND status = 'SUCCESS' "
-        "UNION ALL SELECT NULLIF(?, '') WHERE ?) WHERE typeof(t) = 'text'",
-        {firstCounter <= 1 ? 1 : 0, activated, firstCounter <= 1 ? 1 : 0}));
+    const SqlRow certificate =
+        fromTheStart ? db.queryFirst("SELECT id, createdAt FROM zatca_logs WHERE action = 'GET_PRODUCTION_CSID' AND "
+                                     "status = 'SUCCESS' AND typeof(createdAt) = 'text' ORDER BY id LIMIT 1")
+                     : SqlRow();
+    const SqlRow document = db.queryFirst("SELECT id, createdAt FROM zatca_documents WHERE typeof(createdAt) = 'text' "
+                                          "ORDER BY id LIMIT 1");
+    QString start;
+    qint64 logsAfter = -1;       // the log rows past this one were written after it (none: -1)
+    qint64 documentsAfter = 0;   // so were the documents past this one
+    if (!certificate.is_null()) {
+        start = sqlvalue::text(certificate["createdAt"]);
+        logsAfter = sqlvalue::integer(certificate["id"]);
+    } else if (!document.is_null()) {
+        start = sqlvalue::text(document["createdAt"]);
+        documentsAfter = sqlvalue::integer(document["id"]);
+    } else if (fromTheStart) {
+        start = activated;
+    }
     if (start.isEmpty())
         return;
-    // From that time on by the stamps, yet never past a sale or return the record names:
-    // the sales of a clock set ahead come after it all the same.
+    // Anything written after it and stamped earlier, a sale or return stamped earlier than
+    // one before it that came after that time, or a time still to come, says the clock was
+    // ahead then: where it fell among the sales the file cannot tell, so they are all
+    // looked at.
+    const auto wentBack = [](const char *table) {
+        return std::string(" OR EXISTS (SELECT 1 FROM ") + table + " WHERE typeof(created_at) = 'text' AND created_at < "
+               "?1 AND id > (SELECT MIN(id) FROM " + table + " WHERE typeof(created_at) = 'text' AND created_at >= ?1))";
+    };
+    const bool clockAhead = sqlvalue::integer(db.queryValue(
+        "SELECT EXISTS (SELECT 1 FROM zatca_logs WHERE ?2 >= 0 AND id > ?2 AND typeof(createdAt) = 'text' AND "
+        "createdAt < ?1) OR EXISTS (SELECT 1 FROM zatca_documents WHERE id > ?3 AND typeof(createdAt) = 'text' AND "
+        "createdAt < ?1) OR (?4 <> '' AND ?4 < ?1) OR ?5 < ?1" + wentBack("sales_invoices")
+            + wentBack("returns_sales_invoices"),
+        {start, logsAfter, documentsAfter, fromTheStart ? activated : QString(), nowLocalIso()})) != 0;
+    // From that time on by the stamps, yet never past a sale or return the record names.
     const auto firstFrom = [](const char *table, const char *kind, const char *queuedKind) {
-        return std::string("MIN(") + firstNamedOrNext(table, kind, queuedKind) + ", COALESCE((SELECT id FROM " + table
-               + " WHERE typeof(created_at) = 'text' AND created_at >= ?1 ORDER BY created_at, id LIMIT 1), 1e18))";
+        return std::string("MIN(") + firstNamedOrNext(table, kind, queuedKind) + ", CASE WHEN ?2 THEN (SELECT "
+               "COALESCE(MIN(id), 1) FROM " + table + ") ELSE COALESCE((SELECT id FROM " + table
+               + " WHERE typeof(created_at) = 'text' AND created_at >= ?1 ORDER BY created_at, id LIMIT 1), 1e18) END)";
     };
     const std::string sales = firstFrom("sales_invoices", "invoice", "<> 381");
     const std::string returns = firstFrom("returns_sales_invoices", "credit_note", "= 381");
     db.execute("INSERT INTO zatca_unreported (id, since, salesFrom, returnsFrom) SELECT 1, ?1, " + sales + ", " + returns
                    + " WHERE true ON CONFLICT (id) DO UPDATE SET since = excluded.since, "
                      "salesFrom = MIN(salesFrom, excluded.salesFrom), returnsFrom = MIN(returnsFrom, excluded.returnsFrom)",
-               {start});
+               {start, clockAhead ? 1 : 0});
 }
 
 void addEInvoiceLookups(Database &db)

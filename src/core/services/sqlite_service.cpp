@@ -3,6 +3,7 @@
 #include "core/functions/password_hash.h"
 #include "core/services/database_fault.h"
 #include "core/services/database_thread.h"
+#include "core/services/einvoice_saves.h"
 #include "core/services/local_schema.h"
 #include "core/services/my_services.h"
 #include "platform/console.h"
@@ -88,6 +89,7 @@ void SqliteService::close()
     }
     if (!old)
         return;
+    einvoice_saves::clear();
     {
         // Waits for a transaction of another thread to end.
         std::lock_guard wait(old->mutex());

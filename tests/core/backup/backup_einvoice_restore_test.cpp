@@ -9,6 +9,7 @@
 #include "backup/backup_einvoice_record.h"
 #include "core/services/local_schema.h"
 #include "platform/clock.h"
+#include "platform/translator.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
@@ -285,6 +286,57 @@ protected:
         if (!held)
             EXPECT_EQ(invoices[notes[0].names], QStringLiteral("115.00"));
         EXPECT_EQ(sell(5), saleNow + (numberGivenAgain ? 1 : 2));
+    }
+
+    // Back on an older backup, another sale of `otherTotal` took the number of a 115 sale
+    // the newer backup holds without its e-invoice (both made while e-invoicing was
+    // switched off), and a return of it was sent at once, its credit note naming that
+    // number. Restoring the newer backup, its sale takes a new number: the one the credit
+    // note names stays the returned sale's.
+    void restoreAroundACreditNoteOfAnotherSale(double otherTotal)
+    {
+        sell(11.50);
+        const Result a = backup(false, {});
+        ASSERT_TRUE(a.success) << a.error.toStdString();
+        switchEInvoicing(false);
+        const qint64 waiting = sell(115);
+        clock.advanceSecs(60);
+        const Result b = backup(false, {});
+        ASSERT_TRUE(b.success) << b.error.toStdString();
+        ASSERT_TRUE(restore(a.data.toString()).success);
+        const qint64 other = sell(otherTotal);
+        ASSERT_EQ(other, waiting);
+        switchEInvoicing(true);
+        giveBack(other, 10);
+
+        ASSERT_TRUE(restore(b.data.toString()).success);
+        ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+        const qint64 renumbered = waiting + 1;
+        EXPECT_EQ(BackupManager::instance().lastRestoreCarried->renumbered,
+                  (std::vector<std::pair<qint64, qint64>>{{waiting, renumbered}}));
+        const std::vector<Sent> reported = sentOnResend();
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].number, QString::number(renumbered));
+        EXPECT_EQ(reported[0].total, QStringLiteral("115.00"));
+        EXPECT_EQ(sell(5), renumbered + 1);
+    }
+
+    // The notice of `carried` in each language holds `key`'s sentence with `field` the
+    // names of `records` ("invoice 4", "return 2" ...), each by its own key.
+    void expectTold(const backup_einvoice::Carried &carried, const char *key, const char *field,
+                    const std::vector<std::pair<const char *, qint64>> &records)
+    {
+        for (const QString language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            QStringList names;
+            for (const auto &[nameKey, number] : records)
+                names << Translator::instance().text(language, QString::fromLatin1(nameKey))
+                             .replace(QStringLiteral("{number}"), QString::number(number));
+            const QString sentence = Translator::instance().text(language, QString::fromLatin1(key))
+                                         .replace(QString::fromLatin1(field), names.join(QStringLiteral(", ")));
+            EXPECT_FALSE(sentence.startsWith(QString::fromLatin1(key)));
+            const QString told = backup_einvoice::notice(carried, language);
+            EXPECT_TRUE(told.contains(sentence)) << language.toStdString() << ": " << told.toStdString();
+        }
     }
 
     ZatcaScopedTimeZone zone{"Asia/Riyadh"};
@@ -854,28 +906,78 @@ TEST_F(EInvoiceRestoreTest, TheChainGoesOnFromTheHighestCounterNotTheLastRow)
 // sale takes a new number: the one the credit note names stays the returned sale's.
 TEST_F(EInvoiceRestoreTest, ANumberACreditNoteNamesForAnotherSaleIsNotGivenToTheBackupsSale)
 {
-    sell(11.50);
-    const Result a = backup(false, {});
-    ASSERT_TRUE(a.success) << a.error.toStdString();
-    switchEInvoicing(false);
-    const qint64 waiting = sell(115);
-    clock.advanceSecs(60);
-    const Result b = backup(false, {});
-    ASSERT_TRUE(b.success) << b.error.toStdString();
-    ASSERT_TRUE(restore(a.data.toString()).success);
-    const qint64 other = sell(46);
-    ASSERT_EQ(other, waiting);
-    switchEInvoicing(true);
-    giveBack(other, 10);
+    restoreAroundACreditNoteOfAnotherSale(46);
+}
 
-    ASSERT_TRUE(restore(b.data.toString()).success);
+// The same where the other sale's amount is the backup sale's: made at another time, it
+// is another sale all the same.
+TEST_F(EInvoiceRestoreTest, ANumberACreditNoteNamesForAnotherSaleOfTheSameAmountIsNotGivenToTheBackupsSale)
+{
+    restoreAroundACreditNoteOfAnotherSale(115);
+}
+
+// A restore while the gateway refuses: the sales and the return made after the backup
+// were signed and wait in the queue. The notice names each of those documents, which the
+// authority will receive though the restored books lack them; they are still sent.
+TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheQueuedDocumentsOfRecordsTheBackupLacks)
+{
+    sell(11.50);
+    const Result made = backup(false, {});
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    gateway.reply(kTestPath, {503});
+    const qint64 second = sell(20);
+    const qint64 third = sell(30);
+    const qint64 fourth = sell(40);
+    const qint64 back = giveBack(second, 10);
+    ASSERT_EQ(documents("status IN ('reported', 'cleared')"), 1);
+    ASSERT_TRUE(restore(made.data.toString()).success);
     ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
-    const qint64 renumbered = waiting + 1;
-    EXPECT_EQ(BackupManager::instance().lastRestoreCarried->renumbered,
-              (std::vector<std::pair<qint64, qint64>>{{waiting, renumbered}}));
-    const std::vector<Sent> reported = sentOnResend();
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].number, QString::number(renumbered));
-    EXPECT_EQ(reported[0].total, QStringLiteral("115.00"));
-    EXPECT_EQ(sell(5), renumbered + 1);
+    const backup_einvoice::Carried carried = *BackupManager::instance().lastRestoreCarried;
+    expectTold(carried, "backup_restore_einvoice_queued_lacking", "{documents}",
+               {{"backup_restore_einvoice_invoice", second}, {"backup_restore_einvoice_invoice", third},
+                {"backup_restore_einvoice_invoice", fourth}, {"backup_restore_einvoice_credit_note", back}});
+    gateway.reply(kTestPath, {401});
+    EXPECT_EQ(sentOnResend().size(), 4u);
+}
+
+// The documents the authority has of records the backup lacks are named too, with the
+// one still queued.
+TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheSentDocumentsOfRecordsTheBackupLacks)
+{
+    const QString older = shopWithABackupAndLaterSales();
+    ASSERT_TRUE(restore(older).success);
+    ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+    const backup_einvoice::Carried carried = *BackupManager::instance().lastRestoreCarried;
+    expectTold(carried, "backup_restore_einvoice_sent_lacking", "{documents}",
+               {{"backup_restore_einvoice_invoice", 4}, {"backup_restore_einvoice_invoice", 5},
+                {"backup_restore_einvoice_credit_note", 2}});
+    expectTold(carried, "backup_restore_einvoice_queued_lacking", "{documents}", {{"backup_restore_einvoice_invoice", 6}});
+}
+
+// Sales and a return made after the backup while e-invoicing was off, and a sale stopped
+// before its e-invoice, have no e-invoice: the restore removes them before the authority
+// heard of them, and the notice names each, in the screen's language.
+TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheUnreportedRecordsTheRestoreRemoves)
+{
+    const qint64 first = sell(11.50);
+    const Result made = backup(false, {});
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    switchEInvoicing(false);
+    const qint64 second = sell(1093.44, false);
+    const qint64 third = sell(861.58, false);
+    clock.advanceSecs(60);
+    const qint64 back = db.db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                       "tax_return_percent, final_return_amount, created_at) VALUES (?, 10, 15, 11.5, ?)",
+                                       {first, localIsoTimestamp(clock.now())});
+    switchEInvoicing(true);
+    const qint64 stopped = sell(12, false);
+    ASSERT_TRUE(restore(made.data.toString()).success);
+    ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
+    const backup_einvoice::Carried carried = *BackupManager::instance().lastRestoreCarried;
+    expectTold(carried, "backup_restore_einvoice_removed", "{records}",
+               {{"backup_restore_einvoice_sale", second}, {"backup_restore_einvoice_sale", third},
+                {"backup_restore_einvoice_sale", stopped}, {"backup_restore_einvoice_return", back}});
+    // Nothing else of the restore changes: the books are the backup's.
+    EXPECT_EQ(db.count("sales_invoices"), 1);
+    EXPECT_EQ(db.count("returns_sales_invoices"), 0);
 }

@@ -5,6 +5,7 @@
 #include "core/functions/money.h"
 #include "core/functions/return_totals.h"
 #include "core/services/database_fault.h"
+#include "core/services/einvoice_saves.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_numbers.h"
@@ -268,6 +269,9 @@ Json processReturn(const LocalReturnsSide &side, const ReturnForm &form, const Q
         Transaction txn(SqliteService::db());
         const WrittenReturn written = writeReturn(txn, side, form, userId);
         txn.commit();
+        // Its credit note is its own save's to make, as a sale's e-invoice is.
+        if (side.sales)
+            einvoice_saves::started(einvoice_saves::Kind::Return, written.id);
         // The document printed next carries the return's own time.
         return Json{{"status", "success"},
                     {"message", trKey("493").toStdString()},

@@ -6,6 +6,7 @@
 #include "core/functions/edit_window.h"
 #include "core/functions/local_time.h"
 #include "core/services/database_fault.h"
+#include "core/services/einvoice_saves.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_fields.h"
 #include "data/data_source/local/local_item_rows.h"
@@ -113,6 +114,8 @@ Json LocalSalesInvoiceData::createSalesInvoice(const NewSalesInvoice &sale)
         Transaction txn(SqliteService::db());
         const qint64 invoiceId = saveSale(txn, sale);
         txn.commit();
+        // Its e-invoice is its own save's to make: the walk over unreported sales leaves it.
+        einvoice_saves::started(einvoice_saves::Kind::Sale, invoiceId);
         return Json{{"status", "success"}, {"message", trKey("700").toStdString()}, {"invoice_id", invoiceId}};
     } catch (const std::exception &e) {
         return failure("701", e);
