@@ -97,13 +97,19 @@ ReturnedInvoiceLine returnedLineFrom(const Json &row)
 
 return_totals::Taken EarlierReturns::taken(const return_totals::Sale &sale, std::optional<qint64> before) const
 {
+    // In the order the store made them: each gave back the VAT it was bounded to by those
+    // before it.
+    std::vector<const Return *> made;
+    for (const Return &r : returns)
+        if (!before || r.id < *before)
+            made.push_back(&r);
+    std::stable_sort(made.begin(), made.end(), [](const Return *a, const Return *b) { return a->id < b->id; });
     return_totals::Taken out;
-    for (const Return &r : returns) {
-        if (before && r.id >= *before)
-            continue;
-        out.lines += r.lines;
-        out.net += r.net;
-        out.tax += return_totals::taxOf(sale, r.lines, r.net);
+    for (const Return *r : made) {
+        const double tax = return_totals::taxGivenBack(sale, r->lines, r->net, out);
+        out.lines += r->lines;
+        out.net += r->net;
+        out.tax += tax;
     }
     return out;
 }
