@@ -803,6 +803,10 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
          {{{1, 0, 0}, {"8.71"}, "8.71", "1.31", "10.01"},
           {{0, 1, 0}, {"20.98"}, "20.98", "3.14", "24.12"},
           {{0, 0, 1}, {"1.89"}, "1.89", "0.29", "2.18"}}},
+        // 4.251 kg at 2.00: 8.50, VAT 1.28. Four kg are 8.00; the 0.251 kg left, 0.50.
+        {"4.251 kg, four then the rest", {{"جبن", 4.251, 2, 8.50}}, 15, 8.50, 1.28, 9.78,
+         {{{4}, {"8.00"}, "8.00", "1.20", "9.20"},
+          {{1}, {"0.50"}, "0.50", "0.08", "0.58"}}},
     };
     std::vector<QString> notes;
     std::vector<std::string> named;
@@ -857,8 +861,12 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
             EXPECT_EQ(money_round::text(fields["total_return_amount"].toDouble()), QLatin1String(part.subtotal));
             EXPECT_EQ(fields["final_return_amount"], QLatin1String(part.net));
             QStringList amounts;
-            for (const Json &line : Json::parse(fields["return_items"].toStdString()))
+            for (const Json &line : Json::parse(fields["return_items"].toStdString())) {
                 amounts << money_round::text(line["return_amount"].get<double>());
+                // The quantity as the screen counts it (0.251, not 4.251 - 4 in binary).
+                const double quantity = line["return_quantity"].get<double>();
+                EXPECT_EQ(QString::number(quantity, 'g', 15).toDouble(), quantity) << line.dump();
+            }
             EXPECT_EQ(amounts, part.lines);
 
             std::vector<ZatcaFakeGateway::Request> reported;
