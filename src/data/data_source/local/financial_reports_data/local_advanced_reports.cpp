@@ -298,6 +298,9 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
                     vat += invoice_totals::centsOf(column(7));
                     continue;
                 }
+                // None without a rate, as the row's own rule has it.
+                if (column(2) <= 0)
+                    continue;
                 const return_totals::Sale sale{column(3), column(2), column(4) != 0, column(4), column(5)};
                 vat += invoice_totals::centsOf(return_totals::taxGivenBack(sale, column(0), column(1), {}));
             }
