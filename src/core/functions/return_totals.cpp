@@ -35,14 +35,24 @@ double money(qint64 cents)
     return double(cents) / 100;
 }
 
-// A net split as the sale splits its own: the VAT that of its taxable part. The discount
-// is what makes the figures add up; where that would be less than nothing, the VAT takes
-// the cent, as the tax authority's rounding allows.
+} // namespace
+
+Charged ofNet(double linesValue, double netValue, double taxPercent, bool taxed)
+{
+    const qint64 lines = centsOf(linesValue), net = centsOf(netValue);
+    qint64 tax = taxed ? centsOf(invoice_totals::splitNet(money(net), taxPercent).tax) : 0;
+    // Where the discount would be less than nothing, the VAT takes the cent, as the tax
+    // authority's rounding allows, so that the figures add up.
+    if (taxed && lines + tax < net)
+        tax = net - lines;
+    return {money(lines), money(tax), money(std::max<qint64>(0, lines + tax - net)), money(net)};
+}
+
+namespace {
+
 Charged fromNet(qint64 lines, qint64 net, const Sale &sale)
 {
-    const qint64 tax = sale.taxed ? centsOf(invoice_totals::splitNet(money(net), sale.taxPercent).tax) : 0;
-    const qint64 discount = std::max<qint64>(0, lines + tax - net);
-    return {money(lines), money(net - lines + discount), money(discount), money(net)};
+    return ofNet(money(lines), money(net), sale.taxPercent, sale.taxed);
 }
 
 qint64 vatOf(qint64 taxable, const Sale &sale)

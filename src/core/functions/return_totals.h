@@ -38,6 +38,12 @@ struct Charged {
     double net = 0;
 };
 
+// Lines worth `lines` whose net is `net`, split as a sale splits its own: the VAT (when
+// `taxed`) that of the net's taxable part, the discount what the lines lose to that part;
+// lines + VAT - discount = net, the VAT taking a cent where the discount would be less
+// than nothing.
+Charged ofNet(double lines, double net, double taxPercent, bool taxed);
+
 // A return of lines worth `lines` of `sale`, after `earlier` returns of it. A sale without
 // a discount gives each return its lines with their VAT, as the sale charged them; a
 // discounted one its share of the net, the VAT that of the net's taxable part. Every return
