@@ -261,6 +261,30 @@ TEST(LocalClosureShift, ADayWithEveryKindOfPaymentClosedTwice)
     EXPECT_EQ(corrected["network_sales"], pair(0, 0));
 }
 
+// A closing stores the cents it shows: cash 58.17 + 50.11 + the 7.88 cash part of a 16.88
+// card sale, less a 0.30 refund, on an opening of 100 is 215.86 expected (binary sums make
+// it 215.85999999999999), and counted 215.86 is no difference at all.
+TEST(LocalClosureShift, AClosingStoresTheCentsItShows)
+{
+    Shift s;
+    s.sale(s.sara, "cash", "cash_payment", 58.17, at(10, 9));
+    s.sale(s.sara, "cash", "cash_payment", 50.11, at(10, 10));
+    const qint64 mixed = s.sale(s.sara, "cash", "network_payment", 16.88, at(10, 11));
+    s.t.db().update("UPDATE sales_invoices SET cash_amount = 7.88 WHERE id = ?", {mixed});
+    s.giveBack(s.sara, kCash, 0.3, at(10, 12));
+    LocalCashierClosureData data;
+    const qint64 id = data.closeCashierAccount(Json{{"cashier_name", "سارة"}, {"user_id", std::to_string(s.sara)},
+                                                    {"opening_balance", "100"}, {"actual_cash", "215.86"}});
+    const SqlRow row = s.t.db().queryFirst("SELECT * FROM cashier_closures WHERE id = ?", {id});
+    EXPECT_EQ(row["total_cash_sales"], 116.16);
+    EXPECT_EQ(row["total_network_sales"], 9.0);
+    EXPECT_EQ(row["expected_cash"], 215.86);
+    EXPECT_EQ(row["expected_cash_and_network"], 224.86);
+    EXPECT_EQ(row["cashier_closing_balance"], 215.86);
+    EXPECT_EQ(row["cash_difference"], 0.0);
+    EXPECT_EQ(s.t.db().queryValue("SELECT COUNT(*) FROM cashier_closures WHERE cash_difference <> 0"), 0);
+}
+
 TEST(LocalClosureShift, AFailedClosingWritesAndStampsNothing)
 {
     Shift s;

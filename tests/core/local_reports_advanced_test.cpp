@@ -402,8 +402,8 @@ TEST(LocalReportsAdvanced, TaxReportOfMarchTakesReturnsTaxBeforeTax)
     expectRow(d["returns_tax"], R"([{"total_returns":391.0,"total_returns_tax":51.0,"total_returns_count":3}])");
 }
 
-// A return gives back the VAT it carried: the tax inside what was refunded, at the
-// invoice's rate, and none for a sale that carried no tax.
+// A return gives back the VAT it carried, as its credit note states it, and none for a
+// sale that carried no tax.
 TEST(LocalReportsAdvanced, TaxReportTakesTheVatTheReturnsCarried)
 {
     TempDatabase t;
@@ -421,15 +421,35 @@ TEST(LocalReportsAdvanced, TaxReportTakesTheVatTheReturnsCarried)
     addPurchaseReturn(db, {.invoiceId = bought, .total = 100, .taxPercent = 15, .final = 103.5, .at = "2025-04-04T10:00:00.000"});
 
     const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-04-01", "2025-04-30"));
-    // Sales returns: 103.5 × 15 / 115 = 13.50, 46 × 15 / 115 = 6.00, none on the untaxed
-    // sale: 19.50 (not 190 × 15 % = 28.50, nor 199.5 × 15 % = 29.93). Purchase return 13.50.
-    // The purchase paid 414 × 15 / 115 = 54 of VAT. Owed (45 − 19.5) − (54 − 13.5) = −15.
+    // Sales returns: the discounted sale back whole gives back the 15.00 of VAT it charged,
+    // as its credit note states; 46 × 15 / 115 = 6.00, none on the untaxed sale: 21.00 (not
+    // 190 × 15 % = 28.50, nor 199.5 × 15 % = 29.93). Purchase return 13.50. The purchase
+    // paid 414 × 15 / 115 = 54 of VAT. Owed (45 − 21) − (54 − 13.5) = −16.5.
     const Json &net = d["net_tax_calculation"];
-    EXPECT_NEAR(net["sales_returns_tax"].get<double>(), 19.5, 1e-9);
+    EXPECT_NEAR(net["sales_returns_tax"].get<double>(), 21, 1e-9);
     EXPECT_NEAR(net["purchase_returns_tax"].get<double>(), 13.5, 1e-9);
-    EXPECT_NEAR(net["net_tax_payable"].get<double>(), -15, 1e-9);
-    EXPECT_NEAR(d["returns_tax"][0]["total_returns_tax"].get<double>(), 19.5, 1e-9);
+    EXPECT_NEAR(net["net_tax_payable"].get<double>(), -16.5, 1e-9);
+    EXPECT_NEAR(d["returns_tax"][0]["total_returns_tax"].get<double>(), 21, 1e-9);
     EXPECT_NEAR(d["returns_tax"][0]["total_returns"].get<double>(), 199.5, 1e-9);
+}
+
+// A sales return gives back the VAT its paper and credit note state, not that of its net
+// worked out again: a sale returned whole takes back its VAT to the cent.
+TEST(LocalReportsAdvanced, TheReturnsVatIsWhatTheirCreditNotesState)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    // 1.00 at 100 % with 0.5 % off: 1.99, VAT 0.99 (1.00 taxable); 1.99 at 100 % would be
+    // 1.00 of VAT (0.995), a cent more than the sale charged.
+    const qint64 sale = addSale(db, {.at = "2025-07-02T10:00:00.000", .total = 1, .tax = 0.99, .final = 1.99,
+                                     .taxPercent = 100});
+    addSalesReturn(db, {.invoiceId = sale, .total = 1, .taxPercent = 100, .final = 1.99, .at = "2025-07-02T11:00:00.000"});
+    const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-07-01", "2025-07-31"));
+    const Json &net = d["net_tax_calculation"];
+    EXPECT_EQ(money_round::text(net["total_output_tax"].get<double>()), "0.99");
+    EXPECT_EQ(money_round::text(net["sales_returns_tax"].get<double>()), "0.99");
+    EXPECT_EQ(money_round::text(d["returns_tax"][0]["total_returns_tax"].get<double>()), "0.99");
+    EXPECT_EQ(money_round::text(net["net_tax_payable"].get<double>()), "0.00");
 }
 
 // A sale's or purchase's VAT is that of its net after the discount: each row's amount

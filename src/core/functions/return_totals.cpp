@@ -35,11 +35,24 @@ double money(qint64 cents)
     return double(cents) / 100;
 }
 
-// A net split as the sale splits its own: the VAT that of its taxable part.
+} // namespace
+
+Charged ofNet(double linesValue, double netValue, double taxPercent, bool taxed)
+{
+    const qint64 lines = centsOf(linesValue), net = centsOf(netValue);
+    qint64 tax = taxed ? centsOf(invoice_totals::splitNet(money(net), taxPercent).tax) : 0;
+    // Where the discount would be less than nothing, the VAT takes the cent, as the tax
+    // authority's rounding allows, so that the figures add up.
+    if (taxed && lines + tax < net)
+        tax = net - lines;
+    return {money(lines), money(tax), money(std::max<qint64>(0, lines + tax - net)), money(net)};
+}
+
+namespace {
+
 Charged fromNet(qint64 lines, qint64 net, const Sale &sale)
 {
-    const qint64 tax = sale.taxed ? centsOf(invoice_totals::splitNet(money(net), sale.taxPercent).tax) : 0;
-    return {money(lines), money(tax), money(std::max<qint64>(0, lines + tax - net)), money(net)};
+    return ofNet(money(lines), money(net), sale.taxPercent, sale.taxed);
 }
 
 qint64 vatOf(qint64 taxable, const Sale &sale)
@@ -47,52 +60,86 @@ qint64 vatOf(qint64 taxable, const Sale &sale)
     return sale.taxed ? centsOf(money(taxable) * sale.taxPercent / 100) : 0;
 }
 
-} // namespace
+// What remains of the sale after the earlier returns, in cents; `fits` when it can still
+// be written as a return: no figure below nothing, the discount no more than the lines.
+struct Remains {
+    qint64 lines = 0, tax = 0, net = 0;
+    qint64 discount() const { return lines + tax - net; }
+    bool fits() const { return lines >= 0 && tax >= 0 && discount() >= 0 && tax <= net; }
+};
 
-Charged charged(const Sale &sale, double linesValue, const Taken &earlier, bool last)
+Remains remainsOf(const Sale &sale, const Taken &earlier)
 {
-    const qint64 saleLines = centsOf(sale.lines);
-    const qint64 saleTax = sale.taxed ? centsOf(sale.tax) : 0;
-    const qint64 saleNet = centsOf(sale.net);
-    const qint64 leftLines = std::max<qint64>(0, saleLines - centsOf(earlier.lines));
-    const qint64 leftTax = std::max<qint64>(0, saleTax - (sale.taxed ? centsOf(earlier.tax) : 0));
-    const qint64 leftNet = std::max<qint64>(0, saleNet - centsOf(earlier.net));
-    const bool discounted = saleLines + saleTax > saleNet;
-    qint64 lines = centsOf(linesValue);
-    if (saleLines > 0)
-        lines = std::min(lines, leftLines);
-
-    if (last && saleLines > 0) {
-        // What remains of the sale, every figure of it: the VAT too, whatever the VAT of
-        // this part's own net would come to, so that the parts give back the sale's VAT.
-        lines = leftLines;
-        const qint64 discount = lines + leftTax - leftNet;
-        if (discount >= 0 && leftTax <= leftNet)
-            return {money(lines), money(leftTax), money(discount), money(leftNet)};
-        return fromNet(lines, leftNet, sale);
-    }
-
-    if (!discounted) {
-        // The lines with their VAT, as the sale charged its own.
-        const qint64 tax = vatOf(lines, sale);
-        if (lines + tax <= leftNet || saleLines <= 0)
-            return {money(lines), money(tax), 0, money(lines + tax)};
-        return fromNet(lines, leftNet, sale);
-    }
-    const qint64 paid = centsOf(paidFor(money(lines), sale.lines, sale.net, sale.taxPercent, sale.taxed));
-    return fromNet(lines, saleLines > 0 ? std::min(paid, leftNet) : paid, sale);
+    return {centsOf(sale.lines) - centsOf(earlier.lines), sale.taxed ? centsOf(sale.tax) - centsOf(earlier.tax) : 0,
+            centsOf(sale.net) - centsOf(earlier.net)};
 }
 
-double taxOf(const Sale &sale, double lines, double net)
+// A part of lines worth `lines` (at most what remains) that takes at most what remains of
+// every figure and leaves a rest that can be written: its taxable part (lines less
+// discount) between what leaves no more discount than lines and what remains of it, its
+// VAT no more than what remains. Its net as near `net` as that allows, its VAT as near that
+// of the net's taxable part (the lines' own for a sale without a discount). The part that
+// brings the last lines back has but one choice: what remains.
+Charged within(const Sale &sale, const Remains &left, qint64 lines, qint64 net, bool discounted)
+{
+    const qint64 leftDiscount = left.discount();
+    const qint64 lowTaxable = std::max<qint64>(0, lines - leftDiscount);
+    const qint64 highTaxable = std::min(lines, left.lines - leftDiscount);
+    net = std::clamp(net, lowTaxable, highTaxable + left.tax);
+    const qint64 own = !sale.taxed  ? 0
+                       : discounted ? centsOf(invoice_totals::splitNet(money(net), sale.taxPercent).tax)
+                                    : vatOf(lines, sale);
+    const qint64 tax = std::clamp(own, std::max<qint64>(0, net - highTaxable), std::min(left.tax, net - lowTaxable));
+    return {money(lines), money(tax), money(lines + tax - net), money(net)};
+}
+
+bool discountedSale(const Sale &sale)
+{
+    return centsOf(sale.lines) + (sale.taxed ? centsOf(sale.tax) : 0) > centsOf(sale.net);
+}
+
+// The VAT a return of lines worth `lines` of `sale` stated in its net `net`, as if nothing
+// bounded it.
+double taxOfNet(const Sale &sale, double lines, double net)
 {
     if (!sale.taxed)
         return 0;
     const qint64 l = centsOf(lines), n = centsOf(net);
     // A return of a sale without a discount carries its lines' VAT, a cent off when it
     // took what remained.
-    if (centsOf(sale.lines) + centsOf(sale.tax) <= centsOf(sale.net) && std::abs(n - l - vatOf(l, sale)) <= 1)
+    if (!discountedSale(sale) && std::abs(n - l - vatOf(l, sale)) <= 1)
         return money(n - l);
     return fromNet(l, n, sale).tax;
+}
+
+} // namespace
+
+Charged charged(const Sale &sale, double linesValue, const Taken &earlier, bool last)
+{
+    const qint64 saleLines = centsOf(sale.lines);
+    const Remains left = remainsOf(sale, earlier);
+    const bool discounted = discountedSale(sale);
+    qint64 lines = centsOf(linesValue);
+    const qint64 paid = centsOf(paidFor(money(lines), sale.lines, sale.net, sale.taxPercent, sale.taxed));
+    if (saleLines <= 0) {
+        // Nothing to bound it by: the lines with their VAT, or their share of the net.
+        if (!discounted)
+            return {money(lines), money(vatOf(lines, sale)), 0, money(lines + vatOf(lines, sale))};
+        return fromNet(lines, paid, sale);
+    }
+    lines = last ? std::max<qint64>(0, left.lines) : std::clamp<qint64>(lines, 0, std::max<qint64>(0, left.lines));
+    // The last part takes what remains of the net, the others their share of it (or, for
+    // a sale without a discount, their lines with their VAT).
+    const qint64 net = last ? left.net : discounted ? std::min(paid, left.net) : lines + vatOf(lines, sale);
+    if (left.fits())
+        return within(sale, left, lines, net, discounted);
+    // What remains cannot be written (a record that does not add up, or returns made
+    // otherwise): the lines with their VAT where the net left allows, else the net as the
+    // sale splits its own, never more than remains of it.
+    const qint64 leftNet = std::max<qint64>(0, left.net);
+    if (!last && !discounted && net <= leftNet)
+        return {money(lines), money(net - lines), 0, money(net)};
+    return fromNet(lines, std::min(net, leftNet), sale);
 }
 
 double taxGivenBack(const Sale &sale, double lines, double net, const Taken &earlier)
@@ -100,12 +147,15 @@ double taxGivenBack(const Sale &sale, double lines, double net, const Taken &ear
     if (!sale.taxed)
         return 0;
     const qint64 l = centsOf(lines), n = centsOf(net);
-    const qint64 leftTax = std::max<qint64>(0, centsOf(sale.tax) - centsOf(earlier.tax));
-    const qint64 leftNet = std::max<qint64>(0, centsOf(sale.net) - centsOf(earlier.net));
-    // As `charged` gave the last part what remained, when that made a whole return.
-    if (n > 0 && n == leftNet && leftTax <= leftNet && l + leftTax - leftNet >= 0)
-        return money(leftTax);
-    return taxOf(sale, lines, net);
+    const Remains left = remainsOf(sale, earlier);
+    // As `charged` bounded it by what remained: its net, as stored, within those bounds
+    // leaves the VAT it stated.
+    if (centsOf(sale.lines) > 0 && left.fits() && l <= left.lines) {
+        const Charged c = within(sale, left, l, n, discountedSale(sale));
+        if (centsOf(c.net) == n)
+            return c.tax;
+    }
+    return taxOfNet(sale, lines, net);
 }
 
 } // namespace return_totals

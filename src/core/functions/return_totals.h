@@ -38,19 +38,23 @@ struct Charged {
     double net = 0;
 };
 
+// Lines worth `lines` whose net is `net`, split as a sale splits its own: the VAT (when
+// `taxed`) that of the net's taxable part, the discount what the lines lose to that part;
+// lines + VAT - discount = net, the VAT taking a cent where the discount would be less
+// than nothing.
+Charged ofNet(double lines, double net, double taxPercent, bool taxed);
+
 // A return of lines worth `lines` of `sale`, after `earlier` returns of it. A sale without
 // a discount gives each return its lines with their VAT, as the sale charged them; a
-// discounted one its share of the net, the VAT that of the net's taxable part. Together the
-// returns never take more than the sale; the `last` (every piece back) takes what remains.
+// discounted one its share of the net, the VAT that of the net's taxable part. Every return
+// takes at most what remains of each figure (lines, discount, VAT, net) and leaves what can
+// still be written (no discount above the lines), its figures adding up (lines + VAT -
+// discount = net); the `last` (every piece back) takes exactly what remains.
 Charged charged(const Sale &sale, double lines, const Taken &earlier, bool last);
 
-// The VAT that a return of lines worth `lines` of `sale` stated in its net `net`.
-double taxOf(const Sale &sale, double lines, double net);
-
 // The VAT a stored return of lines worth `lines` with net `net` gave back, after `earlier`
-// returns of `sale`: the one that took what remained of the sale's net took what remained
-// of its VAT, the others that of their own lines or net (taxOf). What its papers and credit
-// note state again.
+// returns of `sale`, as `charged` bounded it (the one that took what remained took what
+// remained of the VAT). What its papers and credit note state again.
 double taxGivenBack(const Sale &sale, double lines, double net, const Taken &earlier);
 
 } // namespace return_totals

@@ -783,6 +783,30 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
         {"two at 1.0048, one at a time", {{"جهاز", 2, 1.0048, 2.01}}, 15, 2.01, 0.30, 2.31,
          {{{1}, {"1.01"}, "1.01", "0.15", "1.16"},
           {{1}, {"1.00"}, "1.00", "0.15", "1.15"}}},
+        // 51.37 at 0.03 % off: 59.06, VAT 7.70, 0.01 off. The first line's share of the net
+        // is 53.56, whose own VAT of 6.99 would take 0.02 off, more than the sale's whole
+        // discount: it takes the cent off and 6.98; the second what remains, 0.72.
+        {"46.59 and 4.78, 0.03 % off, one line at a time", {{"جهاز", 1, 46.59, 46.59}, {"شاي", 1, 4.78, 4.78}}, 15,
+         51.37, 7.70, 59.06,
+         {{{1, 0}, {"46.59"}, "46.59", "6.98", "53.56"},
+          {{0, 1}, {"4.78"}, "4.78", "0.72", "5.50"}}},
+        // 954.90 at 99.99 % off: 0.11, VAT 0.01. A piece's share is 0.04, with a cent of
+        // VAT the first time only: the sale charged one.
+        {"three at 318.30, 99.99 % off, one at a time", {{"جهاز", 3, 318.30, 954.90}}, 15, 954.90, 0.01, 0.11,
+         {{{1}, {"318.30"}, "318.30", "0.01", "0.04"},
+          {{1}, {"318.30"}, "318.30", "0.00", "0.04"},
+          {{1}, {"318.30"}, "318.30", "0.00", "0.03"}}},
+        // 31.58 at 0.03 % off: 36.31, VAT 4.74, 0.01 off, taken by the first line (10.01,
+        // VAT 1.31); the second takes none of it (24.12 with 3.14), the last 2.18 with 0.29.
+        {"8.71, 20.98 and 1.89, 0.03 % off, one line at a time",
+         {{"جهاز", 1, 8.71, 8.71}, {"شاي", 1, 20.98, 20.98}, {"قهوة", 1, 1.89, 1.89}}, 15, 31.58, 4.74, 36.31,
+         {{{1, 0, 0}, {"8.71"}, "8.71", "1.31", "10.01"},
+          {{0, 1, 0}, {"20.98"}, "20.98", "3.14", "24.12"},
+          {{0, 0, 1}, {"1.89"}, "1.89", "0.29", "2.18"}}},
+        // 4.251 kg at 2.00: 8.50, VAT 1.28. Four kg are 8.00; the 0.251 kg left, 0.50.
+        {"4.251 kg, four then the rest", {{"جبن", 4.251, 2, 8.50}}, 15, 8.50, 1.28, 9.78,
+         {{{4}, {"8.00"}, "8.00", "1.20", "9.20"},
+          {{1}, {"0.50"}, "0.50", "0.08", "0.58"}}},
     };
     std::vector<QString> notes;
     std::vector<std::string> named;
@@ -809,13 +833,25 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
             coro::wait(c.searchInvoiceByBarcode(QStringLiteral("8")));
             ASSERT_TRUE(c.returnedInvoice());
             for (size_t i = 0; i < part.pieces.size(); ++i) {
+                if (part.pieces[i] == 0)
+                    continue;
                 c.addToReturn(80 + qint64(i));
                 for (int more = 1; more < part.pieces[i]; ++more)
                     c.increaseReturnQuantity(80 + qint64(i));
             }
+            // The screen's figures, which the paper prints: subtotal + VAT - discount = net.
+            const ReturnAmounts shown = c.returnAmounts();
+            EXPECT_EQ(money_round::text(shown.tax), QLatin1String(part.vat));
+            EXPECT_EQ(money_round::text(shown.net), QLatin1String(part.net));
+            EXPECT_EQ(money_round::text(shown.total + shown.tax - shown.discount), money_round::text(shown.net));
+            printer.jobs.clear();
             dialogs.answer = true;
             coro::wait(c.processReturn());
             Registry::instance().remove<OnlineReturnsSalesInvoiceAddControllerImp>();
+            ASSERT_EQ(printer.jobs.size(), 1u);
+            const QString paper = textOf(printer.jobs[0].pdf);
+            for (const double figure : {shown.total, shown.tax, shown.net})
+                EXPECT_TRUE(paper.contains(money_round::text(figure))) << figure << "\n" << paper.toStdString();
 
             const auto sent = submissions(kSales);
             ASSERT_EQ(sent.size(), before + kept.kept() + 1);
@@ -825,8 +861,12 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
             EXPECT_EQ(money_round::text(fields["total_return_amount"].toDouble()), QLatin1String(part.subtotal));
             EXPECT_EQ(fields["final_return_amount"], QLatin1String(part.net));
             QStringList amounts;
-            for (const Json &line : Json::parse(fields["return_items"].toStdString()))
+            for (const Json &line : Json::parse(fields["return_items"].toStdString())) {
                 amounts << money_round::text(line["return_amount"].get<double>());
+                // The quantity as the screen counts it (0.251, not 4.251 - 4 in binary).
+                const double quantity = line["return_quantity"].get<double>();
+                EXPECT_EQ(QString::number(quantity, 'g', 15).toDouble(), quantity) << line.dump();
+            }
             EXPECT_EQ(amounts, part.lines);
 
             std::vector<ZatcaFakeGateway::Request> reported;
@@ -843,6 +883,16 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
                       part.lines);
             EXPECT_EQ(xmlValues(note, QStringLiteral("cbc:TaxAmount")).mid(0, 2), (QStringList{part.vat, part.vat}));
             EXPECT_EQ(xmlValues(totals, QStringLiteral("cbc:PayableAmount")), QStringList{part.net});
+            const QStringList subtotal = xmlValues(totals, QStringLiteral("cbc:LineExtensionAmount"));
+            const QStringList discount = xmlValues(totals, QStringLiteral("cbc:AllowanceTotalAmount"));
+            ASSERT_EQ(subtotal.size(), 1);
+            ASSERT_EQ(discount.size(), 1);
+            EXPECT_EQ(subtotal.front(), QLatin1String(part.subtotal));
+            EXPECT_EQ(discount.front(), money_round::text(shown.discount));
+            EXPECT_EQ(money_round::text(subtotal.front().toDouble() +
+                                        xmlValues(note, QStringLiteral("cbc:TaxAmount")).value(0).toDouble() -
+                                        discount.front().toDouble()),
+                      xmlValues(totals, QStringLiteral("cbc:PayableAmount")).value(0));
             EXPECT_FALSE(note.contains(QStringLiteral("<cbc:ChargeIndicator>true"))) << note.toStdString();
             notes.push_back(note);
             named.push_back(k.name);

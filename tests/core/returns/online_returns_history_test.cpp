@@ -263,6 +263,22 @@ TEST_F(OnlineReturnsHistory, AWholeReturnsReprintWithoutTheInvoicesVatStatesTheV
     EXPECT_EQ(qr.value(5), QStringLiteral("24.00"));
     const QString text = textOf(printer.jobs[0].pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("24.00"))) << text;
+
+    // 1.89 of lines with a net of 2.18: the VAT of its net, 0.28, would leave a discount
+    // of -0.01; the paper states 1.89 + 0.29 = 2.18, no discount.
+    server.reply(kSales, reply(R"({"status":"success","return_info":{"id":34,"created_at":"2026-03-04 18:20:00",
+        "final_return_amount":2.18,"total_return_amount":"1.89","tax_return_percent":"15.00","refund_method":"نقدي",
+        "return_reason":"منتج معيب","notes":"","original_invoice_number":9,"original_invoice_date":"2026-03-04 10:00:00",
+        "original_invoice_amount":36.31},"return_details":[
+        {"product_name":"قهوة","unit":null,"unit_price":1.89,"return_quantity":1,"return_amount":1.89}]})"));
+    printer.jobs.clear();
+    ASSERT_TRUE(coro::wait(c.getReturnDetails(QStringLiteral("34"))));
+    ASSERT_TRUE(coro::wait(c._handlePrintReturnDetails()));
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(qrRecordsAmong(symbolsOf(printer.jobs[0].pdf)).value(5), QStringLiteral("0.29"));
+    const QString paper = textOf(printer.jobs[0].pdf);
+    EXPECT_TRUE(paper.contains(QStringLiteral("0.29"))) << paper;
+    EXPECT_FALSE(paper.contains(QStringLiteral("Discount"))) << paper;
 }
 
 // A sale of 5 × 50.35 at 99.99 % with 54 % off, returned in 1 + 3 + 1 pieces on the Online

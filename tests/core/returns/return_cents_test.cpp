@@ -74,6 +74,10 @@ const Return kReturns[] = {
     // back that VAT and that discount.
     {"a whole sale whose VAT was on its lines before the discount", {{1, 100, "100.00"}}, 15, "15.00", "103.50",
      {1}, {"100.00"}, "100.00", "11.50", "15.00", "103.50", true},
+    // 51.37 at 0.03 % off: 59.06, VAT 7.70, 0.01 off. The first line's share of the net is
+    // 53.56, whose own VAT of 6.99 would take 0.02 off, more than the sale's whole discount.
+    {"one line of a sale with a cent off", {{1, 46.59, "46.59"}, {1, 4.78, "4.78"}}, 15, "7.70", "59.06",
+     {1, 0}, {"46.59"}, "46.59", "0.01", "6.98", "53.56", true},
 };
 
 class ReturnCents : public SalePrintFixture {

@@ -252,6 +252,8 @@ TEST(SaleCartSaving, ACardAndCashSaleKeepsItsCashPart)
         {"60 card, 40 of 50 cash", "network_payment", "75", "50", 40},
         {"exact top-up", "network_payment", "100", "15", 15},
         {"cash sale", "cash_payment", "115", "30", 0},
+        // 115 - 107.12 in binary is 7.8799999999999955: the drawer keeps the 7.88 shown.
+        {"107.12 card, 7.88 of 10 cash", "network_payment", "107.12", "10", 7.88},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -264,7 +266,7 @@ TEST(SaleCartSaving, ACardAndCashSaleKeepsItsCashPart)
         coro::wait(s.cart->saveInvoice());
         ASSERT_EQ(s.sales(), 1);
         EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["final_amount"]), 115);
-        EXPECT_DOUBLE_EQ(sqlvalue::number(s.lastSale()["cash_amount"]), k.cashPart);
+        EXPECT_EQ(sqlvalue::number(s.lastSale()["cash_amount"]), k.cashPart);
     }
 }
 

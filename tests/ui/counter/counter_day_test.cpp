@@ -205,7 +205,7 @@ TEST_P(CounterDay, TheShiftClosingNamesTheCashierAndCountsWhatItSums)
     ASSERT_TRUE(c->isSummaryLoaded);
     EXPECT_EQ(c->cashierNameController->text(), arabic() ? QStringLiteral("مدير النظام") : QStringLiteral("System Administrator"));
     EXPECT_EQ(c->countOf("cash_sales"), "3");
-    EXPECT_NEAR(c->totalOf("cash_sales"), 147.7675, 1e-6);
+    EXPECT_NEAR(c->totalOf("cash_sales"), 147.77, 1e-6);
     EXPECT_EQ(c->countOf("network_sales"), "1");
     EXPECT_NEAR(c->totalOf("network_sales"), 100.0, 1e-6);
     EXPECT_EQ(c->countOf("deferred_sales"), "1");

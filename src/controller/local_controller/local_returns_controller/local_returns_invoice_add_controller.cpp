@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dialogs.h"
+#include "platform/number_text.h"
 #include "platform/print_output.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
@@ -43,6 +44,13 @@ double numberOf(const Json &map, const char *key)
     if (!map.is_object() || !map.contains(key) || map[key].is_null())
         return 0;
     return sqlvalue::number(map[key]);
+}
+
+// A quantity as the screen counts it (15 digits), read back: the decimals of the figures it
+// came from, not what binary arithmetic adds to them (4.251 - 4 is 0.251).
+double counted(double quantity)
+{
+    return number_text::parseNumber(QString::number(quantity, 'g', 15)).value_or(quantity);
 }
 
 // The shortest text that reads back as the same double, with a point: 12.0, 7.5.
@@ -97,15 +105,26 @@ ReturnedInvoiceLine returnedLineFrom(const Json &row)
 
 return_totals::Taken EarlierReturns::taken(const return_totals::Sale &sale, std::optional<qint64> before) const
 {
+    // In the order the store made them: each gave back the VAT it was bounded to by those
+    // before it.
+    std::vector<const Return *> made;
+    for (const Return &r : returns)
+        if (!before || r.id < *before)
+            made.push_back(&r);
+    std::stable_sort(made.begin(), made.end(), [](const Return *a, const Return *b) { return a->id < b->id; });
     return_totals::Taken out;
-    for (const Return &r : returns) {
-        if (before && r.id >= *before)
-            continue;
-        out.lines += r.lines;
-        out.net += r.net;
-        out.tax += return_totals::taxOf(sale, r.lines, r.net);
+    for (const Return *r : made) {
+        const double tax = return_totals::taxGivenBack(sale, r->lines, r->net, out);
+        out.lines += r->lines;
+        out.net += r->net;
+        out.tax += tax;
     }
     return out;
+}
+
+double ReturnedInvoiceLine::returnable() const
+{
+    return std::max(0.0, counted(quantity - returnedBefore));
 }
 
 double ReturnedInvoiceLine::valueOf(double returned) const
@@ -372,7 +391,7 @@ void LocalReturnsInvoiceAddController::increaseReturnQuantity(qint64 lineId)
     if (!pick || pick->quantity + 1e-9 >= pick->maxQuantity)
         return;
     // A piece at a time, the last step the fraction left (2.75 kg: 1, 2, 2.75).
-    pick->quantity = std::min(pick->quantity + 1, pick->maxQuantity);
+    pick->quantity = std::min(counted(pick->quantity + 1), pick->maxQuantity);
     update();
 }
 
@@ -382,7 +401,7 @@ void LocalReturnsInvoiceAddController::decreaseReturnQuantity(qint64 lineId)
     if (!pick)
         return;
     if (pick->quantity > 1)
-        pick->quantity -= 1;
+        pick->quantity = counted(pick->quantity - 1);
     else
         std::erase_if(m_returnItems, [lineId](const ReturnPick &p) { return p.lineId == lineId; });
     update();

@@ -56,7 +56,7 @@ struct ReturnedInvoiceLine {
     double returnedBefore = 0;   // pieces its earlier returns took back
 
     // What may still come back: what was sold less what earlier returns took.
-    double returnable() const { return std::max(0.0, quantity - returnedBefore); }
+    double returnable() const;
     // The value of `returned` pieces after those returned before: their share of the line,
     // add-ons included, to the cent.
     double valueOf(double returned) const;

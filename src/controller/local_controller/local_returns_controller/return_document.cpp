@@ -4,6 +4,7 @@
 #include "core/functions/built_in_text.h"
 #include "core/functions/invoice_totals.h"
 #include "core/functions/money.h"
+#include "core/functions/return_totals.h"
 #include "core/services/my_services.h"
 #include "core/services/sqlite_service.h"
 #include "dynamic_currency_image/load_dynamic_currency_image.h"
@@ -38,13 +39,8 @@ ReturnAmounts compute(double total, double taxPercent, bool taxed, double discou
 
 ReturnAmounts fromNet(double total, double taxPercent, bool taxed, double net)
 {
-    ReturnAmounts a;
-    a.total = total;
-    a.net = money_round::cents(net);
-    a.tax = taxed ? invoice_totals::splitNet(a.net, taxPercent).tax : 0;
-    const double discount = money_round::cents(money_round::cents(total) + a.tax - a.net);
-    a.discount = discount > 0 ? discount : 0;
-    return a;
+    const return_totals::Charged c = return_totals::ofNet(total, net, taxPercent, taxed);
+    return {total, c.tax, c.discount, c.net};
 }
 
 } // namespace return_amounts

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_party/party_side.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_print_context.h"
+#include "core/functions/money.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "data/functions/document_company.h"
@@ -53,7 +54,7 @@ NewSalesInvoice LocalSalesCartBackend::salesInvoice(const SaleSnapshot &saved, c
     // A card sale topped up in cash keeps the cash that stays in the drawer (change given
     // back is not part of it), so the shift's expected cash counts it.
     if (saved.paymentChoice == QLatin1String("network_payment") && saved.paymentMethod == QLatin1String("cash"))
-        sale.cashAmount = std::clamp(sale.finalAmount - saved.networkAmount(), 0.0, saved.cashAmount());
+        sale.cashAmount = money_round::cents(std::clamp(sale.finalAmount - saved.networkAmount(), 0.0, saved.cashAmount()));
     sale.userId = userId;
     return sale;
 }

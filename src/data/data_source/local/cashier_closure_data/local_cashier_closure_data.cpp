@@ -2,6 +2,7 @@
 
 #include "core/class/operation_error.h"
 #include "core/functions/local_time.h"
+#include "core/functions/money.h"
 #include "core/services/database_fault.h"
 #include "core/services/sqlite_service.h"
 #include "data/data_source/local/local_numbers.h"
@@ -45,7 +46,8 @@ struct Sum {
 Sum sumOf(Database &db, const std::string &sql, const SqlParams &params)
 {
     const SqlRow row = db.queryFirst(sql, params);
-    return {LocalCashierClosureData::safeToDouble(row.value("total", Json())),
+    // The sum of amounts in cents is cents, whatever binary arithmetic adds to it.
+    return {money_round::cents(LocalCashierClosureData::safeToDouble(row.value("total", Json()))),
             LocalCashierClosureData::safeToInt(row.value("count", Json()))};
 }
 
@@ -100,7 +102,7 @@ Json LocalCashierClosureData::_querySalesData(Database &executor, const QString 
                              " AND selected_payment_method = ? AND selected_network_or_cash_payment = ?";
     const Sum cashParts = sumOf(executor, mixed, with({"cash", "network_payment"}));
     const Sum network = sumOf(executor, card, with({"cash", "network_payment"}));
-    const Sum cash{cashOnly.total + cashParts.total, cashOnly.count + cashParts.count};
+    const Sum cash{money_round::cents(cashOnly.total + cashParts.total), cashOnly.count + cashParts.count};
     const Sum deferred = sumOf(executor, sales + " AND selected_payment_method = ?", with({"deferred"}));
     const Sum exchange = sumOf(executor, sales + " AND selected_network_or_cash_payment = ?", with({"exchange_payment"}));
     const Sum cashReturns = sumOf(executor, returns, with({QStringLiteral("نقدي")}));
@@ -227,7 +229,8 @@ qint64 LocalCashierClosureData::closeCashierAccount(const Json &data)
         const double exchangeSales = f.at("total_exchange_sales").get<double>();
         const double cashReturns = f.at("total_cash_returns").get<double>();
         const double exchangeReturns = f.at("total_exchange_returns").get<double>();
-        const double expectedCash = opening + cashSales + exchangeSales - (cashReturns + exchangeReturns);
+        // Stored as the cents the closing shows, so that one closed at no difference has none.
+        const double expectedCash = money_round::cents(opening + cashSales + exchangeSales - (cashReturns + exchangeReturns));
         const Json notes = valueOr(data, "notes");
         const std::string insertedAt = nowLocalIso().toStdString();
 
@@ -241,16 +244,16 @@ qint64 LocalCashierClosureData::closeCashierAccount(const Json &data)
                  {"total_network_sales", networkSales},
                  {"total_deferred_sales", f.at("total_deferred_sales")},
                  {"total_exchange_sales", exchangeSales},
-                 {"total_returns", cashReturns + exchangeReturns},
+                 {"total_returns", money_round::cents(cashReturns + exchangeReturns)},
                  {"total_sales_count", f.at("total_sales_count")},
                  {"total_returns_count", f.at("total_returns_count")},
                  {"total_exchange_count", f.at("total_exchange_count")},
                  {"opening_balance", opening},
                  {"expected_cash", expectedCash},
                  {"expected_network", networkSales},
-                 {"expected_cash_and_network", expectedCash + networkSales},
+                 {"expected_cash_and_network", money_round::cents(expectedCash + networkSales)},
                  {"actual_cash", actual},
-                 {"cash_difference", actual - expectedCash},
+                 {"cash_difference", money_round::cents(actual - expectedCash)},
                  {"cashier_closing_balance", expectedCash},
                  {"total_cash_returns", cashReturns},
                  {"total_exchange_returns", exchangeReturns},

@@ -3,6 +3,7 @@
 
 #include "core/services/sqlite_service.h"
 #include "core/functions/invoice_totals.h"
+#include "core/functions/return_totals.h"
 #include "data/data_source/local/financial_reports_data/report_line_sums.h"
 #include "data/data_source/local/financial_reports_data/report_query_support.h"
 
@@ -266,18 +267,46 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
         // A return gives back the VAT it carried: the tax inside the amount refunded (its
         // invoice's discount already off), as its credit note states it; nothing when the
         // returned invoice carried no tax. Taxing the amount with tax would tax the tax.
-        const std::string carriedTax =
-            "COALESCE(SUM(CASE WHEN r.tax_return_percent > 0 AND (CASE WHEN i.id IS NULL "
+        const std::string carried =
+            "CASE WHEN r.tax_return_percent > 0 AND (CASE WHEN i.id IS NULL "
             "THEN r.final_return_amount > r.total_return_amount + 0.005 ELSE i.tax_amount <> 0 END) "
-            "THEN ROUND(r.final_return_amount * r.tax_return_percent / (100 + r.tax_return_percent), 2) ELSE 0 END), 0)";
+            "THEN ROUND(r.final_return_amount * r.tax_return_percent / (100 + r.tax_return_percent), 2) ELSE 0 END";
+        const std::string carriedTax = "COALESCE(SUM(" + carried + "), 0)";
         const auto joined = [](const char *invoices) {
             return " r LEFT JOIN " + std::string(invoices) +
                    " i ON i.id = r.original_invoice_id WHERE r.created_at >= ? AND r.created_at < ?";
         };
-        const Json returnsTax = firstRow(db,
+        Json returnsTax = firstRow(db,
             "SELECT COALESCE(SUM(r.final_return_amount), 0) AS total_returns, " + carriedTax +
                 " AS total_returns_tax, COUNT(*) AS total_returns_count FROM returns_sales_invoices" + joined("sales_invoices"),
             period);
+        // A sales return of a sale still on file gives back the VAT its paper and credit note
+        // state (as the sale's only return here), not that of its net worked out again; one
+        // whose sale is gone, the VAT inside its net.
+        {
+            const std::string sql =
+                "SELECT r.total_return_amount, r.final_return_amount, r.tax_return_percent, i.total_amount, i.tax_amount, "
+                "i.final_amount, i.id IS NOT NULL, " + carried + " FROM returns_sales_invoices" + joined("sales_invoices");
+            report_line_sums::LineReader rows(db, sql.c_str(), from, dayAfter(to));
+            qint64 vat = 0;
+            qint64 count = 0;
+            while (rows.next()) {
+                sqlite3_stmt *row = rows.row();
+                const auto column = [row](int i) { return sqlite3_column_double(row, i); };
+                ++count;
+                if (sqlite3_column_int(row, 6) == 0) {
+                    vat += invoice_totals::centsOf(column(7));
+                    continue;
+                }
+                // None without a rate, as the row's own rule has it.
+                if (column(2) <= 0)
+                    continue;
+                const return_totals::Sale sale{column(3), column(2), column(4) != 0, column(4), column(5)};
+                vat += invoice_totals::centsOf(return_totals::taxGivenBack(sale, column(0), column(1), {}));
+            }
+            if (count > 0)
+                returnsTax["total_returns_tax"] = double(vat) / 100;
+        }
         const Json purchaseReturnsTax = firstRow(db,
             "SELECT " + carriedTax + " AS tax FROM returns_purchases_invoices" + joined("purchases_invoices"), period);
         // Returned goods give their tax back on both sides: what is owed is the output tax
