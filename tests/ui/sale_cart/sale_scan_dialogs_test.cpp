@@ -2,6 +2,8 @@
 // dialog: every scan ends as its item in the cart or a refusal in words, whatever dialog or
 // line has the focus, in both languages. A person's keys, on exact key schedules (stamped
 // as the window system stamps them), are never a scan: they stay where they were typed.
+#include "controller/local_controller/items/item_form_backend.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "core/functions/built_in_text.h"
@@ -351,6 +353,62 @@ TEST_P(SaleScanTypingInTheBarcodeField, AfterAnUnknownCodeTheNextScanIsReadAlone
         }
         EXPECT_EQ(field->text(), "");
         EXPECT_EQ(codeMessages(), told);
+    }
+}
+
+// An item's units and add-ons answered at once, as when the read is in before the scan's
+// handling ends: the item's dialog opens within the scan.
+namespace {
+struct ChoicesAtOnce : LocalItemFormBackend {
+    QCoro::Task<ItemRows<ItemUnit>> units(QString) override
+    {
+        ItemUnit bottle;
+        bottle.unitNameAr = QStringLiteral("قارورة");
+        bottle.unitNameEn = QStringLiteral("Bottle");
+        bottle.unitPrice = QStringLiteral("12.5");
+        bottle.quantity = QStringLiteral("50");
+        co_return ItemRows<ItemUnit>{StatusRequest::success, {bottle}};
+    }
+    QCoro::Task<ItemRows<ItemAddons>> addons(QString) override
+    {
+        co_return ItemRows<ItemAddons>{StatusRequest::success, {}};
+    }
+};
+} // namespace
+
+// With a line in the cart, a scanned item's dialog that opens within the scan keeps the
+// keys typed into it: its quantity takes them, the cart's lines stay as they were.
+TEST_P(SaleScanTyping, AQuantityTypedIntoAScannedItemsDialogStaysInIt)
+{
+    ASSERT_TRUE(reopen());
+    key_stream::KeyStream keys(screen.get(), key_stream::KeyStream::Delivery::ThroughWindow);
+    keys.scan(kTea);
+    LocalAddToCartDialog *tea = addDialogOf(screen.get(), kTea);
+    ASSERT_NE(tea, nullptr);
+    tea->padKey("3")->click();
+    tea->submitButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(screen.get()) == nullptr; }, 3000));
+    ASSERT_EQ(cart()->lineCount(), 1);
+
+    Registry::instance().remove<LocalAddItemsControllerImp>();
+    Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>(std::make_shared<ChoicesAtOnce>()));
+    keys.scan(kWater);
+    LocalAddToCartDialog *water = lineDialog(screen.get());
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(water->state()->item().itemsBarcode.value_or(QString()), kWater);
+    keys.wait(600);
+    keys.type(QStringLiteral("2"), 150);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return water->state()->quantityText() == "2"; }, 3000))
+        << water->state()->quantityText().toStdString();
+    EXPECT_EQ(lineDialog(screen.get()), water);
+    ASSERT_EQ(cart()->lineCount(), 1);
+    EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+    water->submitButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart()->lineCount() == 2; }, 3000));
+    if (cart()->lineCount() == 2) {
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+        EXPECT_EQ(cart()->cartItems()[1].items.itemsBarcode.value_or(QString()), kWater);
+        EXPECT_EQ(cart()->cartItems()[1].quantity, 2);
     }
 }
 
