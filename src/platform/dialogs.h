@@ -34,6 +34,16 @@ public:
     // another.
     virtual void showSnackbar(const QColor &background, const QString &title,
                               const QString &message) = 0;
+    // A field's refusal of the value it holds: at most one for the field, showing or
+    // waiting, a new one taking the place of the one before, and withdrawn when the field
+    // is put right. A refusal on show gives way to the next message.
+    virtual void showRefusal(const QObject *field, const QColor &background, const QString &title,
+                             const QString &message)
+    {
+        (void)field;
+        showSnackbar(background, title, message);
+    }
+    virtual void withdrawRefusal(const QObject *field) { (void)field; }
 
     // What is on show now: the page, and the card or dialog open over it. Without a
     // window (the fakes) nothing is known, and every screen counts as on show.

@@ -801,6 +801,8 @@ TEST(BusyFileScreens, AnAdministrationScreenReadsTheUsersRecordOnTheDatabaseWork
     Translator::instance().setLanguage(QStringLiteral("en"));
     for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
         t.store().setString(key, value);
+    // The e-invoicing link switched off: the customer form takes what fillForm types.
+    t.store().setBool("link_zatca", false);
     MainWindow window;
     Router::instance().setHost(window.pages());
     registerAppRoutes(Router::instance());
@@ -1011,6 +1013,8 @@ TEST(BusyFileScreens, WhatIsDoneOnAListLeavesTheFileToTheDatabaseWorker)
     Translator::instance().setLanguage(QStringLiteral("en"));
     for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
         t.store().setString(key, value);
+    // The e-invoicing link switched off: the customer form takes what fillForm types.
+    t.store().setBool("link_zatca", false);
     MainWindow window;
     Router::instance().setHost(window.pages());
     registerAppRoutes(Router::instance());
@@ -1766,6 +1770,8 @@ TEST(BusyFileScreens, WhatIsSavedLeavesTheFileToTheDatabaseWorker)
     Translator::instance().setLanguage(QStringLiteral("en"));
     for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
         t.store().setString(key, value);
+    // The e-invoicing link switched off: the customer form takes what fillForm types.
+    t.store().setBool("link_zatca", false);
     MainWindow window;
     Router::instance().setHost(window.pages());
     registerAppRoutes(Router::instance());
@@ -1928,6 +1934,8 @@ TEST(BusyFileScreens, AListReadAgainAfterASaveThatFindsTheFileHeldSaysSo)
     Translator::instance().setLanguage(QStringLiteral("en"));
     for (const auto &[key, value] : {std::pair{"mode", "local"}, {"local_step", "2"}, {"id", "1"}, {"userType", "admin"}})
         t.store().setString(key, value);
+    // The e-invoicing link switched off: the customer form takes what fillForm types.
+    t.store().setBool("link_zatca", false);
     MainWindow window;
     Router::instance().setHost(window.pages());
     registerAppRoutes(Router::instance());

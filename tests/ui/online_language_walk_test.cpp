@@ -15,6 +15,7 @@
 #include "routes/app_routes.h"
 #include "support/quiet.h"
 #include "support/drawn_tables.h"
+#include "support/shown_texts.h"
 #include "support/loopback_server.h"
 #include "support/online_connection.h"
 #include "support/online_replies.h"
@@ -68,42 +69,6 @@ bool misplacedNumberSign(const QString &s)
 {
     static const QRegularExpression sign(QStringLiteral("\\d#|#\\s+\\d"));
     return sign.match(s).hasMatch();
-}
-
-// Every text a person sees or hears on the visible widgets under w.
-QStringList shownTexts(QWidget *w)
-{
-    QStringList out;
-    for (QWidget *child : w->findChildren<QWidget *>()) {
-        if (!child->isVisibleTo(w))
-            continue;
-        if (auto *l = qobject_cast<QLabel *>(child))
-            out << l->text();
-        if (auto *b = qobject_cast<QAbstractButton *>(child))
-            out << b->text();
-        if (auto *e = qobject_cast<QLineEdit *>(child))
-            out << e->placeholderText();
-        if (auto *g = qobject_cast<QGroupBox *>(child))
-            out << g->title();
-        if (auto *c = qobject_cast<QComboBox *>(child))
-            for (int i = 0; i < c->count(); ++i)
-                out << c->itemText(i);
-        if (auto *t = qobject_cast<QTabBar *>(child))
-            for (int i = 0; i < t->count(); ++i)
-                out << t->tabText(i);
-        if (auto *v = qobject_cast<QAbstractItemView *>(child); v && v->model() && !qobject_cast<QComboBox *>(child->parent())) {
-            const QAbstractItemModel *m = v->model();
-            for (int r = 0; r < qMin(m->rowCount(), 50); ++r)
-                for (int c = 0; c < m->columnCount(); ++c)
-                    out << m->data(m->index(r, c)).toString();
-            for (int c = 0; c < m->columnCount(); ++c)
-                out << m->headerData(c, Qt::Horizontal).toString();
-        }
-        out << child->accessibleName() << child->toolTip();
-    }
-    out << drawn_tables::texts(w);
-    out.removeAll(QString());
-    return out;
 }
 
 QString plain(QString s)

@@ -108,6 +108,8 @@ protected:
                                    {"name", "Admin"}, {"userType", "admin"}, {"selected_branch_id", "3"},
                                    {"selected_branch_name", "Main"}})
             env.store().setString(k, v);
+        // The e-invoicing link switched off: a customer with only a name is saved.
+        env.store().setBool("link_zatca", false);
         MyTranslation::install();
         LocaleController::ensure().changLanguage(GetParam());
         QApplication::setLayoutDirection(QByteArray(GetParam()) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);

@@ -711,6 +711,13 @@ std::function<void()> sendParty(const QString &name)
         form->controller()->field("email")->setText(QStringLiteral("shop@trade.test"));
         form->controller()->field("address")->setText(QStringLiteral("Riyadh"));
         form->controller()->field("tax_number")->setText(QStringLiteral("300000000000003"));
+        // A customer's national address, checked while the e-invoicing link is on.
+        const std::pair<const char *, const char *> address[] = {
+            {"building_number", "1234"}, {"street_name", "King Fahd"}, {"district", "Olaya"},
+            {"city", "Riyadh"},          {"postal_code", "12345"},     {"additional_number", "1234"}};
+        for (const auto &[column, text] : address)
+            if (TextController *field = form->controller()->field(column))
+                field->setText(QString::fromLatin1(text));
         form->form()->submitButton()->click();
     };
 }

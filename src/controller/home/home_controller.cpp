@@ -61,6 +61,21 @@ const CardRow kCards[] = {
 
 HomeController::HomeController(Mode mode) : m_mode(mode), m_myServices(MyServices::find())
 {
+    titleCategories();
+    // The cards and categories are titled in the screen's language, also after a switch
+    // made while the dashboard is open; the chosen category and the query stay.
+    connect(&Translator::instance(), &Translator::languageChanged, this, [this] {
+        titleCategories();
+        for (HomeCard &card : m_allCards)
+            for (const CardRow &c : kCards)
+                if (card.route == QLatin1String(m_mode == Mode::Local ? c.local : c.online))
+                    card.title = pick(c.ar, c.en);
+        applyFilters();
+    });
+}
+
+void HomeController::titleCategories()
+{
     m_cardCategories = {
         {QStringLiteral("all"), pick("الكل", "All"), QStringLiteral("dashboard")},
         {QStringLiteral("sales"), pick("المبيعات", "Sales"), QStringLiteral("cart")},

@@ -76,6 +76,7 @@ protected:
 
 private:
     void initializeData();
+    void titleCategories();
     void loadAllItems();
     void startClock();
     void applyFilters();

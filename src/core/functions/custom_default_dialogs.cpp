@@ -19,6 +19,19 @@ void CustomDefaultDialogs::warning(const QString &title, const QString &message)
     showSnackBar(kWarning, title, failure_text::shown(message));
 }
 
+void CustomDefaultDialogs::refuse(const QObject *field, const QString &title, const QString &message)
+{
+    if (Dialogs *dialogs = Dialogs::current())
+        dialogs->showRefusal(field, kError, boundedText(title, bounded::kName),
+                             boundedText(failure_text::shown(message), bounded::kMessage));
+}
+
+void CustomDefaultDialogs::withdrawRefusal(const QObject *field)
+{
+    if (Dialogs *dialogs = Dialogs::current())
+        dialogs->withdrawRefusal(field);
+}
+
 void CustomDefaultDialogs::showSnackBar(const QColor &background, const QString &title, const QString &message)
 {
     // Before the window exists there is nowhere to show it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QObject>
 #include <QString>
 
 // The one way the system shows a transient message: a coloured snackbar with a title
@@ -10,6 +11,10 @@ public:
     static void success(const QString &title, const QString &message);
     static void error(const QString &title, const QString &message);
     static void warning(const QString &title, const QString &message);
+    // An error snackbar for what the field holds, told in place of the field's earlier
+    // refusal; withdrawRefusal takes it away once the field reads right.
+    static void refuse(const QObject *field, const QString &title, const QString &message);
+    static void withdrawRefusal(const QObject *field);
 
     static inline const QColor kSuccess{0xFF43A047u};
     static inline const QColor kError{0xFFE53935u};

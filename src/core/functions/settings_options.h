@@ -19,12 +19,13 @@ struct Option {
 
 // The switch options of the settings screen, in the order they appear. Options that add
 // work to a form or to paper (a required picture, barcode or unit, add-ons, the stamp,
-// the invoice barcode) are off until switched on.
+// the invoice barcode) are off until switched on. The e-invoicing link is on until
+// switched off, where its switch is shown at all (see einvoicingLinked).
 inline constexpr Option kOptions[] = {
     {"show_images", false},         {"use_barcode", false},        {"use_units", false},
     {"use_fixed_price", false},     {"use_additions", false},      {"use_stamp", false},
     {"use_invoice_barcode", false}, {"use_custom_keyboard", true}, {"allow_negative_stock", false},
-    {"low_stock_warning", true},    {"link_zatca", false},
+    {"low_stock_warning", true},    {"link_zatca", true},
 };
 
 // Whether an option is on: the stored value, else its default (a key outside the table
@@ -51,9 +52,9 @@ bool writeThreshold(SettingsStore &store, const QString &text);
 // Whether the station's country is Saudi Arabia or cannot be told (the e-invoicing link
 // section shows then). An unreadable country writes a console line and answers true.
 bool isSaudiArabia(const SettingsStore &store);
-// Whether the station is linked with e-invoicing: "link_zatca" on as its switch shows it,
-// where the switch is shown at all. The customer and company forms hold a VAT number to
-// the Saudi rule only then.
+// Whether the station is linked with e-invoicing: "link_zatca" on as its switch shows it
+// (on when never stored), where the switch is shown at all; off where it is hidden. The
+// customer and company forms hold a VAT number to the Saudi rule only then.
 bool einvoicingLinked(const SettingsStore &store);
 
 } // namespace settings_options

@@ -205,6 +205,19 @@ void QtDialogs::showSnackbar(const QColor &background, const QString &title, con
         m_snackbars->enqueue(background, title, message);
 }
 
+void QtDialogs::showRefusal(const QObject *field, const QColor &background, const QString &title,
+                            const QString &message)
+{
+    if (m_snackbars)
+        m_snackbars->enqueueRefusal(field, background, title, message);
+}
+
+void QtDialogs::withdrawRefusal(const QObject *field)
+{
+    if (m_snackbars)
+        m_snackbars->withdraw(field);
+}
+
 Dialogs::OnShow QtDialogs::onShow() const
 {
     OnShow now;

@@ -18,6 +18,9 @@ public:
                 const QString &okText) override;
     std::function<void()> showProgress() override;
     void showSnackbar(const QColor &background, const QString &title, const QString &message) override;
+    void showRefusal(const QObject *field, const QColor &background, const QString &title,
+                     const QString &message) override;
+    void withdrawRefusal(const QObject *field) override;
     OnShow onShow() const override;
 
 private:

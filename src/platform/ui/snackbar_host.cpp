@@ -48,6 +48,43 @@ void SnackbarHost::enqueue(const QColor &background, const QString &title, const
     m_queue.enqueue(Item{background, title, message});
     if (!m_showing)
         showNext();
+    else if (m_current.field)
+        dismissCurrent();   // a refusal already told never holds back what follows
+}
+
+void SnackbarHost::enqueueRefusal(const QObject *field, const QColor &background, const QString &title,
+                                  const QString &message)
+{
+    const Item item{background, title, message, field};
+    if (m_showing && m_current.field == field) {
+        m_current = item;
+        m_title->setText(title);
+        m_message->setText(message);
+        m_title->setVisible(!title.isEmpty());
+        setAccessibleName(title + QLatin1Char(' ') + message);
+        place();
+        m_timer->start(kDurationMs);
+        return;
+    }
+    for (Item &waiting : m_queue)
+        if (waiting.field == field) {
+            waiting = item;
+            return;
+        }
+    m_queue.enqueue(item);
+    if (!m_showing)
+        showNext();
+    else if (m_current.field)
+        dismissCurrent();
+}
+
+void SnackbarHost::withdraw(const QObject *field)
+{
+    if (!field)
+        return;
+    m_queue.removeIf([field](const Item &waiting) { return waiting.field == field; });
+    if (m_showing && m_current.field == field)
+        dismissCurrent();
 }
 
 void SnackbarHost::dismissCurrent()

@@ -15,6 +15,11 @@ public:
     explicit SnackbarHost(QWidget *window);
 
     void enqueue(const QColor &background, const QString &title, const QString &message);
+    // A field's refusal: it takes the place of the field's refusal showing or waiting, if
+    // any, else waits its turn; another message coming while it shows cuts it short.
+    void enqueueRefusal(const QObject *field, const QColor &background, const QString &title, const QString &message);
+    // The field's refusal goes, shown or waiting.
+    void withdraw(const QObject *field);
     // Closes the message showing now; the next waiting one follows.
     void dismissCurrent();
     int pending() const { return m_queue.size(); }
@@ -32,6 +37,7 @@ private:
         QColor background;
         QString title;
         QString message;
+        const QObject *field = nullptr;   // whose refusal it is, if one
     };
     void showNext();
     void place();

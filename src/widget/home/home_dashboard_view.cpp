@@ -585,6 +585,11 @@ void HomeDashboardView::refresh()
     for (QAbstractButton *b : m_categoryRows) {
         auto *row = static_cast<CategoryRow *>(b);
         row->setSelected(row->id() == c.selectedCategory());
+        for (const HomeCardCategory &category : c.cardCategories())
+            if (category.id == row->id() && row->text() != category.title) {
+                row->setText(category.title);
+                row->setAccessibleName(category.title);
+            }
     }
     m_heading->setText(c.getCurrentCategoryTitle());
     m_count->setText(QStringLiteral("%1 %2").arg(c.visibleCards().size()).arg(pick("عنصر", "items")));

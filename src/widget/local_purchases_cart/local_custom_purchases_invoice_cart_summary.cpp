@@ -19,7 +19,7 @@
 using namespace sales_cart_parts;
 
 LocalCustomPurchasesInvoiceCartSummary::LocalCustomPurchasesInvoiceCartSummary(QWidget *parent)
-    : CartPanelFrame({QStringLiteral("cart"), trKey("121"), QStringLiteral("cart")}, parent)
+    : CartPanelFrame({QStringLiteral("cart"), QStringLiteral("121"), QStringLiteral("cart")}, parent)
 {
     setObjectName(QStringLiteral("purchaseCartPanel"));
     m_cart = Registry::instance().putNew<LocalPurchasesCartController>();

@@ -2,6 +2,7 @@
 
 #include "core/functions/custom_default_dialogs.h"
 #include "platform/translator.h"
+#include "platform/ui/follow_language.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
@@ -43,11 +44,15 @@ QWidget *CartPanelFrame::_buildCompactHeader(const Look &look)
     auto *icon = new QLabel(m_header);
     icon->setPixmap(kit_icons::pixmap(look.headerIcon, 22, kit_style::kAccentBlue));
     icon->setStyleSheet(kit_style::clearBackgroundSheet());
-    auto *title = new QLabel(look.title, m_header);
+    auto *title = new QLabel(m_header);
     title->setFont(kit_style::font(14, QFont::Bold));
     title->setStyleSheet(kit_style::clearBackgroundSheet());
-    m_deleteAll = iconButton(kit_icons::icon(QStringLiteral("delete"), Qt::white, 16), trKey("129"), m_header);
-    m_deleteAll->setAccessibleName(trKey("129"));
+    m_deleteAll = iconButton(kit_icons::icon(QStringLiteral("delete"), Qt::white, 16), QString(), m_header);
+    follow_language::texts(this, [this, title, key = look.titleKey] {
+        title->setText(trKey(key));
+        m_deleteAll->setText(trKey("129"));
+        m_deleteAll->setAccessibleName(trKey("129"));
+    });
     m_deleteAll->setCursor(Qt::PointingHandCursor);
     m_deleteAll->setStyleSheet(kit_style::whiteTextButtonSheet(kit_style::kRed, 12, QStringLiteral("4px 10px")));
     titleRow->addWidget(icon);
@@ -70,7 +75,8 @@ QWidget *CartPanelFrame::_buildCartItemsList()
     auto *strip = new QHBoxLayout;
     auto *icon = new QLabel(box);
     icon->setPixmap(kit_icons::pixmap(QStringLiteral("notes"), 18, kit_style::kSlate));
-    auto *title = new QLabel(trKey("256"), box);
+    auto *title = new QLabel(box);
+    follow_language::texts(title, [title] { title->setText(trKey("256")); });
     title->setFont(kit_style::font(12, QFont::DemiBold));
     m_badge = new QLabel(box);
     m_badge->setAlignment(Qt::AlignCenter);
@@ -106,10 +112,14 @@ QWidget *CartPanelFrame::_buildEmptyState(const Look &look)
     auto *icon = new QLabel(box);
     icon->setPixmap(kit_icons::pixmap(look.emptyIcon, 72, kit_style::kHintGrey));
     icon->setAlignment(Qt::AlignCenter);
-    auto *title = new QLabel(trKey("130"), box);
+    auto *title = new QLabel(box);
     title->setFont(kit_style::font(14, QFont::DemiBold));
     title->setAlignment(Qt::AlignCenter);
-    auto *hint = new QLabel(trKey("257"), box);
+    auto *hint = new QLabel(box);
+    follow_language::texts(box, [title, hint] {
+        title->setText(trKey("130"));
+        hint->setText(trKey("257"));
+    });
     hint->setFont(kit_style::font(11));
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);

@@ -28,7 +28,7 @@ public:
 protected:
     struct Look {
         QString headerIcon;
-        QString title;
+        QString titleKey;   // shown in the screen's language
         QString emptyIcon;
     };
     CartPanelFrame(const Look &look, QWidget *parent);

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/follow_language.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
@@ -45,7 +46,6 @@ LocalCustomSalesInvoiceCartBarcodeMode::LocalCustomSalesInvoiceCartBarcodeMode(Q
 {
     m_cart = Registry::instance().putNew<LocalSalesCartController>();
     m_invoiceController = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
-    m_myServices = MyServices::find();
     build();
     connect(m_cart, &Controller::updated, this, &LocalCustomSalesInvoiceCartBarcodeMode::redraw);
     // The scan field takes its own scans; elsewhere in the mode a code's first keys reach
@@ -70,7 +70,8 @@ LocalCustomSalesInvoiceCartBarcodeMode::~LocalCustomSalesInvoiceCartBarcodeMode(
 
 bool LocalCustomSalesInvoiceCartBarcodeMode::isFixedPriceMode() const
 {
-    MyServices *services = m_myServices ? m_myServices : MyServices::find();
+    // Found each time: a redraw may come (a switch of language) as the services go.
+    const MyServices *services = MyServices::find();
     return services && settings_options::isOn(services->store(), QStringLiteral("use_fixed_price"));
 }
 
@@ -84,10 +85,11 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     // Top bar: customer 3, scan 3, total 2, then the delete-all button.
     auto *bar = new QHBoxLayout;
     bar->setSpacing(10);
-    const auto labelled = [this](const QString &label, QWidget *field) {
+    const auto labelled = [this](const char *key, QWidget *field) {
         auto *c = new QVBoxLayout;
         c->setSpacing(2);
-        auto *l = new QLabel(label, this);
+        auto *l = new QLabel(this);
+        follow_language::texts(l, [l, key] { l->setText(trKey(key)); });
         l->setFont(kit_style::font(10, QFont::DemiBold));
         l->setStyleSheet(kit_style::textColorSheet(kit_style::kCaption));
         c->addWidget(l);
@@ -96,28 +98,24 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     };
     m_customer = new QLineEdit(this);
     m_customer->setReadOnly(true);
-    m_customer->setAccessibleName(trKey("414"));
-    m_customer->setPlaceholderText(trKey("414"));
     m_customer->setMinimumHeight(42);
     m_customer->setCursor(Qt::PointingHandCursor);
     m_customer->addAction(kit_icons::icon(QStringLiteral("person"), kit_style::kSlate), QLineEdit::LeadingPosition);
     m_customer->addAction(kit_icons::icon(QStringLiteral("arrow_drop_down"), kit_style::kSlate), QLineEdit::TrailingPosition);
     bind(m_customer, m_cart->customerNameController());
-    bar->addLayout(labelled(trKey("414"), m_customer), 3);
+    bar->addLayout(labelled("414", m_customer), 3);
 
     m_scanField = new QLineEdit(this);
-    m_scanField->setPlaceholderText(trKey("247"));
-    m_scanField->setAccessibleName(trKey("247"));
     m_scanField->setMinimumHeight(42);
     m_scanField->setFont(kit_style::font(13, QFont::DemiBold));
     m_scanField->addAction(kit_icons::icon(QStringLiteral("number"), kit_style::kAccentBlue), QLineEdit::LeadingPosition);
-    bar->addLayout(labelled(trKey("247"), m_scanField), 3);
+    bar->addLayout(labelled("247", m_scanField), 3);
 
     auto *totalBox = tintedBox(kit_style::kGreen, this);
     auto *totalColumn = new QVBoxLayout(totalBox);
     totalColumn->setContentsMargins(12, 4, 12, 4);
     totalColumn->setSpacing(0);
-    auto *totalTitle = new QLabel(trKey("189"), totalBox);
+    auto *totalTitle = new QLabel(totalBox);
     totalTitle->setStyleSheet(kit_style::clearTextSheet(kit_style::kGreen.darker(130)));
     m_total = new QLabel(totalBox);
     m_total->setFont(kit_style::font(17, QFont::Bold));
@@ -127,8 +125,6 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     bar->addWidget(totalBox, 2);
 
     m_deleteAll = new QPushButton(this);
-    m_deleteAll->setToolTip(trKey("251"));
-    m_deleteAll->setAccessibleName(trKey("251"));
     m_deleteAll->setFixedSize(48, 48);
     m_deleteAll->setCursor(Qt::PointingHandCursor);
     connect(m_deleteAll, &QPushButton::clicked, this, &LocalCustomSalesInvoiceCartBarcodeMode::deleteAll);
@@ -143,10 +139,10 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     auto *emptyIcon = new QLabel(m_empty);
     emptyIcon->setPixmap(kit_icons::pixmap(QStringLiteral("bag"), 80, kit_style::kHintGrey));
     emptyIcon->setAlignment(Qt::AlignCenter);
-    auto *emptyTitle = new QLabel(trKey("253"), m_empty);
+    auto *emptyTitle = new QLabel(m_empty);
     emptyTitle->setFont(kit_style::font(15, QFont::DemiBold));
     emptyTitle->setAlignment(Qt::AlignCenter);
-    auto *emptyHint = new QLabel(trKey("254"), m_empty);
+    auto *emptyHint = new QLabel(m_empty);
     emptyHint->setAlignment(Qt::AlignCenter);
     emptyHint->setStyleSheet(kit_style::greyTextSheet());
     emptyColumn->addWidget(emptyIcon);
@@ -163,7 +159,6 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     m_hint->setStyleSheet(kit_style::barcodeHintSheet());
     rowsColumn->addWidget(m_hint);
     m_table = new CartTable(m_rows);
-    m_table->setAccessibleName(ui_texts::pick("أصناف السلة", "Cart lines"));
     m_model = new CartModel(this);
     m_table->setModel(m_model);
     m_table->setItemDelegate(new RowDelegate(this));
@@ -183,6 +178,24 @@ void LocalCustomSalesInvoiceCartBarcodeMode::build()
     m_body->addWidget(m_empty);
     m_body->addWidget(m_rows);
     column->addWidget(m_body, 1);
+
+    follow_language::texts(this, [this, totalTitle, emptyTitle, emptyHint] {
+        m_customer->setAccessibleName(trKey("414"));
+        m_customer->setPlaceholderText(trKey("414"));
+        m_scanField->setPlaceholderText(trKey("247"));
+        m_scanField->setAccessibleName(trKey("247"));
+        totalTitle->setText(trKey("189"));
+        m_deleteAll->setToolTip(trKey("251"));
+        m_deleteAll->setAccessibleName(trKey("251"));
+        emptyTitle->setText(trKey("253"));
+        emptyHint->setText(trKey("254"));
+        m_table->setAccessibleName(ui_texts::pick("أصناف السلة", "Cart lines"));
+    });
+    // Names, units and column titles follow the language too.
+    connect(&Translator::instance(), &Translator::languageChanged, this, [this] {
+        Q_EMIT m_model->headerDataChanged(Qt::Horizontal, 0, m_model->columnCount() - 1);
+        redraw();
+    });
 
     // Every focusable part of the mode reports its keys here.
     for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_customer), static_cast<QWidget *>(m_scanField),

@@ -95,7 +95,6 @@ private:
 
     QPointer<LocalSalesCartController> m_cart;
     QPointer<LocalSalesInvoiceAddControllerImp> m_invoiceController;
-    MyServices *m_myServices = nullptr;
     int m_selectedIndex = -1;
     QString m_quantityBuffer;
 

@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/follow_language.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_cart.h"
 #include "widget/local_sales_cart/local_custom_sales_customer_dialog.h"
@@ -20,11 +21,13 @@
 using namespace sales_cart_parts;
 
 LocalCustomSalesInvoiceCartSummary::LocalCustomSalesInvoiceCartSummary(QWidget *parent)
-    : CartPanelFrame({QStringLiteral("bag"), trKey("417"), QStringLiteral("bag")}, parent)
+    : CartPanelFrame({QStringLiteral("bag"), QStringLiteral("417"), QStringLiteral("bag")}, parent)
 {
     m_cart = Registry::instance().putNew<LocalSalesCartController>();
     addCustomerFields();
     connect(m_cart, &Controller::updated, this, &LocalCustomSalesInvoiceCartSummary::rebuild);
+    // The tiles name each line's item and unit in the screen's language.
+    connect(&Translator::instance(), &Translator::languageChanged, this, &LocalCustomSalesInvoiceCartSummary::rebuild);
     rebuild();
 }
 
@@ -33,10 +36,11 @@ void LocalCustomSalesInvoiceCartSummary::addCustomerFields()
     QWidget *box = headerBox();
     auto *fields = new QHBoxLayout;
     fields->setSpacing(8);
-    const auto labelled = [box](const QString &label, QLineEdit *edit) {
+    const auto labelled = [box](const char *key, QLineEdit *edit) {
         auto *c = new QVBoxLayout;
         c->setSpacing(2);
-        auto *l = new QLabel(label, box);
+        auto *l = new QLabel(box);
+        follow_language::texts(l, [l, key] { l->setText(trKey(QString::fromLatin1(key))); });
         l->setFont(kit_style::font(10, QFont::DemiBold));
         l->setStyleSheet(kit_style::clearCaptionSheet(kit_style::kCaption));
         c->addWidget(l);
@@ -45,8 +49,6 @@ void LocalCustomSalesInvoiceCartSummary::addCustomerFields()
     };
     m_customer = new QLineEdit(box);
     m_customer->setReadOnly(true);
-    m_customer->setAccessibleName(trKey("418"));
-    m_customer->setPlaceholderText(trKey("414"));
     m_customer->setMinimumHeight(36);
     m_customer->setCursor(Qt::PointingHandCursor);
     m_customer->addAction(kit_icons::icon(QStringLiteral("person"), kit_style::kSlate), QLineEdit::LeadingPosition);
@@ -54,15 +56,19 @@ void LocalCustomSalesInvoiceCartSummary::addCustomerFields()
     bind(m_customer, m_cart->customerNameController());
     m_customer->installEventFilter(this);
     m_additionalNumber = new QLineEdit(box);
-    m_additionalNumber->setPlaceholderText(trKey("444"));
-    m_additionalNumber->setAccessibleName(trKey("444"));
     m_additionalNumber->setMinimumHeight(36);
     m_additionalNumber->setInputMethodHints(Qt::ImhDigitsOnly);
-    leading_edge::alignValue(m_additionalNumber);
     m_additionalNumber->addAction(kit_icons::icon(QStringLiteral("location"), kit_style::kSlate), QLineEdit::LeadingPosition);
     bind(m_additionalNumber, m_cart->deliveryNumberController());
-    fields->addLayout(labelled(trKey("418"), m_customer), 1);
-    fields->addLayout(labelled(trKey("444"), m_additionalNumber), 1);
+    follow_language::texts(this, [this] {
+        m_customer->setAccessibleName(trKey("418"));
+        m_customer->setPlaceholderText(trKey("414"));
+        m_additionalNumber->setPlaceholderText(trKey("444"));
+        m_additionalNumber->setAccessibleName(trKey("444"));
+        leading_edge::alignValue(m_additionalNumber);
+    });
+    fields->addLayout(labelled("418", m_customer), 1);
+    fields->addLayout(labelled("444", m_additionalNumber), 1);
     headerColumn()->addLayout(fields);
 }
 

@@ -225,7 +225,8 @@ QWidget *SettingsView::buildContent()
     SettingsStore *store = settingsStore();
     if (store && settings_options::isSaudiArabia(*store))
         column->addWidget(buildLinkZatcaSection());
-    if (store && settings_options::isOn(*store, QStringLiteral("link_zatca")))
+    // The status section waits for the link to be stored on, though the switch shows it on unset.
+    if (store && settings_options::storedTrue(*store, QStringLiteral("link_zatca")))
         column->addWidget(buildZatcaSection());
     column->addWidget(buildSaveButton());
     column->addStretch(1);

@@ -18,7 +18,7 @@ TEST(SettingsOptions, EveryKeyKeepsItsThreeStates)
         {"show_images", false},         {"use_barcode", false},        {"use_units", false},
         {"use_fixed_price", false},     {"use_additions", false},      {"use_stamp", false},
         {"use_invoice_barcode", false}, {"use_custom_keyboard", true}, {"allow_negative_stock", false},
-        {"low_stock_warning", true},    {"link_zatca", false},
+        {"low_stock_warning", true},    {"link_zatca", true},
     };
     ASSERT_EQ(std::size(kOptions), std::size(defaults));
     for (const auto &[key, shownUnset] : defaults) {

@@ -83,8 +83,9 @@ TEST(CompanyInfo, TheLogoIsAReadablePictureKeptWithItsType)
 }
 
 // Editing with nothing changed writes nothing; the tax number follows the e-invoicing
-// link as the settings screen shows it, as the customers' does: a shop that never
-// switched it on, or whose country hides the switch, keeps a plain number.
+// link as the settings screen shows it, as the customers' does: a Saudi shop that never
+// switched it holds the number to the Saudi rule; a shop that switched it off, or whose
+// country hides the switch, keeps a plain number.
 TEST(CompanyInfo, EditsAndTheTaxNumberRule)
 {
     PartiesShop s;
@@ -102,7 +103,8 @@ TEST(CompanyInfo, EditsAndTheTaxNumberRule)
         std::optional<QString> forTwelveDigits;
     };
     const Case cases[] = {
-        {"link unset", std::nullopt, false, std::nullopt},
+        {"link unset in Saudi Arabia", std::nullopt, false, fifteen},
+        {"link unset in the Emirates", std::nullopt, true, std::nullopt},
         {"link off", false, false, std::nullopt},
         {"link on in Saudi Arabia", true, false, fifteen},
         {"link stored on in the Emirates", true, true, std::nullopt},

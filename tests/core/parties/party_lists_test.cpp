@@ -188,14 +188,22 @@ TEST(PartyForms, TheVatNumberFollowsOneRuleOnBothForms)
     coro::wait(supplier.addSupplier());
     EXPECT_EQ(s.t.count("supplier"), 0);
 
-    // Without the e-invoicing link, switched off, never switched on, or stored on where the
+    // Never switched, in Saudi Arabia the link counts as on, as its switch shows it.
+    s.t.store().remove("link_zatca");
+    EXPECT_EQ(customer.check("tax_number", QStringLiteral("30000000000003")), cases[1].message);
+    EXPECT_EQ(supplier.check("tax_number", QStringLiteral("30000000000003")), cases[1].message);
+
+    // Without the e-invoicing link, switched off, or stored on or never switched where the
     // country hides its switch, neither form holds the number to that rule; the supplier's
     // is still a number.
     CountryCurrency emirates = countryCurrencies().first();
     emirates.countryCode = QStringLiteral("AE");
     const std::function<void()> unlinked[] = {
         [&] { s.t.store().setBool("link_zatca", false); },
-        [&] { s.t.store().remove("link_zatca"); },
+        [&] {
+            s.t.store().remove("link_zatca");
+            s.t.store().setString("selected_country", QString::fromStdString(emirates.toJson().dump()));
+        },
         [&] {
             s.t.store().setBool("link_zatca", true);
             s.t.store().setString("selected_country", QString::fromStdString(emirates.toJson().dump()));

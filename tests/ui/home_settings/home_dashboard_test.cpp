@@ -225,6 +225,38 @@ TEST_F(HomeDashboard, OnlineDashboardOpensOnlineRoutesInArabic)
     EXPECT_EQ(Router::instance().currentRoute(), QStringLiteral("/onlineSalesInvoiceAdd"));
 }
 
+// Change Language with the dashboard open: its cards, its category list and the heading of
+// "All Functions" follow the new language at once, the filter kept.
+TEST_F(HomeDashboard, ChangeLanguageRedrawsTheCardsAndCategories)
+{
+    env.store().setString(QStringLiteral("userType"), QStringLiteral("admin"));
+    Translator::instance().setLanguage(QStringLiteral("ar"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    HomeDashboardView *v = openHome()->view();
+    ASSERT_EQ(v->headingLabel()->text(), QStringLiteral("جميع الوظائف"));
+    ASSERT_EQ(tileTitles(v).first(), QStringLiteral("فواتير مبيعات"));
+    Translator::instance().setLanguage(QStringLiteral("en"));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QApplication::processEvents();
+    EXPECT_EQ(v->headingLabel()->text(), QStringLiteral("All Functions"));
+    EXPECT_EQ(tileTitles(v).size(), 14);
+    EXPECT_EQ(tileTitles(v).first(), QStringLiteral("Sales Invoices"));
+    EXPECT_EQ(tileTitles(v).last(), QStringLiteral("Backup"));
+    QStringList categories;
+    for (QAbstractButton *row : v->categoryRows())
+        categories << row->text();
+    EXPECT_EQ(categories, QStringList({"All", "Sales", "Purchases", "Customers", "Products", "Reports", "Settings"}));
+
+    // Chosen in English, the category stays chosen in Arabic.
+    categoryRow(v, QStringLiteral("Sales"))->click();
+    Translator::instance().setLanguage(QStringLiteral("ar"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    QApplication::processEvents();
+    EXPECT_EQ(v->headingLabel()->text(), QStringLiteral("المبيعات"));
+    EXPECT_EQ(tileTitles(v), QStringList({"فواتير مبيعات", "بيع", "مرتجع بيع"}));
+    EXPECT_EQ(v->categoryRows().first()->text(), QStringLiteral("الكل"));
+}
+
 TEST(HomeCardGridShape, ColumnsAndCellShapeByWidth)
 {
     const std::tuple<int, int, double> cases[] = {

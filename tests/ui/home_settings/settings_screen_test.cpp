@@ -114,14 +114,15 @@ TEST_F(SettingsScreen, AnEmptyStoreShowsTheDefaultsAndWritesNothing)
 {
     SettingsView *v = open();
     const QStringList before = db.store().keys();
-    // Unset options show what the screens reading them do: the item form's, the paper's
-    // and the e-invoicing link off, the number pad and the stock alert on.
-    for (const char *key : {"use_custom_keyboard", "low_stock_warning"}) {
+    // Unset options show what the screens reading them do: the item form's and the paper's
+    // off; the number pad, the stock alert and the e-invoicing link (the customer forms
+    // check the VAT number) on.
+    for (const char *key : {"use_custom_keyboard", "low_stock_warning", "link_zatca"}) {
         ASSERT_NE(toggle(v, key), nullptr) << key;
         EXPECT_TRUE(toggle(v, key)->isChecked()) << key;
     }
     for (const char *key : {"show_images", "use_barcode", "use_units", "use_additions", "use_stamp", "use_invoice_barcode",
-                            "allow_negative_stock", "link_zatca"}) {
+                            "allow_negative_stock"}) {
         ASSERT_NE(toggle(v, key), nullptr) << key;
         EXPECT_FALSE(toggle(v, key)->isChecked()) << key;
     }
@@ -129,7 +130,7 @@ TEST_F(SettingsScreen, AnEmptyStoreShowsTheDefaultsAndWritesNothing)
     ASSERT_NE(find<QLineEdit>(v, "lowStockThreshold"), nullptr);
     EXPECT_EQ(find<QLineEdit>(v, "lowStockThreshold")->text(), QStringLiteral("10"));
     EXPECT_NE(find(v, "linkZatcaSection"), nullptr);
-    EXPECT_EQ(find(v, "zatcaSection"), nullptr);   // link_zatca unset: off, no status section
+    EXPECT_EQ(find(v, "zatcaSection"), nullptr);   // link_zatca unset: shown on, no status section until stored
     EXPECT_EQ(db.store().keys(), before);
     shot(QStringLiteral("settings_defaults_en"));
 }

@@ -6,6 +6,7 @@
 #include "controller/local_controller/managers/local_managers_controllers.h"
 #include "core/functions/upload_files.h"
 #include "core/localization/my_translation.h"
+#include "dynamic_currency_image/country_currency_model.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -345,5 +346,73 @@ TEST(PartiesScreens, ACustomersMobileIsAPhoneNumber)
             EXPECT_EQ(errorOf(add.form(), 1), k.passes ? QString() : trKey("78"));
             EXPECT_EQ(s.t.count("customers"), 0);
         }
+    }
+}
+
+// A Saudi shop that never touched the e-invoicing switch holds a customer's VAT number to
+// the Saudi rule on the add and the edit form: a word, a number in another notation,
+// blanks or an overlong text is refused under the field in the screen's language and
+// nothing is stored. Where the country hides the switch, the number is the shop's to type.
+TEST(PartiesScreens, ACustomersVatNumberIsCheckedWhileTheLinkWasNeverSwitched)
+{
+    const QString typed[] = {QStringLiteral("NaN"), QStringLiteral("1e20"), QStringLiteral("-0"),
+                             QStringLiteral("0x1A"), QStringLiteral("12,5"), QStringLiteral("   "),
+                             QString(300, QLatin1Char('3'))};
+    const auto fill = [](LocalPartyFormController *form, const QString &tax) {
+        const std::pair<const char *, const char *> rest[] = {
+            {"name", "Noura"},          {"phone", "0551234567"}, {"email", "noura@shop.sa"},
+            {"address", "Riyadh"},      {"building_number", "1234"}, {"street_name", "King Fahd"},
+            {"district", "Olaya"},      {"city", "Riyadh"},      {"postal_code", "12345"},
+            {"additional_number", "1234"}};
+        for (const auto &[column, text] : rest)
+            form->field(column)->setText(QString::fromUtf8(text));
+        form->field("tax_number")->setText(tax);
+    };
+    for (const char *language : {"ar", "en"}) {
+        Screens s(QString::fromLatin1(language));
+        s.t.store().remove("link_zatca");
+        s.t.store().remove("selected_country");
+        const qint64 salem = s.t.addCustomer("Salem");
+        const QString stored = sqlvalue::text(s.t.db().queryValue("SELECT tax_number FROM customers WHERE id = ?", {salem}));
+        for (const QString &tax : typed) {
+            SCOPED_TRACE(std::string(language) + " '" + tax.left(20).toStdString() + "'");
+            const QString refusal = LocalPartyFormController::validTaxNumber(tax).value_or(QString());
+            ASSERT_FALSE(refusal.isEmpty());
+            {
+                LocalCustomersAdd add;
+                add.resize(1280, 860);
+                add.show();
+                fill(add.controller(), tax);
+                add.form()->submitButton()->click();
+                screen_test::waitUntil([&] { return !errorOf(add.form(), 4).isEmpty(); });
+                EXPECT_EQ(errorOf(add.form(), 4), refusal);
+                settle();
+                EXPECT_EQ(s.t.count("customers"), 1);
+            }
+            {
+                LocalCustomersEdit edit(QVariantMap{{"customersModel", QVariant::fromValue(CustomersModel::fromJson(
+                                                        s.t.db().queryFirst("SELECT * FROM customers WHERE id = ?", {salem})))}});
+                edit.resize(1280, 860);
+                edit.show();
+                fill(edit.controller(), tax);
+                edit.form()->submitButton()->click();
+                screen_test::waitUntil([&] { return !errorOf(edit.form(), 4).isEmpty(); });
+                EXPECT_EQ(errorOf(edit.form(), 4), refusal);
+                settle();
+                EXPECT_EQ(sqlvalue::text(s.t.db().queryValue("SELECT tax_number FROM customers WHERE id = ?", {salem})), stored);
+            }
+        }
+
+        // Abroad the switch is hidden and the link off: what is typed is stored.
+        CountryCurrency emirates = countryCurrencies().first();
+        emirates.countryCode = QStringLiteral("AE");
+        s.t.store().setString("selected_country", QString::fromStdString(emirates.toJson().dump()));
+        LocalCustomersAdd add;
+        add.resize(1280, 860);
+        add.show();
+        fill(add.controller(), QStringLiteral("12,5"));
+        add.form()->submitButton()->click();
+        screen_test::waitUntil([&] { return s.t.count("customers") == 2; });
+        EXPECT_EQ(s.t.count("customers"), 2);
     }
 }

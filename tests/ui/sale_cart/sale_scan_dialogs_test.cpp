@@ -2,11 +2,15 @@
 // dialog: every scan ends as its item in the cart or a refusal in words, whatever dialog or
 // line has the focus, in both languages. A person's keys, on exact key schedules (stamped
 // as the window system stamps them), are never a scan: they stay where they were typed.
+#include "controller/local_controller/items/item_form_backend.h"
+#include "controller/local_controller/items/local_add_items_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
 #include "core/functions/built_in_text.h"
 #include "core/services/sqlite_service.h"
 #include "platform/dialogs.h"
+#include "platform/ui/qt_dialogs.h"
+#include "platform/ui/snackbar_host.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
@@ -352,6 +356,125 @@ TEST_P(SaleScanTypingInTheBarcodeField, AfterAnUnknownCodeTheNextScanIsReadAlone
         EXPECT_EQ(field->text(), "");
         EXPECT_EQ(codeMessages(), told);
     }
+}
+
+// A code scanned while the cursor is in Discount % is judged as a scan, as from any other
+// field: an unknown one is named, nothing is said of the discount, and the field keeps
+// what it held.
+TEST_P(SaleScanTyping, AnUnknownCodeScannedInTheDiscountIsNamedAsFromAnyField)
+{
+    for (const QString held : {QStringLiteral("0"), QStringLiteral("15")}) {
+        SCOPED_TRACE(held.toStdString());
+        ASSERT_TRUE(reopen());
+        key_stream::KeyStream keys(screen.get(), key_stream::KeyStream::Delivery::ThroughWindow);
+        QLineEdit *field = screen->bottomBar()->discountField();
+        field->setFocus();
+        field->selectAll();
+        keys.wait(600);
+        keys.type(held, 150);
+        ASSERT_EQ(field->text(), held);
+        dialogs.snacks.clear();
+        keys.scan(kUnknown);
+        SqliteService::workerPool().waitForDone();
+        QApplication::processEvents();
+        const std::vector<QString> told{trKey("262") + kUnknown + trKey("261")};
+        EXPECT_EQ(codeMessages(), told);
+        for (const RecordingDialogs::Snack &s : dialogs.snacks)
+            EXPECT_NE(s.message, LocalSalesCartController::discountRangeText());
+        EXPECT_EQ(field->text(), held);
+        EXPECT_EQ(lineDialog(screen.get()), nullptr);
+    }
+}
+
+// An item's units and add-ons answered at once, as when the read is in before the scan's
+// handling ends: the item's dialog opens within the scan.
+namespace {
+struct ChoicesAtOnce : LocalItemFormBackend {
+    QCoro::Task<ItemRows<ItemUnit>> units(QString) override
+    {
+        ItemUnit bottle;
+        bottle.unitNameAr = QStringLiteral("قارورة");
+        bottle.unitNameEn = QStringLiteral("Bottle");
+        bottle.unitPrice = QStringLiteral("12.5");
+        bottle.quantity = QStringLiteral("50");
+        co_return ItemRows<ItemUnit>{StatusRequest::success, {bottle}};
+    }
+    QCoro::Task<ItemRows<ItemAddons>> addons(QString) override
+    {
+        co_return ItemRows<ItemAddons>{StatusRequest::success, {}};
+    }
+};
+} // namespace
+
+// With a line in the cart, a scanned item's dialog that opens within the scan keeps the
+// keys typed into it: its quantity takes them, the cart's lines stay as they were.
+TEST_P(SaleScanTyping, AQuantityTypedIntoAScannedItemsDialogStaysInIt)
+{
+    ASSERT_TRUE(reopen());
+    key_stream::KeyStream keys(screen.get(), key_stream::KeyStream::Delivery::ThroughWindow);
+    keys.scan(kTea);
+    LocalAddToCartDialog *tea = addDialogOf(screen.get(), kTea);
+    ASSERT_NE(tea, nullptr);
+    tea->padKey("3")->click();
+    tea->submitButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lineDialog(screen.get()) == nullptr; }, 3000));
+    ASSERT_EQ(cart()->lineCount(), 1);
+
+    Registry::instance().remove<LocalAddItemsControllerImp>();
+    Registry::instance().put(std::make_unique<LocalAddItemsControllerImp>(std::make_shared<ChoicesAtOnce>()));
+    keys.scan(kWater);
+    LocalAddToCartDialog *water = lineDialog(screen.get());
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(water->state()->item().itemsBarcode.value_or(QString()), kWater);
+    keys.wait(600);
+    keys.type(QStringLiteral("2"), 150);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return water->state()->quantityText() == "2"; }, 3000))
+        << water->state()->quantityText().toStdString();
+    EXPECT_EQ(lineDialog(screen.get()), water);
+    ASSERT_EQ(cart()->lineCount(), 1);
+    EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+    water->submitButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cart()->lineCount() == 2; }, 3000));
+    if (cart()->lineCount() == 2) {
+        EXPECT_EQ(cart()->cartItems()[0].quantity, 3);
+        EXPECT_EQ(cart()->cartItems()[1].items.itemsBarcode.value_or(QString()), kWater);
+        EXPECT_EQ(cart()->cartItems()[1].quantity, 2);
+    }
+}
+
+// A refused discount is told once for what the field holds, never once a key, and goes
+// when the field is put right: typed "123456" key by key, then set back to 0, the next
+// message (a scan over an open item whose Quantity is empty) shows at once.
+TEST_P(SaleScanTyping, ARefusedDiscountIsToldOnceAndWithdrawnWhenMended)
+{
+    ASSERT_TRUE(reopen());
+    auto *bar = new SnackbarHost(screen.get());
+    QtDialogs shown(screen.get(), bar);
+    Dialogs::install(&shown);
+    key_stream::KeyStream keys(screen.get(), key_stream::KeyStream::Delivery::ThroughWindow);
+    QLineEdit *field = screen->bottomBar()->discountField();
+    field->setFocus();
+    field->selectAll();
+    keys.wait(600);
+    keys.typeHeld(QStringLiteral("123456"), 80, 20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->currentMessage() == LocalSalesCartController::discountRangeText(); },
+                                2000));
+    EXPECT_EQ(bar->pending(), 0);
+    for (int i = 0; i < 6; ++i)
+        keys.key(Qt::Key_Backspace, {}, 80);
+    keys.type(QStringLiteral("0"), 80);
+    ASSERT_EQ(field->text(), "0");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isShowing(); }, 1000)) << bar->currentMessage().toStdString();
+    EXPECT_EQ(bar->pending(), 0);
+
+    keys.scan(kWater);
+    ASSERT_NE(addDialogOf(screen.get(), kWater), nullptr);
+    keys.scan(kTea);
+    const QString next = builtInText("لم يُضف الباركود %1: أدخل %2 للصنف المفتوح أولاً (أو ألغه) ثم امسح مرة أخرى.",
+                                     "Barcode %1 was not added: enter the %2 of the open item first (or cancel it), then scan again.")
+                             .arg(kTea, trKey("59"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->currentMessage() == next; }, 2500)) << bar->currentMessage().toStdString();
+    Dialogs::install(&dialogs);
 }
 
 namespace {

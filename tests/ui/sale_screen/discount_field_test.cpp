@@ -42,6 +42,8 @@ TEST(SalesBottomBar, ADiscountAboveAHundredStaysInViewAndIsRefused)
         EXPECT_EQ(discount->text(), "150");
         EXPECT_EQ(cart->discountPercentController()->text(), "150");
         EXPECT_EQ(cart->discountPercent(), 0);
+        // Told once the keys have settled.
+        screen_test::waitUntil([&] { return !dialogs.snacks.empty(); });
         ASSERT_EQ(dialogs.snacks.size(), 1u);
         EXPECT_EQ(dialogs.snacks.back().message, LocalSalesCartController::discountRangeText());
         discount->selectAll();

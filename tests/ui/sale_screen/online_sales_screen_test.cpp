@@ -32,6 +32,7 @@
 #include "support/settle.h"
 #include "support/station_restart.h"
 #include "support/key_stream.h"
+#include "support/shown_texts.h"
 #include "support/temp_database.h"
 #include "support/typed_vat_rates.h"
 #include "widget/general/custom_online_main_layout.h"
@@ -968,4 +969,22 @@ TEST_F(OnlineSalesScreen, TheVatRateIsBoundWithEInvoicingOff)
     const auto sent = requestsTo(kSaveSale);
     ASSERT_EQ(sent.size(), 4u);
     EXPECT_TRUE(sent.back().body.contains("tax_percent=14.99")) << sent.back().body.toStdString();
+}
+
+// Change Language with the Online sales screen open: the barcode cart speaks the new
+// language at once, Arabic to English and back.
+TEST_F(OnlineSalesScreen, ChangeLanguageRedrawsTheOpenCart)
+{
+    db.store().setBool("use_barcode", true);
+    for (const char *from : {"ar", "en"}) {
+        const char *to = QByteArray(from) == "ar" ? "en" : "ar";
+        SCOPED_TRACE(std::string(from) + " to " + to);
+        QApplication::setLayoutDirection(QByteArray(from) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        LocalCustomSalesInvoiceCartBarcodeMode *mode = openBarcodeCart(from);
+        ASSERT_NE(mode, nullptr);
+        LocaleController::ensure().changLanguage(to);
+        QApplication::setLayoutDirection(QByteArray(to) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        QApplication::processEvents();
+        expectSwitchedTexts(mode, QString::fromLatin1(from), QString::fromLatin1(to), {"414", "247", "189", "253", "254"});
+    }
 }

@@ -20,6 +20,7 @@
 #include "support/typed_vat_rates.h"
 #include "support/first_read.h"
 #include "support/key_stream.h"
+#include "support/shown_texts.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/general/custom_local_main_layout.h"
@@ -883,5 +884,31 @@ TEST_F(SalesScreen, TheDiscountFieldKeepsItsLimitWhateverThePace)
             EXPECT_TRUE(QTest::qWaitFor([&] { return discount->text().size() >= 12; }, 3000)) << discount->text().toStdString();
             EXPECT_EQ(discount->text(), "123456789012");
             EXPECT_EQ(cart()->discountPercentController()->text(), "123456789012");
+        }
+}
+
+// Change Language with the sales screen open: its cart panel speaks the new language and
+// runs in its direction at once, without the screen opened again, in the picker's cart and
+// in the barcode cart, either way.
+TEST_F(SalesScreen, ChangeLanguageRedrawsTheOpenCartPanel)
+{
+    for (const bool barcode : {false, true})
+        for (const char *from : {"en", "ar"}) {
+            const char *to = tagIsArabic(from) ? "en" : "ar";
+            SCOPED_TRACE(std::string(barcode ? "barcode cart " : "picker ") + from + " to " + to);
+            db.store().setBool("use_barcode", barcode);
+            LocaleController::ensure().changLanguage(from);
+            QApplication::setLayoutDirection(tagIsArabic(from) ? Qt::RightToLeft : Qt::LeftToRight);
+            LocalSalesInvoiceAdd *screen = open();
+            ASSERT_NE(screen, nullptr);
+            QWidget *panel = barcode ? screen->barcodeCart() : window.findChild<QWidget *>("salesCartPanel");
+            ASSERT_NE(panel, nullptr);
+            LocaleController::ensure().changLanguage(to);
+            QApplication::setLayoutDirection(tagIsArabic(to) ? Qt::RightToLeft : Qt::LeftToRight);
+            QApplication::processEvents();
+            ASSERT_EQ(Router::instance().currentPage(), screen);
+            expectSwitchedTexts(panel, QString::fromLatin1(from), QString::fromLatin1(to),
+                                barcode ? QStringList{"414", "247", "189", "251", "253", "254"}
+                                        : QStringList{"417", "414", "418", "444", "130", "257"});
         }
 }

@@ -194,17 +194,12 @@ LocalCustomSalesBottomBarSummary::LocalCustomSalesBottomBarSummary(std::function
     // refused in words, and counts as no discount until it is put right.
     number_input::decimalOnly(m_discountField);
     if (m_cart) {
-        m_taxRefusal.setSingleShot(true);
-        m_taxRefusal.setInterval(int(scan_pace::kScannerGapMs * scan_pace::kCodeMinLength));
-        connect(&m_taxRefusal, &QTimer::timeout, this, [this] {
-            if (m_cart && !m_cart->taxRateAccepted())
-                CustomDefaultDialogs::error(trKey("105"), LocalSalesCartController::taxRateText());
-        });
-        connect(m_taxField, &QLineEdit::textEdited, this, [this] { m_taxRefusal.start(); });
-        connect(m_discountField, &QLineEdit::textEdited, this, [this] {
-            if (m_cart && !m_discountField->text().trimmed().isEmpty() && !m_cart->discountInRange())
-                CustomDefaultDialogs::error(trKey("105"), LocalSalesCartController::discountRangeText());
-        });
+        refuseWhenSettled(m_taxField, m_taxRefusal, [this] { return m_cart->taxRateAccepted(); },
+                          &LocalSalesCartController::taxRateText);
+        refuseWhenSettled(
+            m_discountField, m_discountRefusal,
+            [this] { return m_discountField->text().trimmed().isEmpty() || m_cart->discountInRange(); },
+            &LocalSalesCartController::discountRangeText);
         connect(m_cart, &Controller::updated, this, &LocalCustomSalesBottomBarSummary::refresh);
         connect(m_cart, &LocalSalesCartController::savingChanged, this,
                 &LocalCustomSalesBottomBarSummary::updateActionButton);
@@ -212,6 +207,34 @@ LocalCustomSalesBottomBarSummary::LocalCustomSalesBottomBarSummary(std::function
     connect(&Translator::instance(), &Translator::languageChanged, this, &LocalCustomSalesBottomBarSummary::refresh);
     m_twoRows = width() < kOneRowMinWidth;
     rebuild();
+}
+
+void LocalCustomSalesBottomBarSummary::refuseWhenSettled(QLineEdit *field, Refusal &refusal,
+                                                         std::function<bool()> accepted, QString (*message)())
+{
+    refusal.settle.setSingleShot(true);
+    refusal.settle.setInterval(int(scan_pace::kScannerGapMs * scan_pace::kCodeMinLength));
+    // Answers whether the field reads right, its refusal then withdrawn.
+    const auto mended = [this, field, &refusal, accepted] {
+        if (!m_cart || !accepted())
+            return false;
+        refusal.settle.stop();
+        if (refusal.told) {
+            refusal.told.reset();
+            CustomDefaultDialogs::withdrawRefusal(field);
+        }
+        return true;
+    };
+    connect(&refusal.settle, &QTimer::timeout, this, [field, &refusal, mended, message] {
+        if (mended() || field->text() == refusal.told)
+            return;
+        refusal.told = field->text();
+        CustomDefaultDialogs::refuse(field, trKey("105"), message());
+    });
+    connect(field, &QLineEdit::textEdited, this, [&refusal, mended] {
+        if (!mended())
+            refusal.settle.start();
+    });
 }
 
 QLabel *LocalCustomSalesBottomBarSummary::netAmountLabel() const

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class LocalSalesCartController;
 class QAbstractButton;
@@ -71,11 +72,18 @@ private:
     QWidget *m_content = nullptr;
     QToolButton *m_taxSwitch = nullptr;
     QToolButton *m_roundSwitch = nullptr;
+    // A refused value is told once the keys have settled (a scan's first keys reach the
+    // field before they are known to be a scanner's, and are taken back), once for the
+    // text the field holds, and withdrawn as soon as the field reads right.
+    struct Refusal {
+        QTimer settle;
+        std::optional<QString> told;   // the text refused on show
+    };
+    void refuseWhenSettled(QLineEdit *field, Refusal &refusal, std::function<bool()> accepted, QString (*message)());
     QLineEdit *m_taxField = nullptr;
-    // A refused rate is told once the keys have settled: a scan's first keys reach the
-    // field before they are known to be a scanner's, and are taken back.
-    QTimer m_taxRefusal;
+    Refusal m_taxRefusal;
     QLineEdit *m_discountField = nullptr;
+    Refusal m_discountRefusal;
     QString m_shape;
     QWidget *m_subtotalBox = nullptr;
     QWidget *m_taxBox = nullptr;
