@@ -2,6 +2,7 @@
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/clock.h"
 #include "support/coro_wait.h"
+#include "support/tea_sale.h"
 #include "support/temp_database.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
@@ -588,17 +589,7 @@ TEST_F(ZatcaChain, ASaleWhoseSaveIsUnderWayHereIsLeftToThatSave)
     switchOn(true);
     const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
     t.addStock(item, QStringLiteral("default"), 50);
-    NewSalesInvoice sale;
-    sale.items = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"}, {"quantity", 1},
-                                   {"unit_price", 20.0}, {"total_price", 20.0}, {"unit", "default"},
-                                   {"addons", Json::array()}, {"addons_price", 0}}});
-    sale.paymentKind = QStringLiteral("cash_payment");
-    sale.paymentMethod = QStringLiteral("cash");
-    sale.totalAmount = 20;
-    sale.taxPercent = 15;
-    sale.taxAmount = 3;
-    sale.finalAmount = 23;
-    sale.userId = QStringLiteral("1");
+    const NewSalesInvoice sale = oneTeaSale(item);
     clock.advanceSecs(-24 * 3600);   // stamped a day behind
     const Json stored = SqliteService::run([sale] { return LocalSalesInvoiceData().createSalesInvoice(sale); }).result();
     clock.advanceSecs(24 * 3600);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/ui/router.h"
 #include "support/coro_wait.h"
+#include "support/tea_sale.h"
 #include "support/temp_database.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
@@ -328,17 +329,7 @@ TEST_P(ZatcaSwitchedOffAndOn, SalesMadeWhileTheLinkWasOffAreSignedOnceItIsOnAgai
     const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
     t.addStock(item, QStringLiteral("default"), 50);
     const auto sell = [&] {
-        NewSalesInvoice sale;
-        sale.items = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"}, {"quantity", 1},
-                                       {"unit_price", 20.0}, {"total_price", 20.0}, {"unit", "default"},
-                                       {"addons", Json::array()}, {"addons_price", 0}}});
-        sale.paymentKind = QStringLiteral("cash_payment");
-        sale.paymentMethod = QStringLiteral("cash");
-        sale.totalAmount = 20;
-        sale.taxPercent = 15;
-        sale.taxAmount = 3;
-        sale.finalAmount = 23;
-        sale.userId = QStringLiteral("1");
+        const NewSalesInvoice sale = oneTeaSale(item);
         const QString number = QString::number(LocalSalesInvoiceData().createSalesInvoice(sale)["invoice_id"].get<qint64>());
         const Json answer = coro::wait(ZatcaInvoiceService().processInvoice(number, sale.items, "Hope Store", 3, 23));
         clock.advanceSecs(600);

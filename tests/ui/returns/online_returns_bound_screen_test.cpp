@@ -37,6 +37,16 @@ class OnlineReturnsBound : public OnlineScreensTest {
 protected:
     ReturningDialogs answering;
 
+    // Signed in to the loopback server as the admin, with the dialogs answering.
+    void signInAsAdmin()
+    {
+        connectServer();
+        Dialogs::install(&answering);
+        online_company::forget();
+        env.store().setString("id", "12");
+        env.store().setString("userType", "admin");
+    }
+
     static QCheckBox *tickOf(LocalReturnsInvoiceAdd &screen, const QString &name)
     {
         for (QCheckBox *tick : screen.linesArea()->findChildren<QCheckBox *>(QStringLiteral("pick")))
@@ -131,11 +141,7 @@ std::map<qint64, double> taken(const std::vector<Json> &kept)
 // purchase: 10 × 8.00 flour. The first line comes back whole first.
 TEST_F(OnlineReturnsBound, AReturnTakesOfEachLineOnlyWhatEarlierReturnsLeft)
 {
-    connectServer();
-    Dialogs::install(&answering);
-    online_company::forget();
-    env.store().setString("id", "12");
-    env.store().setString("userType", "admin");
+    signInAsAdmin();
     const Json sale = Json::parse(R"({"id":8,"branch_id":"2","customer_name":null,"customer_tax_number":null,
  "delivery_number":null,"created_at":"2026-03-04 10:00:00","selected_payment_method":"cash","total_amount":154065.25,
  "tax_percent":15,"discount_percent":5,"tax_amount":21954.30,"discount_amount":7703.26,"final_amount":168316.29,
@@ -241,11 +247,7 @@ TEST_F(OnlineReturnsBound, AReturnTakesOfEachLineOnlyWhatEarlierReturnsLeft)
 // that nothing is left to return.
 TEST_F(OnlineReturnsBound, EarlierReturnsCountWhateverCentsTheServerKeepsForTheirPrice)
 {
-    connectServer();
-    Dialogs::install(&answering);
-    online_company::forget();
-    env.store().setString("id", "12");
-    env.store().setString("userType", "admin");
+    signInAsAdmin();
     const Json sale = Json::parse(R"({"id":8,"branch_id":"2","customer_name":null,"customer_tax_number":null,
  "delivery_number":null,"created_at":"2026-03-04 10:00:00","selected_payment_method":"cash","total_amount":231042.32,
  "tax_percent":0,"discount_percent":0,"tax_amount":0,"discount_amount":0,"final_amount":231042.32,
