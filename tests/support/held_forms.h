@@ -11,6 +11,7 @@
 #include "platform/translator.h"
 #include "platform/ui/router.h"
 #include "support/settle.h"
+#include "support/shown_texts.h"
 #include "support/unknown_writes_screens.h"
 #include "widget/general/main_layout_frame.h"
 
@@ -183,14 +184,24 @@ protected:
         typedAgain(f, false);
     }
     // A list that could not be read shows nothing of the records it would hold: they stay
-    // held until it is read.
-    void expectNothingLetGoByAFailedRead(const HeldForm &f, const char *none = "[]")
+    // held until it is read, and the list says its read failed. `failed` are the replies of
+    // the reads that fail, one after another.
+    void expectNothingLetGoByAFailedRead(const HeldForm &f,
+                                         const std::vector<LoopbackServer::Reply> &failed = {{.status = 500, .body = "oops"}},
+                                         const char *none = "[]")
     {
         SCOPED_TRACE(f.name);
         sendUnknown(f);
-        server.reply(f.listPath, {.status = 500, .body = "oops"});
-        openList(f);
-        typedAgain(f, true);
+        for (const LoopbackServer::Reply &reply : failed) {
+            SCOPED_TRACE(reply.body.toStdString());
+            server.reply(f.listPath, reply);
+            openList(f);
+            QWidget *list = Router::instance().currentPage();
+            ASSERT_TRUE(list);
+            const QStringList shown = shownTexts(list);
+            EXPECT_TRUE(shown.contains(trKey("read_failed"))) << shown.join(QLatin1Char('|')).toStdString();
+            typedAgain(f, true);
+        }
         server.reply(f.listPath, online_test::ok(none));
         openList(f);
         typedAgain(f, false);

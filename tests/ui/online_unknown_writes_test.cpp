@@ -863,8 +863,19 @@ protected:
 // until it is read.
 TEST_P(OnlineHeldForms, AListThatCouldNotBeReadLetsNothingGo)
 {
-    for (const HeldForm &f : {expense(), item(), sale(), purchase()})
-        expectNothingLetGoByAFailedRead(f);
+    const LoopbackServer::Reply refused{.status = 500, .body = "oops"};
+    // A list whose rows the station cannot read (the invoice's number as text) was not read,
+    // though the row is another invoice than the one held.
+    const LoopbackServer::Reply unreadable = online_test::ok(R"([{"id":"57","branch_id":"2","created_at":"2025-04-20 10:00:00",
+  "selected_payment_method":"cash","final_amount":"10.00"}])");
+    const std::vector<std::pair<HeldForm, std::vector<LoopbackServer::Reply>>> cases = {
+        {expense(), {refused}},
+        {item(), {refused}},
+        {sale(), {refused, unreadable}},
+        {purchase(), {refused, unreadable}},
+    };
+    for (const auto &[form, failed] : cases)
+        expectNothingLetGoByAFailedRead(form, failed);
 }
 
 // A list read that shows the record held says it was stored: sending it again asks first.

@@ -1,7 +1,12 @@
 #include "controller/online_controller/online_invoice_lines/online_invoice_lines.h"
 
+#include "controller/local_controller/local_invoices_browser/local_invoices_browser.h"
+#include "data/model/purchase_invoice_model.h"
 #include "data/model/read_rules.h"
+#include "data/model/sales_invoice_model.h"
+#include "platform/console.h"
 
+#include <exception>
 #include <initializer_list>
 
 namespace online_invoice_lines {
@@ -49,5 +54,24 @@ Json withLineNumbers(Json invoice)
     }
     return invoice;
 }
+
+template <class Invoice>
+void takeRows(const Json &reply, WholeInvoiceList<Invoice> &answer, const QString &listName)
+{
+    try {
+        Json rows = reply.value("data", Json::array());
+        if (rows.is_array())
+            for (Json &row : rows)
+                row = withLineNumbers(std::move(row));
+        answer.invoices = field::recordsOf<Invoice>(rows, "data");
+    } catch (const std::exception &e) {
+        console::line(QStringLiteral("❌ ") + listName + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        answer.status = StatusRequest::serverFailure;
+        answer.invoices.clear();
+    }
+}
+
+template void takeRows(const Json &, WholeInvoiceList<SalesInvoiceModel> &, const QString &);
+template void takeRows(const Json &, WholeInvoiceList<PurchaseInvoiceModel> &, const QString &);
 
 } // namespace online_invoice_lines

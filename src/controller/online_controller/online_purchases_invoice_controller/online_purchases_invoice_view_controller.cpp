@@ -163,19 +163,7 @@ QCoro::Task<WholeInvoiceList<PurchaseInvoiceModel>> OnlinePurchasesInvoicesBacke
         answer.status = reply->value("status", Json()) == "empty" ? StatusRequest::empty : StatusRequest::serverFailure;
         co_return answer;
     }
-    const Json *rows = field::present(*reply, "data");
-    if (rows && rows->is_array()) {
-        for (const Json &row : *rows) {
-            if (!row.is_object())
-                continue;
-            // A row the station cannot read is left out rather than stopping the list.
-            try {
-                answer.invoices.push_back(PurchaseInvoiceModel::fromJson(online_invoice_lines::withLineNumbers(row)));
-            } catch (const std::exception &e) {
-                console::line(QStringLiteral("❌ ") + name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-            }
-        }
-    }
+    online_invoice_lines::takeRows(*reply, answer, name);
     co_return answer;
 }
 

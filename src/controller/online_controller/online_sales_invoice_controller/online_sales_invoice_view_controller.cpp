@@ -9,7 +9,6 @@
 #include "data/data_source/remote/items_data/items_data.h"
 #include "data/data_source/remote/sales_invoice_data/online_sales_invoice_data.h"
 #include "data/functions/online_company_info.h"
-#include "data/model/read_rules.h"
 #include "platform/console.h"
 
 #include <QCoroFuture>
@@ -109,17 +108,7 @@ QCoro::Task<WholeInvoiceList<SalesInvoiceModel>> OnlineSalesInvoicesBackend::loa
         answer.status = reply.value("status", Json()) == "empty" ? StatusRequest::empty : StatusRequest::serverFailure;
         co_return answer;
     }
-    try {
-        Json rows = reply.value("data", Json::array());
-        if (rows.is_array())
-            for (Json &row : rows)
-                row = online_invoice_lines::withLineNumbers(std::move(row));
-        answer.invoices = field::recordsOf<SalesInvoiceModel>(rows, "data");
-    } catch (const std::exception &e) {
-        console::line(QStringLiteral("❌ Sales invoices: ") + QString::fromUtf8(e.what()));
-        answer.status = StatusRequest::serverFailure;
-        answer.invoices.clear();
-    }
+    online_invoice_lines::takeRows(reply, answer, QStringLiteral("Sales invoices"));
     co_return answer;
 }
 
