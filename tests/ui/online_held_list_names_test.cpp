@@ -280,4 +280,56 @@ TEST_P(OnlineHeldByWhatListsShow, AStockChangeLeftWhileOnItsWayIsToldInItsOwnWor
     }
 }
 
+// A stock list with a row the station cannot read still shows the rows it can, but was not
+// read whole: the row left out may be the count or the transfer held, so nothing is let go.
+TEST_P(OnlineHeldByWhatListsShow, AStockListWithAnUnreadableRowLetsNoStockChangeGo)
+{
+    const QString path = QStringLiteral("/api/stock/stockedit.php");
+    // The tea as it was before, beside coffee whose number is text.
+    QByteArray partly = stockRow("30");
+    partly.chop(1);
+    partly += R"(,{"id":"S-22","branch_id":2,"items_id":8,"unit_name":"Box","quantity":"25",
+  "last_updated":"2025-04-01 09:00:00","branch_name_ar":"الفرع الرئيسي","branch_name_en":"Main branch",
+  "item_name_ar":"قهوة","item_name_en":"Coffee","unit_price":"60"}])";
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"stock count", [this] { countStock(); }}, {"stock transfer", [this] { transferStock(); }}};
+    for (const auto &[name, send] : changes) {
+        SCOPED_TRACE(name);
+        server.reply(kStock, online_test::ok(stockRow("30")));
+        front.hangUpOn(path);
+        dialogs.notSaved = false;
+        dialogs.snacks.clear();
+        const int first = sent(path);
+        send();
+        waitUntil([&] { return sent(path) == first + 1 && !dialogs.snacks.empty(); });
+        ASSERT_EQ(sent(path), first + 1);
+        ASSERT_FALSE(dialogs.snacks.empty());
+        EXPECT_EQ(dialogs.snacks.back().message, online_texts::outcomeUnknown());
+
+        // Read with the coffee left out: the tea shows, and the same change asks first.
+        server.reply(kStock, online_test::ok(partly));
+        const int reads = posts(kStock);
+        const int asked = dialogs.askedAboutUnknown;
+        send();
+        waitUntil([&] { return dialogs.askedAboutUnknown > asked || sent(path) > first + 1; });
+        screen_test::settle(6);
+        EXPECT_GT(posts(kStock), reads);
+        auto *screen = current<OnlineStockView>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->tableScreen()->table()->rowCount(), 1);
+        EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
+        EXPECT_EQ(sent(path), first + 1);
+
+        // Read whole without it: it goes at once.
+        server.reply(kStock, online_test::ok(stockRow("30")));
+        dialogs.snacks.clear();
+        send();
+        waitUntil([&] { return sent(path) > first + 1 && !dialogs.snacks.empty(); });
+        screen_test::settle(6);
+        EXPECT_EQ(sent(path), first + 2);
+        EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
+        openByMenu(QStringLiteral("/onlineHome"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineHeldByWhatListsShow, ::testing::Values("en", "ar"));

@@ -170,8 +170,9 @@ QCoro::Task<void> LocalStockViewController::getData()
         statusRequest = read.status;
         figuresRead = read.status == StatusRequest::success;
         // The user sees here whether a transfer or a count of unknown outcome was made: a
-        // row holding what it would have left shows it.
-        if (read.status == StatusRequest::success || read.status == StatusRequest::empty)
+        // row holding what it would have left shows it. A row left out may have been that
+        // row, so a read short of one lets nothing go.
+        if ((read.status == StatusRequest::success || read.status == StatusRequest::empty) && read.whole)
             m_heldRead.read(stockList, shownNames);
         applyFilters();
         update();
@@ -186,7 +187,8 @@ QCoro::Task<void> LocalStockViewController::getData()
         update();
         co_return;
     }
-    m_heldRead.read(read.rows, shownNames);
+    if (read.whole)
+        m_heldRead.read(read.rows, shownNames);
     displayedStock = std::move(read.rows);
     totalItems = read.figures.totalItems;
     totalEntries = read.figures.totalEntries;

@@ -23,6 +23,7 @@ struct StockLoad {
     StatusRequest status = StatusRequest::failure;
     std::vector<StockModel> rows;
     StockFigures figures;  // over every match, when the store pages
+    bool whole = true;     // false: a row could not be read and is left out of `rows`
 };
 
 // What became of a counted quantity or a transfer.

@@ -89,6 +89,7 @@ QCoro::Task<StockLoad> OnlineStockViewBackend::load(StockQuery, bool)
             } catch (const std::exception &e) {
                 // One unreadable row is left out; the others still show.
                 console::line(QStringLiteral("⚠️ خطأ في تحويل السجل: ") + QString::fromUtf8(e.what()));
+                read.whole = false;
             }
         }
         read.status = StatusRequest::success;
