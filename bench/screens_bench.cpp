@@ -11,12 +11,17 @@
 // and the salaries once more with their filters cleared (every month). The long lists
 // read a page at a time (expenses, both returns histories) are then scrolled to their
 // end page after page and back to the top: the rows reached, the longest stall and the
-// resident memory after it. Exits 1 when anything held the interface thread 100 ms or more.
+// resident memory after it. Last, Change Language is pressed four times with the sales
+// invoices screen open under a question, in the texts of both languages: once with the
+// screen alone, once over five screens opened from the menu before it (they stay, hidden,
+// under it). Exits 1 when anything held the interface thread 100 ms or more.
 //
 //   screens_bench [--three-years|--month] [name]
 #include "shop_year.h"
 #include "screen_watch.h"
 
+#include "core/localization/locale_controller.h"
+#include "core/localization/my_translation.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
@@ -28,6 +33,8 @@
 #include "screen/local_screen/local_expenses/local_expenses_screens.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "screen/local_screen/local_invoices_browser/local_invoices_browser_view.h"
+#include "widget/general/account_controls.h"
+#include "widget/general/custom_confirmation_dialog.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/financial_reports/financial_reports_body.h"
 
@@ -234,6 +241,47 @@ int main(int argc, char **argv)
                 [&] { return router.currentPage(); }));
             std::printf("%-18s %9.1f %10s %8.0f %9d %11.1f ms %7d %12.0f\n", "  update report", u.openMs, "-", u.settledMs,
                         u.rows, u.longestStallMs, u.stalls, u.residentMb);
+            std::fflush(stdout);
+        }
+    }
+    // Change Language with the sales invoices screen open and a question over it.
+    if (only.isEmpty() || QStringLiteral("change language").contains(only)) {
+        MyTranslation::install();
+        const auto follow = [] {
+            QApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        };
+        LocaleController::ensure().changLanguage(QStringLiteral("ar"));
+        follow();
+        const QStringList stacks[] = {
+            {QStringLiteral("/localSalesInvoiceView")},
+            {QStringLiteral("/localItemsView"), QStringLiteral("/localCustomersView"), QStringLiteral("/localFinancialReportsView"),
+             QStringLiteral("/localStockView"), QStringLiteral("/localSalesInvoiceAdd"), QStringLiteral("/localSalesInvoiceView")},
+        };
+        for (const QStringList &stack : stacks) {
+            router.clearAllAndOpen(QStringLiteral("/localHome"));
+            for (const QString &route : stack)
+                screen_watch::watch([&] { router.openFromMenu(route); return router.currentPage(); },
+                                    [&] { return router.currentPage(); });
+            QWidget *page = router.currentPage();
+            std::vector<double> change, stall;
+            int stalls = 0;
+            for (int i = 0; i < 4; ++i) {
+                CustomConfirmationDialog::show(QStringLiteral("?"), QStringLiteral("?"), [] {}, page);
+                screen_watch::watch([&] { return router.currentPage(); }, [&] { return router.currentPage(); }, 500);
+                const screen_watch::Result c = counted(screen_watch::watch(
+                    [&] {
+                        RightControls::toggleLanguage();
+                        follow();
+                        return router.currentPage();
+                    },
+                    [&] { return router.currentPage(); }, 600));
+                change.push_back(c.openMs);
+                stall.push_back(c.longestStallMs);
+                stalls += c.stalls;
+            }
+            std::printf("%-18s %9.1f %10s %8s %9d %11.1f ms %7d %12.0f\n",
+                        stack.size() == 1 ? "  change language" : "  ... 5 under it", shop_year::median(change), "-", "-",
+                        screen_watch::shownRows(page), shop_year::median(stall), stalls, screen_watch::residentMb());
             std::fflush(stdout);
         }
     }

@@ -225,7 +225,8 @@ void FinancialReportsBody::retranslate()
     m_print->setAccessibleName(trKey("1001"));
     m_printingTitle->setText(trKey("1004"));
     m_printingWait->setText(trKey("1005"));
-    m_builtGroup = -2;   // every text of the group again
+    // The views take the new texts from the drawing refresh queues, in turns as after a
+    // load: drawn at once, the group held the window at every switch, also when hidden.
     refresh();
 }
 

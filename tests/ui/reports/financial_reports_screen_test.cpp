@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/registry.h"
 #include "platform/print_service.h"
+#include "platform/translator.h"
 #include "screen/local_screen/local_financial_reports_view/local_financial_reports_view.h"
 #include "support/held_file.h"
 #include "support/screen_shop.h"
@@ -444,6 +445,26 @@ TEST_P(FinancialReportsScreen, AGroupDrawnInTurnsReadsAsTheGroupDrawnAtOnce)
         EXPECT_EQ(drawnInTurns, group(k.group)) << k.group;
         EXPECT_EQ(screen->findChildren<QWidget *>(QStringLiteral("groupBody")).size(), 1) << k.group;
     }
+}
+
+// Change Language while the screen is open, shown or under another screen: the switch
+// leaves the views to the turns after it, as a load does (the window keeps answering),
+// and the group then reads as the group drawn afresh in the new language.
+TEST_P(FinancialReportsScreen, ChangeLanguageDrawsTheGroupAgainInTurns)
+{
+    reports_fixture::seedFebruary(shop.t);
+    open();
+    const QString before = textsOf(body()->groupBody());
+    const QString other = QString::fromLatin1(ar() ? "en" : "ar");
+    Translator::instance().setLanguage(other);
+    QApplication::setLayoutDirection(ar() ? Qt::LeftToRight : Qt::RightToLeft);
+    EXPECT_TRUE(body()->groupBuilding());
+    waitUntil([this] { return !body()->groupBuilding(); });
+    const QString switched = textsOf(body()->groupBody());
+    EXPECT_NE(switched, before);
+    group(1);
+    EXPECT_EQ(switched, group(0));
+    EXPECT_EQ(screen->findChildren<QWidget *>(QStringLiteral("groupBody")).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FinancialReportsScreen, ::testing::Values("en", "ar"));

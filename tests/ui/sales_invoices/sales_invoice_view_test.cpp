@@ -117,6 +117,40 @@ TEST(SalesInvoicesScreen, TheRouteBuildsTheScreenWithItsCurrencySign)
     EXPECT_FALSE(Registry::instance().has<LocalSalesInvoiceViewControllerImp>());
 }
 
+// Change Language with the screen open and its filtered table shown: the title, the
+// search, the filters, the table and the card speak the new language without the screen
+// opened again, either way.
+TEST(SalesInvoicesScreen, ChangeLanguageRedrawsTheOpenScreen)
+{
+    inEachLanguage([](InvoicesScreen &s, const QString &from) {
+        const QString to = QString::fromLatin1(from == "ar" ? "en" : "ar");
+        s.twelveSales();
+        s.open();
+        QComboBox *payment = s.view->paymentField();
+        payment->setCurrentIndex(payment->findData("deferred"));
+        emit payment->activated(payment->currentIndex());
+        s.settle();
+        ASSERT_TRUE(s.view->invoicesTable());
+        Translator::instance().setLanguage(to);
+        QApplication::processEvents();
+        const auto in = [](const QString &lang, const char *key) { return Translator::instance().text(lang, key); };
+        for (const char *key : {"419", "616", "209", "418", "278", "45", "89", "280", "243"})
+            ASSERT_NE(in(from, key), in(to, key)) << key;
+        EXPECT_EQ(s.view->frame()->title(), in(to, "419"));
+        EXPECT_EQ(s.view->addButton()->text(), in(to, "616"));
+        EXPECT_EQ(s.view->searchField()->placeholderText(), in(to, "209"));
+        EXPECT_EQ(s.view->partyField()->placeholderText(), in(to, "418"));
+        ASSERT_TRUE(s.view->tableSection());
+        EXPECT_EQ(s.view->tableSection()->findChild<QLabel *>("title")->text(), in(to, "278") + "(4)");
+        QStringList headings;
+        for (QLabel *heading : s.view->tableSection()->findChildren<QLabel *>("heading"))
+            headings << heading->text();
+        for (const char *key : {"45", "418", "89", "280"})
+            EXPECT_TRUE(headings.contains(in(to, key))) << key << " " << headings.join(" | ").toStdString();
+        EXPECT_EQ(s.view->invoiceCard()->findChild<QLabel *>("number")->text(), in(to, "243") + "10");
+    });
+}
+
 TEST(SalesInvoicesScreen, AnEmptyShopShowsTheEmptyBlock)
 {
     InvoicesScreen s;
