@@ -277,8 +277,9 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
                    " i ON i.id = r.original_invoice_id WHERE r.created_at >= ? AND r.created_at < ?";
         };
         Json returnsTax = firstRow(db,
-            "SELECT COALESCE(SUM(r.final_return_amount), 0) AS total_returns, " + carriedTax +
-                " AS total_returns_tax, COUNT(*) AS total_returns_count FROM returns_sales_invoices" + joined("sales_invoices"),
+            "SELECT COALESCE(SUM(r.final_return_amount), 0) AS total_returns, 0 AS total_returns_tax, "
+            "COUNT(*) AS total_returns_count "
+            "FROM returns_sales_invoices" + joined("sales_invoices"),
             period);
         // A sales return of a sale still on file gives back the VAT its paper and credit note
         // state (as the sale's only return here), not that of its net worked out again; one
@@ -304,8 +305,7 @@ Json LocalFinancialReportsData::getTaxReport(const QString &startDate, const QSt
                 const return_totals::Sale sale{column(3), column(2), column(4) != 0, column(4), column(5)};
                 vat += invoice_totals::centsOf(return_totals::taxGivenBack(sale, column(0), column(1), {}));
             }
-            if (count > 0)
-                returnsTax["total_returns_tax"] = double(vat) / 100;
+            returnsTax["total_returns_tax"] = count > 0 ? Json(double(vat) / 100) : Json(0);
         }
         const Json purchaseReturnsTax = firstRow(db,
             "SELECT " + carriedTax + " AS tax FROM returns_purchases_invoices" + joined("purchases_invoices"), period);
