@@ -65,8 +65,10 @@ QStringList noticeKeys()
     // Why the database did not do what was asked, and what was being done.
     keys << QStringLiteral("database_failed") << QStringLiteral("database_taken") << QStringLiteral("closures_read_error");
     keys << QStringLiteral("return_to_account_needs_party") << QStringLiteral("return_no_user");
-    // A return whose invoice's earlier returns could not be read, or left nothing to return.
-    keys << QStringLiteral("return_earlier_unread") << QStringLiteral("return_nothing_left");
+    // A return whose invoice's earlier returns could not be read, could not be matched to
+    // its lines, or left nothing to return.
+    keys << QStringLiteral("return_earlier_unread") << QStringLiteral("return_earlier_unmatched")
+         << QStringLiteral("return_nothing_left");
     keys << LocalEmployeeData::textKeys() << payroll_refusals::textKeys();
     // Length limits told in characters, a name's direction marks, the edit and return questions.
     keys << QStringLiteral("length_at_least") << QStringLiteral("length_at_most") << QStringLiteral("name_direction_marks")
@@ -120,7 +122,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     }
     EXPECT_EQ(expected.size(), 1917 + 21);
     const QStringList notices = noticeKeys();
-    EXPECT_EQ(notices.size(), 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1 + 7);
+    EXPECT_EQ(notices.size(), 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1 + 7 + 1);
     for (const QString &key : notices) {
         EXPECT_FALSE(expected.contains(key)) << key.toStdString();
         expected.insert(key);
@@ -129,7 +131,7 @@ TEST_F(TranslationTable, BothLanguagesHoldTheSameCompleteKeySet)
     for (const Translator::Table *table : {&ar, &en}) {
         const QList<QString> keyList = table->keys();
         const QSet<QString> keys(keyList.begin(), keyList.end());
-        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1 + 7);
+        EXPECT_EQ(keys.size(), 1917 + 21 + 22 + 25 + 1 + 34 + 14 + 3 + 3 + 1 + 6 + 3 + 12 + 20 + 2 + 1 + 1 + 1 + 3 + 1 + 1 + 5 + 1 + 7 + 1);
         EXPECT_EQ(keys - expected, QSet<QString>());
         EXPECT_EQ(expected - keys, QSet<QString>());
         for (auto it = table->constBegin(); it != table->constEnd(); ++it)

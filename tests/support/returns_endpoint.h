@@ -31,6 +31,10 @@ public:
     // A return's details give its unit price as a column of cents keeps it (77014.105 reads
     // 77014.11), not as it was sent.
     void keepPricesToTheCent(bool on) { std::lock_guard lock(m_mutex); m_pricesToTheCent = on; }
+    // A return's details name the invoice line each of its lines returns ("original_item_id").
+    void giveLineIds(bool on) { std::lock_guard lock(m_mutex); m_lineIds = on; }
+    // A return another station sent, kept as its posted fields.
+    void keep(Json posted) { std::lock_guard lock(m_mutex); m_kept.push_back(std::move(posted)); }
     // The returns kept, each as its posted fields.
     std::vector<Json> kept() const { std::lock_guard lock(m_mutex); return m_kept; }
 
@@ -91,12 +95,16 @@ private:
                 return failed();
             out["return_info"] = header(n);
             out["return_details"] = Json::array();
-            for (const Json &l : Json::parse(m_kept[n]["return_items"].get<std::string>()))
-                out["return_details"].push_back({{"product_name", l["product_name"]},
-                                                 {"unit", l["unit"]},
-                                                 {"unit_price", m_pricesToTheCent ? toTheCent(l["unit_price"]) : l["unit_price"]},
-                                                 {"return_quantity", l["return_quantity"]},
-                                                 {"return_amount", l["return_amount"]}});
+            for (const Json &l : Json::parse(m_kept[n]["return_items"].get<std::string>())) {
+                Json line{{"product_name", l["product_name"]},
+                          {"unit", l["unit"]},
+                          {"unit_price", m_pricesToTheCent ? toTheCent(l["unit_price"]) : l["unit_price"]},
+                          {"return_quantity", l["return_quantity"]},
+                          {"return_amount", l["return_amount"]}};
+                if (m_lineIds)
+                    line["original_item_id"] = l["original_item_id"];
+                out["return_details"].push_back(std::move(line));
+            }
         } else if (fields.contains("original_invoice_id")) {
             m_kept.push_back(fields);
             out["message"] = "تم";
@@ -115,5 +123,6 @@ private:
     bool m_listFails = false;
     bool m_detailsFail = false;
     bool m_pricesToTheCent = false;
+    bool m_lineIds = false;
     std::vector<Json> m_kept;
 };

@@ -288,11 +288,11 @@ QCoro::Task<> LocalReturnsInvoiceAddController::searchInvoiceByBarcode(QString t
             const EarlierReturns earlier = co_await reading;
             if (!alive)
                 co_return;
-            if (!earlier.read) {
+            if (!earlier.read || !earlier.matched) {
                 // Taken as none, they would be paid again: the form keeps what it held.
                 setBusy(false);
                 setBarcodeListenerActive(false);
-                CustomDefaultDialogs::error(trKey("105"), trKey("return_earlier_unread"));
+                CustomDefaultDialogs::error(trKey("105"), trKey(earlier.read ? "return_earlier_unmatched" : "return_earlier_unread"));
                 update();
                 co_return;
             }

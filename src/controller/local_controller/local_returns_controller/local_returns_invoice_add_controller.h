@@ -72,8 +72,9 @@ struct ReturnPick {
 };
 
 // The earlier returns of an invoice: each one's lines and net, and the pieces they took
-// back by the invoice's line; `read` false when they could not all be read, so that what
-// remains of the invoice is not known.
+// back by the invoice's line; `read` false when they could not all be read, `matched` false
+// when a returned line could not be matched to one of the invoice's lines, so that what remains
+// of the invoice is not known.
 struct EarlierReturns {
     struct Return {
         double lines = 0;
@@ -83,6 +84,7 @@ struct EarlierReturns {
     std::vector<Return> returns;
     std::map<qint64, double> quantities;
     bool read = true;
+    bool matched = true;
 
     // What the returns took back of `sale`, VAT included; with `before`, only those the
     // store numbered before it.

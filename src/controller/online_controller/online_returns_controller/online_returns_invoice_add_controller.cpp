@@ -4,6 +4,7 @@
 
 #include "core/class/server_write.h"
 #include "core/constant/link_api.h"
+#include "core/functions/money.h"
 #include "core/services/my_services.h"
 #include "platform/settings_store.h"
 #include "platform/number_text.h"
@@ -96,14 +97,14 @@ QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<Returne
         out.returns.push_back({amountOf(r, "total_return_amount"), amountOf(r, "final_return_amount"), r["id"].get<qint64>()});
         ids.push_back(r["id"].get<qint64>());
     }
-    // The pieces each took back, told by the line's name, unit and price: the price as the
-    // server keeps it may have lost the invoice's third decimal (77014.105 kept as
-    // 77014.11), so it is the line's within half a cent; a line of that very price is
-    // filled first.
-    const auto sameLine = [](const ReturnedInvoiceLine &line, const Json &d, double within) {
-        return line.productName.trimmed() == textIn(d, "product_name") && line.unit.trimmed() == textIn(d, "unit")
-               && std::abs(line.unitPrice - amountOf(d, "unit_price")) <= within;
+    // Each earlier return's line, read before any is counted: one named by the server goes
+    // first to the line it names.
+    struct Returned {
+        QString name, unit;
+        double price = 0, pieces = 0;
+        std::optional<qint64> lineId;
     };
+    std::vector<Returned> returned;
     for (const qint64 id : ids) {
         const RequestResult read = co_await returnDetails<Data>(id);
         const Json *details = successReply(read);
@@ -116,21 +117,62 @@ QCoro::Task<EarlierReturns> earlier(ReturnedInvoice invoice, std::vector<Returne
         for (const Json &d : (*details)["return_details"]) {
             if (!d.is_object())
                 continue;
-            double pieces = amountOf(d, "return_quantity");
-            for (const double within : {1e-6, 0.005 + 1e-6})
-                for (const ReturnedInvoiceLine &line : lines) {
-                    if (pieces <= 0)
-                        break;
-                    if (!sameLine(line, d, within))
-                        continue;
-                    double &taken = out.quantities[line.id];
-                    const double room = std::max(0.0, line.quantity - taken);
-                    const double here = std::min(room, pieces);
-                    taken += here;
-                    pieces -= here;
-                }
+            Returned r{textIn(d, "product_name"), textIn(d, "unit"), amountOf(d, "unit_price"), amountOf(d, "return_quantity"), {}};
+            bool isId = false;
+            const qint64 lineId = textIn(d, "original_item_id").toLongLong(&isId);
+            if (isId && std::any_of(lines.begin(), lines.end(), [lineId](const ReturnedInvoiceLine &l) { return l.id == lineId; }))
+                r.lineId = lineId;
+            if (r.pieces > 0)
+                returned.push_back(std::move(r));
         }
     }
+    // A line not named goes to one of the same name and unit that has room for all of it: of
+    // its very price first, then one whose price to the cent it is (kept at 4.34, it is the
+    // 4.335 line's, not the 4.345 one's), else one within half a cent of it; those that
+    // fewer lines could hold are placed first. None can hold it: what is left of each line
+    // cannot be told, and counted anywhere it would be counted twice.
+    enum Price { exact, toTheCent, withinHalfACent };
+    const auto sameLine = [](const ReturnedInvoiceLine &line, const Returned &r, Price price) {
+        if (line.productName.trimmed() != r.name || line.unit.trimmed() != r.unit)
+            return false;
+        const double kept = price == toTheCent ? money_round::cents(line.unitPrice) : line.unitPrice;
+        return std::abs(kept - r.price) <= (price == withinHalfACent ? 0.005 : 0) + 1e-6;
+    };
+    const auto place = [&](const Returned &r, const auto &holds) {
+        for (const ReturnedInvoiceLine &line : lines) {
+            double &taken = out.quantities[line.id];
+            if (holds(line) && r.pieces <= line.quantity - taken + 1e-9) {
+                taken += r.pieces;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<const Returned *> left;
+    for (const Returned &r : returned)
+        if (!r.lineId)
+            left.push_back(&r);
+        else if (!place(r, [&](const ReturnedInvoiceLine &line) { return line.id == *r.lineId; })) {
+            out.matched = false;
+            co_return out;
+        }
+    for (const Price price : {exact, toTheCent}) {
+        std::vector<const Returned *> unplaced;
+        for (const Returned *r : left)
+            if (!place(*r, [&](const ReturnedInvoiceLine &line) { return sameLine(line, *r, price); }))
+                unplaced.push_back(r);
+        left = std::move(unplaced);
+    }
+    const auto holders = [&](const Returned *r) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const ReturnedInvoiceLine &l) { return sameLine(l, *r, withinHalfACent); });
+    };
+    std::stable_sort(left.begin(), left.end(), [&](const Returned *a, const Returned *b) { return holders(a) < holders(b); });
+    for (const Returned *r : left)
+        if (!place(*r, [&](const ReturnedInvoiceLine &line) { return sameLine(line, *r, withinHalfACent); })) {
+            out.matched = false;
+            co_return out;
+        }
     co_return out;
 }
 
