@@ -537,10 +537,13 @@ TEST_F(EInvoiceRestoreTest, TheAdministratorIsToldHowManyReportedDocumentsTheBac
     BackupController controller;
     BackupManager::instance().lastRestoreTime.reset();
     snacks.snacks.clear();
+    snacks.questions.clear();
     coro::wait(controller.restoreEnhancedBackup(*info));
     ASSERT_FALSE(snacks.snacks.empty());
-    const QString message = snacks.snacks.back().message;
-    EXPECT_TRUE(message.startsWith(trKey("1717"))) << message.toStdString();
+    EXPECT_EQ(snacks.snacks.back().message, trKey("1717"));
+    // The count follows in a notice of its own.
+    ASSERT_EQ(snacks.questions.size(), 1u);
+    const QString message = snacks.questions.back().message;
     EXPECT_TRUE(message.contains(trKey("backup_restore_einvoice_kept")
                                      .replace(QStringLiteral("{count}"), QStringLiteral("3"))
                                      .replace(QStringLiteral("{invoice}"), QStringLiteral("7"))
@@ -708,7 +711,7 @@ TEST_F(EInvoiceRestoreTest, ARestoreKilledDuringTheCarryOverLeavesTheOldOrTheCar
             EXPECT_EQ(documents(), 8);
             EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT seq FROM sqlite_sequence WHERE name = 'sales_invoices'")), 6);
         }
-        snacks.snacks.clear();
+        snacks.questions.clear();
         AutoBackupService service;
         service.onInit();
         EXPECT_FALSE(QFile::exists(work));
@@ -719,8 +722,8 @@ TEST_F(EInvoiceRestoreTest, ARestoreKilledDuringTheCarryOverLeavesTheOldOrTheCar
                                    .replace(QStringLiteral("{invoice}"), QStringLiteral("7"))
                                    .replace(QStringLiteral("{return}"), QStringLiteral("3"));
         const auto told = [&] {
-            return std::count_if(snacks.snacks.begin(), snacks.snacks.end(),
-                                 [&](const auto &snack) { return snack.message.contains(notice); });
+            return std::count_if(snacks.questions.begin(), snacks.questions.end(),
+                                 [&](const auto &question) { return question.message.contains(notice); });
         };
         if (c.carriedFile)
             EXPECT_TRUE(QTest::qWaitFor([&] { return told() == 1; }, 5000));
