@@ -921,7 +921,8 @@ TEST_F(EInvoiceRestoreTest, ANumberACreditNoteNamesForAnotherSaleOfTheSameAmount
 
 // A restore while the gateway refuses: the sales and the return made after the backup
 // were signed and wait in the queue. The notice names each of those documents, which the
-// authority will receive though the restored books lack them; they are still sent.
+// authority will receive though the restored books lack them; they are still sent. A
+// sale the authority rejected in between is not among them: it never receives it.
 TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheQueuedDocumentsOfRecordsTheBackupLacks)
 {
     sell(11.50);
@@ -931,14 +932,23 @@ TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheQueuedDocumentsOfRecordsTheBackupLa
     const qint64 second = sell(20);
     const qint64 third = sell(30);
     const qint64 fourth = sell(40);
+    gateway.reply(kTestPath, {401});
+    gateway.reply(kReportPath, {400, R"({"validationResults":{"errorMessages":[{"code":"BR-KSA-40","message":"refused"}]}})"});
+    sell(50);
+    gateway.reply(kReportPath, {200, R"({"reportingStatus":"REPORTED"})"});
+    gateway.reply(kTestPath, {503});
     const qint64 back = giveBack(second, 10);
     ASSERT_EQ(documents("status IN ('reported', 'cleared')"), 1);
+    ASSERT_EQ(documents("status = 'rejected'"), 1);
     ASSERT_TRUE(restore(made.data.toString()).success);
     ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
     const backup_einvoice::Carried carried = *BackupManager::instance().lastRestoreCarried;
     expectTold(carried, "backup_restore_einvoice_queued_lacking", "{documents}",
                {{"backup_restore_einvoice_invoice", second}, {"backup_restore_einvoice_invoice", third},
                 {"backup_restore_einvoice_invoice", fourth}, {"backup_restore_einvoice_credit_note", back}});
+    // Nor does it have it.
+    EXPECT_TRUE(carried.sentNotInBooks.empty());
+    EXPECT_EQ(carried.reportedNotInBackup, 0);
     gateway.reply(kTestPath, {401});
     EXPECT_EQ(sentOnResend().size(), 4u);
 }
