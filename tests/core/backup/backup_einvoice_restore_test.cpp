@@ -10,6 +10,7 @@
 #include "core/services/local_schema.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
+#include "support/tea_sale.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
@@ -993,4 +994,32 @@ TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheUnreportedRecordsTheRestoreRemoves)
     // Nothing else of the restore changes: the books are the backup's.
     EXPECT_EQ(db.count("sales_invoices"), 1);
     EXPECT_EQ(db.count("returns_sales_invoices"), 0);
+}
+
+// A sale this program saved is its save's to sign only in the file it was saved in: a
+// restore that replaced that file while the save was under way leaves the restored file's
+// own sale of that number, without its e-invoice, to the next resend.
+TEST_F(EInvoiceRestoreTest, ASaveUnderWayInTheReplacedFileHoldsBackNoSaleOfTheRestoredOne)
+{
+    sell(11.50);
+    const Result older = backup(false, {});
+    ASSERT_TRUE(older.success) << older.error.toStdString();
+    const qint64 stopped = sell(20, false);   // its program stopped before the e-invoice
+    clock.advanceSecs(60);
+    const Result newer = backup(false, {});
+    ASSERT_TRUE(newer.success) << newer.error.toStdString();
+    ASSERT_TRUE(restore(older.data.toString()).success);
+    // A tea saved here under the same number; its own e-invoice job has not run yet.
+    const qint64 item = db.addItem(db.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    db.addStock(item, QStringLiteral("default"), 5);
+    const NewSalesInvoice tea = oneTeaSale(item);
+    const Json saved = SqliteService::run([tea] { return LocalSalesInvoiceData().createSalesInvoice(tea); }).result();
+    ASSERT_EQ(saved.value("status", ""), "success") << saved.dump();
+    ASSERT_EQ(saved["invoice_id"].get<qint64>(), stopped);
+
+    ASSERT_TRUE(restore(newer.data.toString()).success);
+    const std::vector<Sent> reported = sentOnResend();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].number, QString::number(stopped));
+    EXPECT_EQ(reported[0].total, QStringLiteral("20.00"));
 }
