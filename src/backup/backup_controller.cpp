@@ -19,15 +19,16 @@ namespace {
 
 BackupDialogs *g_dialogs = nullptr;
 
-// The message of a successful restore, and after it, when the backup lacked documents
-// the tax authority has, how many and where the numbering goes on.
-QString withEInvoiceNotice(const QString &restored)
+// The notice of a successful restore, when the backup lacked documents the tax
+// authority has or will have, or the restore removed sales it never heard of; empty
+// otherwise. Told from now on.
+QString restoreNotice()
 {
     const std::optional<backup_einvoice::Carried> &carried = BackupManager::instance().lastRestoreCarried;
-    const QString notice = carried ? backup_einvoice::notice(*carried) : QString();
-    if (carried)
-        BackupManager::restoreNoticeTold(carried->noticeLogId);
-    return notice.isEmpty() ? restored : restored + QLatin1Char('\n') + notice;
+    if (!carried)
+        return {};
+    BackupManager::restoreNoticeTold(carried->noticeLogId);
+    return backup_einvoice::notice(*carried);
 }
 
 void errorSnack(const QString &message)
@@ -202,10 +203,13 @@ QCoro::Task<void> BackupController::restoreEnhancedBackup(BackupInfo info)
     const auto close = dialogs->showProgress(QStringLiteral("restore"));
     const Result result = co_await BackupManager::instance().restoreWithRollback(info.filePath, password);
     close();
-    if (result.success)
-        CustomDefaultDialogs::success(trKey("1716"), withEInvoiceNotice(trKey("1717")));
-    else
+    if (result.success) {
+        CustomDefaultDialogs::success(trKey("1716"), trKey("1717"));
+        if (const QString notice = restoreNotice(); !notice.isEmpty())
+            BackupManager::showRestoreNotice(notice);
+    } else {
         errorSnack(result.error.isEmpty() ? trKey("1718") : result.error);
+    }
 }
 
 QCoro::Task<void> BackupController::importBackup()
@@ -218,9 +222,12 @@ QCoro::Task<void> BackupController::importBackup()
     if (!self)
         co_return;
     if (result.success) {
-        CustomDefaultDialogs::success(trKey("1729"), withEInvoiceNotice(trKey("1730")));
+        CustomDefaultDialogs::success(trKey("1729"), trKey("1730"));
+        const QString notice = restoreNotice();
         loadBackups();
         loadStatistics();
+        if (!notice.isEmpty())
+            BackupManager::showRestoreNotice(notice);
     } else if (result.error != BackupExportService::kCancelled) {
         errorSnack(result.error.isEmpty() ? trKey("1731") : result.error);
     }

@@ -110,6 +110,9 @@ public:
     QCoro::Task<> tellUntoldRestore();
     // The restore notices up to that log row have been told (settings store).
     static void restoreNoticeTold(qint64 logId);
+    // Shows a restore's notice over the window, whole: it names documents and sales by
+    // their numbers, more than a snackbar's line holds.
+    static void showRestoreNotice(const QString &text);
     static constexpr const char *kRestoreNoticeToldKey = "backup_restore_notice_told";
 
     bool isBusy() const { return m_busy; }

@@ -11,6 +11,7 @@
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "platform/translator.h"
@@ -219,6 +220,12 @@ void BackupManager::restoreNoticeTold(qint64 logId)
         store.setInt(QString::fromLatin1(kRestoreNoticeToldKey), logId);
 }
 
+void BackupManager::showRestoreNotice(const QString &text)
+{
+    if (Dialogs *dialogs = Dialogs::current())
+        dialogs->notice(CustomDefaultDialogs::kWarning, trKey("123"), text, trKey("1762"));
+}
+
 QCoro::Task<> BackupManager::tellUntoldRestore()
 {
     MyServices *services = MyServices::find();
@@ -238,7 +245,7 @@ QCoro::Task<> BackupManager::tellUntoldRestore()
     if (!untold)
         co_return;
     restoreNoticeTold(untold->logId);
-    CustomDefaultDialogs::warning(trKey("123"), untold->text);
+    showRestoreNotice(untold->text);
 }
 
 void BackupManager::removeOlderSafetyCopies(const QString &dbPath, const QString &keep)

@@ -209,6 +209,8 @@ TEST_F(ZatcaReporting, AReportedSaleSendsItsDocumentWithItsHash)
     const QByteArray payload = QByteArray::fromBase64(qr.toLatin1());
     EXPECT_TRUE(payload.contains("2024-03-05T10:15:30\x04"));   // no zone letter, the total's tag next
     EXPECT_TRUE(payload.contains(body["invoiceHash"].get<std::string>().c_str()));
+    // The signature's time is the clock's in UTC, as its "Z" says: Riyadh's 10:15:30.
+    EXPECT_EQ(xml.section("<xades:SigningTime>", 1).section("</xades:SigningTime>", 0, 0), "2024-03-05T07:15:30Z");
 
     EXPECT_EQ(t.count("zatca_queue"), 0);
     EXPECT_EQ(t.db().queryValue("SELECT group_concat(status) FROM zatca_logs"), "SUCCESS");

@@ -1,3 +1,4 @@
+#include "backup/auto_backup_service.h"
 #include "backup/backup_controller.h"
 #include "backup/backup_dialogs.h"
 #include "backup/backup_manager.h"
@@ -472,11 +473,14 @@ TEST_F(BackupScreenTest, ARestoreOfAnOlderBackupTellsHowManyReportedDocumentsItL
         SCOPED_TRACE(c.language);
         Translator::instance().setLanguage(QString::fromLatin1(c.language));
         snacks.snacks.clear();
+        snacks.questions.clear();
         BackupManager::instance().lastRestoreTime.reset();
         coro::wait(screen.controller()->restoreEnhancedBackup(info));
         ASSERT_FALSE(snacks.snacks.empty());
-        const QString message = snacks.snacks.back().message;
-        EXPECT_TRUE(message.startsWith(trKey("1717"))) << message.toStdString();
+        EXPECT_EQ(snacks.snacks.back().message, trKey("1717"));
+        // The notice follows in a dialog of its own.
+        ASSERT_EQ(snacks.questions.size(), 1u);
+        const QString message = snacks.questions.back().message;
         EXPECT_TRUE(message.contains(c.told)) << message.toStdString();
         EXPECT_EQ(db.count("sales_invoices"), 2);
         EXPECT_EQ(db.count("zatca_documents"), 5);
@@ -484,4 +488,111 @@ TEST_F(BackupScreenTest, ARestoreOfAnOlderBackupTellsHowManyReportedDocumentsItL
     BackupDialogs::install(nullptr);
     Translator::instance().setLanguage(QStringLiteral("en"));
     EXPECT_EQ(sell("signed"), 6);
+}
+
+// A restore whose notice names many documents and many removed sales: what the
+// administrator is told names every one of them, in the screen's language, from the
+// screen's restore, its import, and at the next start when the restore was never told.
+TEST_F(BackupScreenTest, ALongRestoreNoticeNamesEveryNumberItTells)
+{
+    auto sell = [&](const char *status) {
+        const qint64 id = db.db().insert(
+            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+            "selected_network_or_cash_payment, user_id, created_at) VALUES (100, 15, 0, 115, 'cash', 'cash_payment', 1, "
+            "'2024-03-05T10:00:00')");
+        if (status)
+            db.db().insert("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, qrCode, xml, status, createdAt) "
+                           "VALUES (?, 'invoice', ?, ?, ?, 'QR', '<Invoice/>', ?, '2024-03-05T10:00:00')",
+                           {QString::number(id), QStringLiteral("uuid-%1").arg(id), QStringLiteral("hash-%1").arg(id), id,
+                            QString::fromLatin1(status)});
+        return id;
+    };
+    // E-invoicing began at the first sale.
+    db.db().execute("INSERT INTO zatca_unreported (id, since, salesFrom, returnsFrom) VALUES (1, '2024-03-05T09:00:00', 1, 1)");
+    sell("reported");
+    sell("reported");
+    const Result made = coro::wait(BackupManager::instance().createBackup());
+    ASSERT_TRUE(made.success) << made.error.toStdString();
+    std::vector<qint64> sent;
+    for (int i = 0; i < 40; ++i)
+        sent.push_back(sell("reported"));
+
+    BackupScreen screen;
+    screen.resize(900, 1000);
+    screen.show();
+    QApplication::processEvents();
+    class Importing : public ConfirmingDialogs {
+    public:
+        QString path;
+        bool confirm(const QString &, const QString &, const QString &, bool) override { return true; }
+        std::optional<QString> openFile(const QString &, const QStringList &) override { return path; }
+    };
+    Importing confirming;
+    confirming.path = made.data.toString();
+    BackupDialogs::install(&confirming);
+    BackupInfo info;
+    for (const BackupInfo &b : BackupManager::instance().getBackupsList())
+        if (b.filePath == made.data.toString())
+            info = b;
+    ASSERT_FALSE(info.filePath.isEmpty());
+
+    enum class Road { Restore, Import, NextStart };
+    struct Case {
+        const char *language;
+        Road road;
+    };
+    const Case cases[] = {{"en", Road::Restore}, {"ar", Road::Restore}, {"en", Road::Import},
+                          {"ar", Road::Import},  {"en", Road::NextStart}, {"ar", Road::NextStart}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << " " << int(c.road));
+        Translator::instance().setLanguage(QString::fromLatin1(c.language));
+        // Sales since the backup that never reached the authority: the restore removes them.
+        std::vector<qint64> removed;
+        for (int i = 0; i < 30; ++i)
+            removed.push_back(sell(nullptr));
+        snacks.snacks.clear();
+        snacks.questions.clear();
+        BackupManager::instance().lastRestoreTime.reset();
+        if (c.road == Road::Restore) {
+            coro::wait(screen.controller()->restoreEnhancedBackup(info));
+        } else if (c.road == Road::Import) {
+            coro::wait(screen.controller()->importBackup());
+        } else {
+            ASSERT_TRUE(coro::wait(BackupManager::instance().restoreWithRollback(info.filePath, QString())).success);
+            snacks.snacks.clear();
+            AutoBackupService starting;
+            starting.onInit();
+            QTest::qWaitFor([&] { return !snacks.snacks.empty() || !snacks.questions.empty(); }, 5000);
+            starting.onClose();
+        }
+        const auto sentence = [](const char *key, const char *field, const char *nameKey, const std::vector<qint64> &numbers) {
+            QStringList names;
+            for (const qint64 n : numbers)
+                names << trKey(nameKey).replace(QStringLiteral("{number}"), QString::number(n));
+            return trKey(key).replace(QString::fromLatin1(field), names.join(QStringLiteral(", ")));
+        };
+        QString told;
+        for (const auto &snack : snacks.snacks)
+            told += snack.message + QLatin1Char('\n');
+        for (const auto &question : snacks.questions)
+            told += question.message + QLatin1Char('\n');
+        EXPECT_FALSE(told.contains(QChar(0x2026))) << told.toStdString();
+        // In a notice of its own, with its one button.
+        ASSERT_EQ(snacks.questions.size(), 1u) << told.toStdString();
+        EXPECT_EQ(snacks.questions[0].yes, trKey("1762"));
+        EXPECT_TRUE(told.contains(trKey("backup_restore_einvoice_kept")
+                                      .replace(QStringLiteral("{count}"), QString::number(sent.size()))
+                                      .replace(QStringLiteral("{invoice}"), QString::number(sent.back() + 1))
+                                      .replace(QStringLiteral("{return}"), QStringLiteral("1"))))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(sentence("backup_restore_einvoice_sent_lacking", "{documents}",
+                                           "backup_restore_einvoice_invoice", sent)))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(sentence("backup_restore_einvoice_removed", "{records}", "backup_restore_einvoice_sale",
+                                           removed)))
+            << told.toStdString();
+        EXPECT_EQ(db.count("sales_invoices"), 2);
+    }
+    BackupDialogs::install(nullptr);
+    Translator::instance().setLanguage(QStringLiteral("en"));
 }

@@ -1,5 +1,6 @@
 // Texts that must be read whole: a question's lines at the size its window is shown at
 // (there may be no window manager to enlarge it), measured against their font.
+#include "backup/backup_einvoice_record.h"
 #include "platform/translator.h"
 #include "platform/ui/qt_dialogs.h"
 #include "support/key_stream.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -80,3 +83,59 @@ TEST(FittedTexts, TheCloseQuestionWithASaleShowsEveryLine)
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
+
+// A restore's notice naming hundreds of documents and sales, in both languages, over a
+// window lower than its text: the notice stays inside the window and its message
+// scrolls to its last line; nothing of it is cut.
+TEST(FittedTexts, ANoticeTallerThanItsWindowScrollsToItsLastLine)
+{
+    backup_einvoice::Carried carried;
+    for (qint64 n = 3; n < 300; ++n)
+        carried.sentNotInBooks.sales.push_back(n);
+    for (qint64 n = 300; n < 600; ++n)
+        carried.removedUnreported.sales.push_back(n);
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        const ZatcaScopedTexts texts{QString::fromLatin1(language)};
+        QApplication::setLayoutDirection(QString::fromLatin1(language) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        const QString notice = backup_einvoice::notice(carried);
+        QWidget window;
+        window.resize(1024, 560);
+        window.show();
+        QtDialogs dialogs(&window, nullptr);
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown || !shown->isVisible())
+                return;
+            poll.stop();
+            seen = true;
+            QCoreApplication::processEvents();
+            EXPECT_LE(shown->height(), window.height());
+            QLabel *message = nullptr;
+            for (QLabel *l : shown->findChildren<QLabel *>())
+                if (l->text() == notice)
+                    message = l;
+            ASSERT_TRUE(message);
+            auto *scroll = shown->findChild<QScrollArea *>();
+            ASSERT_TRUE(scroll);
+            // The whole text is laid out in the scrolled label, and its last line comes
+            // into view at the end of the scroll.
+            const QRect needed = message->fontMetrics().boundingRect(QRect(0, 0, message->contentsRect().width(), 1000000),
+                                                                     int(message->alignment()) | Qt::TextWordWrap, notice);
+            EXPECT_GE(message->contentsRect().height() + 2, needed.height());
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            QCoreApplication::processEvents();
+            const QPoint end = message->mapTo(scroll->viewport(), message->rect().bottomLeft());
+            EXPECT_LE(end.y(), scroll->viewport()->height());
+            EXPECT_GE(end.y(), scroll->viewport()->height() - 2);
+            shown->close();
+        });
+        poll.start();
+        dialogs.notice(Qt::darkYellow, trKey("123"), notice, trKey("1762"));
+        EXPECT_TRUE(seen);
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}

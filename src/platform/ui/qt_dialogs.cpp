@@ -8,6 +8,7 @@
 #include "platform/ui/snackbar_host.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,6 +16,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -91,6 +94,45 @@ protected:
 private:
     QPointer<QWidget> m_question;
 };
+
+// A notice taller than the window it is shown over (or the screen) would lose its first
+// and last lines past the edge: its message then scrolls, in the room the window leaves
+// it, and every line can be read.
+void scrollWhenTaller(QDialog *dialog, QLabel *message, QWidget *window)
+{
+    int room = window ? window->window()->height() : 0;
+    if (const QScreen *screen = window ? window->screen() : QGuiApplication::primaryScreen())
+        room = room > 0 ? std::min(room, screen->availableGeometry().height()) : screen->availableGeometry().height();
+    room -= room / 10;   // the window's frame and a margin round the notice
+    if (room <= 0 || dialog->height() <= room)
+        return;
+    auto *layout = qobject_cast<QVBoxLayout *>(dialog->layout());
+    const int at = layout ? layout->indexOf(message) : -1;
+    if (at < 0)
+        return;
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setObjectName(QStringLiteral("noticeScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    layout->removeWidget(message);
+    scroll->setWidget(message);
+    // Drawn on the notice's own colour, as the message was.
+    scroll->viewport()->setAutoFillBackground(false);
+    message->setAutoFillBackground(false);
+    scroll->setFixedHeight(0);
+    layout->insertWidget(at, scroll);
+    const int width = dialog->width();
+    const auto laidOut = [&] {
+        layout->invalidate();
+        layout->activate();
+        return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+    };
+    scroll->setFixedHeight(std::max(message->fontMetrics().height() * 3, room - laidOut()));
+    const int height = laidOut();
+    dialog->setMinimumHeight(height);
+    dialog->resize(width, height);
+}
 } // namespace
 
 bool QtDialogs::confirm(const QString &title, const QString &message, const QString &yesText,
@@ -175,6 +217,7 @@ void QtDialogs::notice(const QColor &background, const QString &title, const QSt
     dialog->setMinimumWidth(360);
     question_language::followTheScreen(dialog);
     fitToTexts(dialog);
+    scrollWhenTaller(dialog, messageLabel, m_window);
     runAndRetire(dialog);
 }
 

@@ -10,6 +10,7 @@
 #include "core/services/local_schema.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
+#include "support/tea_sale.h"
 #include "support/zatca_authority.h"
 #include "support/zatca_fake_gateway.h"
 #include "support/zatca_seller.h"
@@ -537,10 +538,13 @@ TEST_F(EInvoiceRestoreTest, TheAdministratorIsToldHowManyReportedDocumentsTheBac
     BackupController controller;
     BackupManager::instance().lastRestoreTime.reset();
     snacks.snacks.clear();
+    snacks.questions.clear();
     coro::wait(controller.restoreEnhancedBackup(*info));
     ASSERT_FALSE(snacks.snacks.empty());
-    const QString message = snacks.snacks.back().message;
-    EXPECT_TRUE(message.startsWith(trKey("1717"))) << message.toStdString();
+    EXPECT_EQ(snacks.snacks.back().message, trKey("1717"));
+    // The count follows in a notice of its own.
+    ASSERT_EQ(snacks.questions.size(), 1u);
+    const QString message = snacks.questions.back().message;
     EXPECT_TRUE(message.contains(trKey("backup_restore_einvoice_kept")
                                      .replace(QStringLiteral("{count}"), QStringLiteral("3"))
                                      .replace(QStringLiteral("{invoice}"), QStringLiteral("7"))
@@ -708,7 +712,7 @@ TEST_F(EInvoiceRestoreTest, ARestoreKilledDuringTheCarryOverLeavesTheOldOrTheCar
             EXPECT_EQ(documents(), 8);
             EXPECT_EQ(sqlvalue::integer(db.db().queryValue("SELECT seq FROM sqlite_sequence WHERE name = 'sales_invoices'")), 6);
         }
-        snacks.snacks.clear();
+        snacks.questions.clear();
         AutoBackupService service;
         service.onInit();
         EXPECT_FALSE(QFile::exists(work));
@@ -719,8 +723,8 @@ TEST_F(EInvoiceRestoreTest, ARestoreKilledDuringTheCarryOverLeavesTheOldOrTheCar
                                    .replace(QStringLiteral("{invoice}"), QStringLiteral("7"))
                                    .replace(QStringLiteral("{return}"), QStringLiteral("3"));
         const auto told = [&] {
-            return std::count_if(snacks.snacks.begin(), snacks.snacks.end(),
-                                 [&](const auto &snack) { return snack.message.contains(notice); });
+            return std::count_if(snacks.questions.begin(), snacks.questions.end(),
+                                 [&](const auto &question) { return question.message.contains(notice); });
         };
         if (c.carriedFile)
             EXPECT_TRUE(QTest::qWaitFor([&] { return told() == 1; }, 5000));
@@ -918,7 +922,8 @@ TEST_F(EInvoiceRestoreTest, ANumberACreditNoteNamesForAnotherSaleOfTheSameAmount
 
 // A restore while the gateway refuses: the sales and the return made after the backup
 // were signed and wait in the queue. The notice names each of those documents, which the
-// authority will receive though the restored books lack them; they are still sent.
+// authority will receive though the restored books lack them; they are still sent. A
+// sale the authority rejected in between is not among them: it never receives it.
 TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheQueuedDocumentsOfRecordsTheBackupLacks)
 {
     sell(11.50);
@@ -928,14 +933,23 @@ TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheQueuedDocumentsOfRecordsTheBackupLa
     const qint64 second = sell(20);
     const qint64 third = sell(30);
     const qint64 fourth = sell(40);
+    gateway.reply(kTestPath, {401});
+    gateway.reply(kReportPath, {400, R"({"validationResults":{"errorMessages":[{"code":"BR-KSA-40","message":"refused"}]}})"});
+    sell(50);
+    gateway.reply(kReportPath, {200, R"({"reportingStatus":"REPORTED"})"});
+    gateway.reply(kTestPath, {503});
     const qint64 back = giveBack(second, 10);
     ASSERT_EQ(documents("status IN ('reported', 'cleared')"), 1);
+    ASSERT_EQ(documents("status = 'rejected'"), 1);
     ASSERT_TRUE(restore(made.data.toString()).success);
     ASSERT_TRUE(BackupManager::instance().lastRestoreCarried);
     const backup_einvoice::Carried carried = *BackupManager::instance().lastRestoreCarried;
     expectTold(carried, "backup_restore_einvoice_queued_lacking", "{documents}",
                {{"backup_restore_einvoice_invoice", second}, {"backup_restore_einvoice_invoice", third},
                 {"backup_restore_einvoice_invoice", fourth}, {"backup_restore_einvoice_credit_note", back}});
+    // Nor does it have it.
+    EXPECT_TRUE(carried.sentNotInBooks.empty());
+    EXPECT_EQ(carried.reportedNotInBackup, 0);
     gateway.reply(kTestPath, {401});
     EXPECT_EQ(sentOnResend().size(), 4u);
 }
@@ -980,4 +994,32 @@ TEST_F(EInvoiceRestoreTest, TheNoticeNamesTheUnreportedRecordsTheRestoreRemoves)
     // Nothing else of the restore changes: the books are the backup's.
     EXPECT_EQ(db.count("sales_invoices"), 1);
     EXPECT_EQ(db.count("returns_sales_invoices"), 0);
+}
+
+// A sale this program saved is its save's to sign only in the file it was saved in: a
+// restore that replaced that file while the save was under way leaves the restored file's
+// own sale of that number, without its e-invoice, to the next resend.
+TEST_F(EInvoiceRestoreTest, ASaveUnderWayInTheReplacedFileHoldsBackNoSaleOfTheRestoredOne)
+{
+    sell(11.50);
+    const Result older = backup(false, {});
+    ASSERT_TRUE(older.success) << older.error.toStdString();
+    const qint64 stopped = sell(20, false);   // its program stopped before the e-invoice
+    clock.advanceSecs(60);
+    const Result newer = backup(false, {});
+    ASSERT_TRUE(newer.success) << newer.error.toStdString();
+    ASSERT_TRUE(restore(older.data.toString()).success);
+    // A tea saved here under the same number; its own e-invoice job has not run yet.
+    const qint64 item = db.addItem(db.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    db.addStock(item, QStringLiteral("default"), 5);
+    const NewSalesInvoice tea = oneTeaSale(item);
+    const Json saved = SqliteService::run([tea] { return LocalSalesInvoiceData().createSalesInvoice(tea); }).result();
+    ASSERT_EQ(saved.value("status", ""), "success") << saved.dump();
+    ASSERT_EQ(saved["invoice_id"].get<qint64>(), stopped);
+
+    ASSERT_TRUE(restore(newer.data.toString()).success);
+    const std::vector<Sent> reported = sentOnResend();
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].number, QString::number(stopped));
+    EXPECT_EQ(reported[0].total, QStringLiteral("20.00"));
 }
