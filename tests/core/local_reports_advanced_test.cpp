@@ -483,9 +483,9 @@ TEST(LocalReportsAdvanced, TheSalesTaxRowAddsUpUnderADiscount)
     EXPECT_EQ(money_round::text(d["net_tax_calculation"]["purchase_returns_tax"].get<double>()), "54.00");
 }
 
-// Discounted purchases saved by the purchase screen's own code keep sub-cent amounts; the
-// purchases row adds each one's cents as its invoice prints them, so the row adds up as
-// printed and its total is what the purchases carry.
+// Discounted purchases saved by the purchase screen's own code, each in the cents it
+// prints; the purchases row adds each one's cents as its invoice prints them, so the row
+// adds up as printed and its total is what the purchases carry.
 TEST(LocalReportsAdvanced, ThePurchasesTaxRowAddsUpOverManyDiscountedPurchases)
 {
     TempDatabase t;
@@ -514,8 +514,8 @@ TEST(LocalReportsAdvanced, ThePurchasesTaxRowAddsUpOverManyDiscountedPurchases)
     ASSERT_EQ(purchases["tax_type"], "purchases_tax");
     EXPECT_EQ(purchases["transactions_count"], 12);
     const auto printed = [&purchases](const char *key) { return money_round::text(purchases[key].get<double>()); };
-    EXPECT_EQ(printed("total_before_tax"), "16160.63");
-    EXPECT_EQ(printed("total_tax_amount"), "2351.05");
+    EXPECT_EQ(printed("total_before_tax"), "16160.62");
+    EXPECT_EQ(printed("total_tax_amount"), "2351.06");
     EXPECT_EQ(printed("total_after_tax"), "18511.68");
     EXPECT_EQ(invoice_totals::centsOf(purchases["total_after_tax"].get<double>()), carried);
     EXPECT_EQ(printed("total_tax_amount"), money_round::text(d["net_tax_calculation"]["total_input_tax"].get<double>()));

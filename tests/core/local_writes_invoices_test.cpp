@@ -124,7 +124,7 @@ TEST(LocalWritesInvoices, OneTotalsFunctionForTheCartAndTheEdits)
         {100, 15, 10, {100, 15, 11.5, 103.5}},   // the discount is taken on the amount with tax
         {100, 0, 0, {100, 0, 0, 100}},
         {0, 15, 10, {0, 0, 0, 0}},
-        {99.99, 15, 100, {99.99, 14.9985, 114.9885, 0}},
+        {99.99, 15, 100, {99.99, 15, 114.99, 0}},   // each figure to the cent: 14.9985 of VAT is 15.00
         {-20, 15, 0, {-20, -3, 0, -23}},
     };
     for (const Case &c : cases) {
