@@ -84,6 +84,9 @@ ReturnedInvoice returnedInvoiceFrom(const Json &row, bool purchase)
     i.taxAmount = numberOf(row, "tax_amount");
     i.discountAmount = numberOf(row, "discount_amount");
     i.finalAmount = numberOf(row, "final_amount");
+    i.purchase = purchase;
+    if (purchase && row.contains("discount_percent") && !row["discount_percent"].is_null())
+        i.discountPercent = number_text::parseNumber(json::formValue(row["discount_percent"]));
     if (row.contains("has_returns") && !row["has_returns"].is_null())
         i.hasReturns = numberOf(row, "has_returns") != 0;
     return i;

@@ -532,7 +532,7 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
     if (d.taxed && stated("original_invoice_amount") && stated("original_invoice_tax_amount")) {
         const return_totals::Sale sale{numberOf(header, "original_invoice_lines"), d.taxPercent, true,
                                        numberOf(header, "original_invoice_tax_amount"),
-                                       numberOf(header, "original_invoice_amount")};
+                                       numberOf(header, "original_invoice_amount"), m_purchase};
         stateGivenBack(d, sale, {});
     }
     if (lines.is_array())
