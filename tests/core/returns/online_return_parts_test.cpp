@@ -186,3 +186,60 @@ TEST_F(OnlineReturnParts, APurchaseReturnedInPartsGivesBackWhatItCharged)
         }
     }
 }
+
+// What is left of a weighed line is the decimal the screen counts: 1.001 kg with one back
+// leaves 0.001, 11.467 with eleven back 0.467, shown, on the paper and sent as such, on
+// both sides.
+TEST_F(OnlineReturnParts, TheRestOfAWeighedLineIsTheDecimalItWasCountedIn)
+{
+    setLanguage(QStringLiteral("en"));
+    const struct {
+        double quantity;
+        int first;   // pieces of the first return
+        double rest;
+        const char *restText;
+    } cases[] = {{1.001, 1, 0.001, "0.001"}, {11.467, 11, 0.467, "0.467"}};
+    for (const bool purchase : {false, true})
+        for (const auto &k : cases) {
+            SCOPED_TRACE(std::string(purchase ? "purchase " : "sale ") + k.restText);
+            const QString path = purchase ? kPurchases : kSales;
+            const double total = money_round::cents(k.quantity * 10);
+            Json invoice{{"id", 8}, {"branch_id", "2"}, {"created_at", "2026-03-04 10:00:00"},
+                         {"selected_payment_method", "cash"}, {"total_amount", total}, {"tax_percent", 0},
+                         {"discount_percent", 0}, {"tax_amount", 0}, {"discount_amount", 0}, {"final_amount", total},
+                         {"paid_amount", total}, {"remaining_amount", 0}};
+            invoice[purchase ? "supplier_name" : "customer_name"] = nullptr;
+            KeptReturns kept(server, path, invoice, Json::array({invoiceLine(80, k.quantity, 10, total)}));
+            const size_t before = submissions(path).size();
+            {
+                LocalReturnsInvoiceAddController &c = opened(purchase);
+                ASSERT_TRUE(c.returnedInvoice());
+                c.addToReturn(80);
+                for (int more = 1; more < k.first; ++more)
+                    c.increaseReturnQuantity(80);
+                dialogs.answer = true;
+                coro::wait(c.processReturn());
+                closed(purchase);
+            }
+            kept.serve();
+            LocalReturnsInvoiceAddController &c = opened(purchase);
+            ASSERT_TRUE(c.returnedInvoice());
+            ASSERT_EQ(c.invoiceItems().size(), 1u);
+            EXPECT_EQ(c.invoiceItems()[0].returnable(), k.rest);
+            c.addToReturn(80);
+            ASSERT_TRUE(c.pickOf(80));
+            EXPECT_EQ(c.pickOf(80)->quantity, k.rest);
+            // The paper, which prints the quantity whole, carries no binary digits either.
+            const ReturnDocumentData paper = c.documentData(QStringLiteral("42"));
+            ASSERT_EQ(paper.lines.size(), 1u);
+            EXPECT_EQ(paper.lines[0].quantity, k.rest);
+            dialogs.answer = true;
+            coro::wait(c.processReturn());
+            closed(purchase);
+            const auto sent = submissions(path);
+            ASSERT_EQ(sent.size(), before + 2);
+            const Json returned = Json::parse(fieldsOf(sent.back())["return_items"].toStdString());
+            ASSERT_EQ(returned.size(), 1u);
+            EXPECT_EQ(returned[0]["return_quantity"].get<double>(), k.rest) << returned.dump();
+        }
+}

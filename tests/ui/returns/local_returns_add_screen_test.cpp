@@ -496,3 +496,39 @@ TEST(ReturnsAddScreen, APurchaseLineComesBackAsThePurchaseFiguredIt)
                   QStringLiteral("100.00|57.50"));
     }
 }
+
+// The minus takes a weighed line back a piece in the decimals it was counted in: 1.001 kg
+// picked whole, one less is 0.001 on the screen, the paper and the stored row, on both sides.
+TEST(ReturnsAddScreen, AWeighedLineStepsInTheDecimalsItWasCountedIn)
+{
+    for (const bool purchase : {false, true}) {
+        SCOPED_TRACE(purchase ? "purchase" : "sale");
+        ScreenShop shop(QStringLiteral("en"));
+        const qint64 invoice = storedInvoice(shop.t, purchase, {{"جبن", 1.001, 10}}, 10.01, 0, 0, 0, 0, 10.01);
+        std::unique_ptr<LocalReturnsInvoiceAdd> screen;
+        if (purchase)
+            screen = std::make_unique<LocalReturnsPurchasesInvoiceAdd>();
+        else
+            screen = std::make_unique<LocalReturnsSalesInvoiceAdd>();
+        findOnScreen(*screen, invoice);
+        ASSERT_TRUE(screen->controller()->returnedInvoice());
+        tick(*screen, 0);
+        cards(*screen)[0]->findChild<QToolButton *>(QStringLiteral("plus"))->click();
+        settle();
+        cards(*screen)[0]->findChild<QToolButton *>(QStringLiteral("minus"))->click();
+        settle();
+        EXPECT_EQ(cards(*screen)[0]->findChild<QLabel *>(QStringLiteral("returnQuantity"))->text().remove(QChar(0x200E)),
+                  QStringLiteral("0.001"));
+        const ReturnDocumentData paper = screen->controller()->documentData(QStringLiteral("1"));
+        ASSERT_EQ(paper.lines.size(), 1u);
+        EXPECT_EQ(paper.lines[0].quantity, 0.001);
+
+        YesThenNo saving;
+        Dialogs::install(&saving);
+        screen->summaryPanel()->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+        const char *details = purchase ? "returns_purchases_invoice_details" : "returns_sales_invoice_details";
+        screen_test::waitUntil([&] { return shop.t.count(details) == 1; });
+        Dialogs::install(&shop.dialogs);
+        EXPECT_EQ(sqlvalue::number(shop.t.db().queryValue(std::string("SELECT return_quantity FROM ") + details)), 0.001);
+    }
+}
