@@ -452,6 +452,31 @@ TEST(LocalReportsAdvanced, TheReturnsVatIsWhatTheirCreditNotesState)
     EXPECT_EQ(money_round::text(net["net_tax_payable"].get<double>()), "0.00");
 }
 
+// A return stored without a VAT rate gives back no VAT, whatever its invoice charged: its
+// paper and credit note state none.
+TEST(LocalReportsAdvanced, AReturnStoredWithoutAVatRateGivesBackNone)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    const qint64 sale = addSale(db, {.at = "2025-08-02T10:00:00.000", .total = 100, .tax = 15, .final = 115, .taxPercent = 15});
+    const qint64 bought = addPurchase(db, {.at = "2025-08-01T08:00:00.000", .total = 100, .tax = 15, .final = 115,
+                                           .taxPercent = 15});
+    for (const Json &rate : {Json(0), Json("")}) {
+        db.insertRow("returns_sales_invoices", Json{{"original_invoice_id", sale}, {"total_return_amount", 50},
+                                                    {"tax_return_percent", rate}, {"final_return_amount", 57.5},
+                                                    {"created_at", "2025-08-03T10:00:00.000"}});
+        db.insertRow("returns_purchases_invoices", Json{{"original_invoice_id", bought}, {"total_return_amount", 50},
+                                                        {"tax_return_percent", rate}, {"final_return_amount", 57.5},
+                                                        {"created_at", "2025-08-03T11:00:00.000"}});
+    }
+    const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-08-01", "2025-08-31"));
+    const Json &net = d["net_tax_calculation"];
+    EXPECT_EQ(money_round::text(net["sales_returns_tax"].get<double>()), "0.00");
+    EXPECT_EQ(money_round::text(net["purchase_returns_tax"].get<double>()), "0.00");
+    EXPECT_EQ(money_round::text(d["returns_tax"][0]["total_returns_tax"].get<double>()), "0.00");
+    EXPECT_EQ(d["returns_tax"][0]["total_returns_count"], 2);
+}
+
 // A sale's or purchase's VAT is that of its net after the discount: each row's amount
 // before tax is the taxable base, so before tax + tax = after tax, and a purchase returned
 // whole gives back the VAT it paid.
