@@ -1,4 +1,5 @@
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
+#include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_view_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "core/functions/money.h"
@@ -467,7 +468,7 @@ void tick(LocalReturnsInvoiceAdd &screen, int card)
 
 // A purchase's lines come back as the purchase figured them: 2 × 100.00 at 15 % with half
 // off, one line back is 100.00 + 15.00 less 57.50 on the screen, the paper and the stored
-// row, in both languages (not the VAT of its share of the net, 7.50).
+// row and its reprint, in both languages (not the VAT of its share of the net, 7.50).
 TEST(ReturnsAddScreen, APurchaseLineComesBackAsThePurchaseFiguredIt)
 {
     for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
@@ -494,6 +495,14 @@ TEST(ReturnsAddScreen, APurchaseLineComesBackAsThePurchaseFiguredIt)
         EXPECT_EQ(sqlvalue::text(shop.t.db().queryValue(
                       "SELECT printf('%.2f|%.2f', total_return_amount, final_return_amount) FROM returns_purchases_invoices")),
                   QStringLiteral("100.00|57.50"));
+        // Reprinted from the history, it states the same.
+        LocalReturnsPurchasesInvoiceViewControllerImp history;
+        ASSERT_TRUE(coro::wait(history.getReturnDetails(
+            sqlvalue::text(shop.t.db().queryValue("SELECT id FROM returns_purchases_invoices")))));
+        const ReturnAmounts reprinted = history.reprintData(history.shownReturn(), history.shownReturnLines()).amounts;
+        EXPECT_EQ((QStringList{money_round::text(reprinted.total), money_round::text(reprinted.tax),
+                               money_round::text(reprinted.discount), money_round::text(reprinted.net)}),
+                  (QStringList{"100.00", "15.00", "57.50", "57.50"}));
     }
 }
 
