@@ -1,4 +1,5 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
+#include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
 #include "core/constant/link_api.h"
 #include "core/functions/money.h"
 #include "data/functions/online_company_info.h"
@@ -8,6 +9,7 @@
 #include "support/kept_returns.h"
 #include "support/loopback_server.h"
 #include "support/online_replies.h"
+#include "support/returns_endpoint.h"
 
 #include "../sale_print/sale_print_fixture.h"
 
@@ -242,4 +244,54 @@ TEST_F(OnlineReturnParts, TheRestOfAWeighedLineIsTheDecimalItWasCountedIn)
             ASSERT_EQ(returned.size(), 1u);
             EXPECT_EQ(returned[0]["return_quantity"].get<double>(), k.rest) << returned.dump();
         }
+}
+
+// Each part of a purchase returned in parts is reprinted from the history with the VAT and
+// discount it gave back, as the purchase's returns before it bounded it.
+TEST_F(OnlineReturnParts, APurchasesPartsReprintWhatEachGaveBack)
+{
+    setLanguage(QStringLiteral("en"));
+    db.store().setString("id", "12");
+    db.store().setString("selected_branch_id", "2");
+    db.store().setString("userType", "user");
+    server.reply(QStringLiteral("/api/managers/viewmanagers.php"),
+                 online_test::reply(R"({"status":"success","data":[{"id":12,"name":"Amina","user_type":"user","branch_id":2}]})"));
+    server.reply(QStringLiteral("/api/branches/viewbranches.php"),
+                 online_test::reply(R"({"status":"success","data":[{"id":2,"name_ar":"الرئيسي","name_en":"Main"}]})"));
+    // 151.05 + 22.66 with 90 % off: 17.37; a piece is 50.35 + 7.55 less 52.11, the last
+    // 50.35 + 7.56 less 52.12.
+    const Json invoice{{"id", 8}, {"branch_id", "2"}, {"supplier_name", "مؤسسة النور"}, {"supplier_tax_number", ""},
+                       {"created_at", "2026-03-01 09:00:00"}, {"selected_payment_method", "cash"},
+                       {"total_amount", 151.05}, {"tax_percent", 15}, {"discount_percent", 90}, {"tax_amount", 22.66},
+                       {"discount_amount", 156.34}, {"final_amount", 17.37}, {"paid_amount", 17.37},
+                       {"remaining_amount", 0}};
+    ReturnsEndpoint endpoint(server, kPurchases, invoice, Json::array({invoiceLine(80, 3, 50.35, 151.05)}), false);
+    {
+        OnlineReturnsPurchasesInvoiceAddControllerImp add;
+        add.onInit();
+        for (int part = 0; part < 3; ++part) {
+            coro::wait(add.searchInvoiceByBarcode(QStringLiteral("8")));
+            ASSERT_TRUE(add.returnedInvoice());
+            add.addToReturn(80);
+            ASSERT_TRUE(coro::wait(add._submitReturn()));
+        }
+    }
+    ASSERT_EQ(endpoint.kept().size(), 3u);
+    OnlineReturnsPurchasesInvoiceViewControllerImp history;
+    coro::wait(history.ensureBranchesInitialized());
+    const struct {
+        QString id;
+        const char *vat, *discount;
+    } rows[] = {{QStringLiteral("41"), "7.55", "52.11"}, {QStringLiteral("42"), "7.55", "52.11"},
+                {QStringLiteral("43"), "7.56", "52.12"}};
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.id.toStdString());
+        printer.jobs.clear();
+        ASSERT_TRUE(coro::wait(history.getReturnDetails(r.id)));
+        ASSERT_TRUE(coro::wait(history._handlePrintReturnDetails()));
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        const QString paper = textOf(printer.jobs[0].pdf);
+        for (const char *figure : {"50.35", r.vat, r.discount, "5.79"})
+            EXPECT_TRUE(paper.contains(QLatin1String(figure))) << figure << "\n" << paper.toStdString();
+    }
 }

@@ -475,7 +475,9 @@ void stateGivenBack(ReturnDocumentData &d, const return_totals::Sale &sale, cons
 {
     const double tax = return_totals::taxGivenBack(sale, d.amounts.total, d.amounts.net, earlier);
     const double discount = money_round::cents(d.amounts.total + tax - d.amounts.net);
-    if (tax <= d.amounts.net && discount >= 0) {
+    // A purchase's discount is taken on its lines with VAT: under a heavy one the VAT it gave
+    // back is more than its net.
+    if ((sale.purchase || tax <= d.amounts.net) && discount >= 0) {
         d.amounts.tax = tax;
         d.amounts.discount = discount;
     }
