@@ -452,6 +452,31 @@ TEST(LocalReportsAdvanced, TheReturnsVatIsWhatTheirCreditNotesState)
     EXPECT_EQ(money_round::text(net["net_tax_payable"].get<double>()), "0.00");
 }
 
+// A return stored without a VAT rate gives back no VAT, whatever its invoice charged: its
+// paper and credit note state none.
+TEST(LocalReportsAdvanced, AReturnStoredWithoutAVatRateGivesBackNone)
+{
+    TempDatabase t;
+    Database &db = t.db();
+    const qint64 sale = addSale(db, {.at = "2025-08-02T10:00:00.000", .total = 100, .tax = 15, .final = 115, .taxPercent = 15});
+    const qint64 bought = addPurchase(db, {.at = "2025-08-01T08:00:00.000", .total = 100, .tax = 15, .final = 115,
+                                           .taxPercent = 15});
+    for (const Json &rate : {Json(0), Json("")}) {
+        db.insertRow("returns_sales_invoices", Json{{"original_invoice_id", sale}, {"total_return_amount", 50},
+                                                    {"tax_return_percent", rate}, {"final_return_amount", 57.5},
+                                                    {"created_at", "2025-08-03T10:00:00.000"}});
+        db.insertRow("returns_purchases_invoices", Json{{"original_invoice_id", bought}, {"total_return_amount", 50},
+                                                        {"tax_return_percent", rate}, {"final_return_amount", 57.5},
+                                                        {"created_at", "2025-08-03T11:00:00.000"}});
+    }
+    const Json d = dataOf(LocalFinancialReportsData().getTaxReport("2025-08-01", "2025-08-31"));
+    const Json &net = d["net_tax_calculation"];
+    EXPECT_EQ(money_round::text(net["sales_returns_tax"].get<double>()), "0.00");
+    EXPECT_EQ(money_round::text(net["purchase_returns_tax"].get<double>()), "0.00");
+    EXPECT_EQ(money_round::text(d["returns_tax"][0]["total_returns_tax"].get<double>()), "0.00");
+    EXPECT_EQ(d["returns_tax"][0]["total_returns_count"], 2);
+}
+
 // A sale's or purchase's VAT is that of its net after the discount: each row's amount
 // before tax is the taxable base, so before tax + tax = after tax, and a purchase returned
 // whole gives back the VAT it paid.
@@ -483,9 +508,9 @@ TEST(LocalReportsAdvanced, TheSalesTaxRowAddsUpUnderADiscount)
     EXPECT_EQ(money_round::text(d["net_tax_calculation"]["purchase_returns_tax"].get<double>()), "54.00");
 }
 
-// Discounted purchases saved by the purchase screen's own code keep sub-cent amounts; the
-// purchases row adds each one's cents as its invoice prints them, so the row adds up as
-// printed and its total is what the purchases carry.
+// Discounted purchases saved by the purchase screen's own code, each in the cents it
+// prints; the purchases row adds each one's cents as its invoice prints them, so the row
+// adds up as printed and its total is what the purchases carry.
 TEST(LocalReportsAdvanced, ThePurchasesTaxRowAddsUpOverManyDiscountedPurchases)
 {
     TempDatabase t;
@@ -514,8 +539,8 @@ TEST(LocalReportsAdvanced, ThePurchasesTaxRowAddsUpOverManyDiscountedPurchases)
     ASSERT_EQ(purchases["tax_type"], "purchases_tax");
     EXPECT_EQ(purchases["transactions_count"], 12);
     const auto printed = [&purchases](const char *key) { return money_round::text(purchases[key].get<double>()); };
-    EXPECT_EQ(printed("total_before_tax"), "16160.63");
-    EXPECT_EQ(printed("total_tax_amount"), "2351.05");
+    EXPECT_EQ(printed("total_before_tax"), "16160.62");
+    EXPECT_EQ(printed("total_tax_amount"), "2351.06");
     EXPECT_EQ(printed("total_after_tax"), "18511.68");
     EXPECT_EQ(invoice_totals::centsOf(purchases["total_after_tax"].get<double>()), carried);
     EXPECT_EQ(printed("total_tax_amount"), money_round::text(d["net_tax_calculation"]["total_input_tax"].get<double>()));

@@ -124,7 +124,7 @@ TEST(LocalWritesInvoices, OneTotalsFunctionForTheCartAndTheEdits)
         {100, 15, 10, {100, 15, 11.5, 103.5}},   // the discount is taken on the amount with tax
         {100, 0, 0, {100, 0, 0, 100}},
         {0, 15, 10, {0, 0, 0, 0}},
-        {99.99, 15, 100, {99.99, 14.9985, 114.9885, 0}},
+        {99.99, 15, 100, {99.99, 15, 114.99, 0}},   // each figure to the cent: 14.9985 of VAT is 15.00
         {-20, 15, 0, {-20, -3, 0, -23}},
     };
     for (const Case &c : cases) {
@@ -375,6 +375,25 @@ TEST(LocalWritesInvoices, PurchaseCashInvoicesUnreadableTimesAndMissingSuppliers
 
     EXPECT_EQ(data.getItemsByCategory("1").size(), 2u);
     EXPECT_EQ(data.getItemsByCategory(1).size(), 2u);
+}
+
+// A line changed on a saved purchase keeps the purchase in the cents it shows, as the cart
+// saved it: 7 × 3.335 is 23.35, its VAT 3.50 (3.5025), 10 % of 26.85 off 2.69 (2.685),
+// 24.16 left, and the supplier owes that.
+TEST(LocalWritesInvoices, APurchaseLineChangeKeepsThePurchasesCents)
+{
+    PurchaseToEdit p;
+    p.clock.set(kSoldAt.addSecs(60));
+    LocalPurchasesInvoiceData().updateInvoiceDetail(p.teaLine, 7, 3.335);
+    const Amounts got = amountsOf(p.t, "purchases_invoices", p.invoice);
+    EXPECT_EQ(got.total, 23.35);
+    EXPECT_EQ(got.tax, 3.5);
+    EXPECT_EQ(got.discount, 2.69);
+    EXPECT_EQ(got.final, 24.16);
+    EXPECT_EQ(sqlvalue::number(p.t.db().queryValue("SELECT total_price FROM purchases_invoice_details WHERE id = ?",
+                                                   {p.teaLine})),
+              23.35);
+    EXPECT_NEAR(p.balance(), 24.16, 1e-9);
 }
 
 // A saved net that is whole because its cents are, not because "Change Discount" took a

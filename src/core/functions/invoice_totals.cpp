@@ -22,13 +22,41 @@ double chargedLine(double price, double quantity, double addonsTotal)
     return double(centsOf(lineTotal(price, quantity, addonsTotal))) / 100;
 }
 
+namespace {
+
+// A typed percent in millionths of a percent, as the decimal it was typed as.
+qint64 microPercent(double percent)
+{
+    return std::llround(percent * 1e6);
+}
+
+// numerator / denominator (above 0), a half away from zero.
+qint64 roundedQuotient(__int128 numerator, __int128 denominator)
+{
+    const __int128 magnitude = numerator < 0 ? -numerator : numerator;
+    const __int128 rounded = (magnitude + denominator / 2) / denominator;
+    return qint64(numerator < 0 ? -rounded : rounded);
+}
+
+constexpr qint64 kHundredPercent = 100'000'000; // 100 % in millionths
+
+} // namespace
+
+qint64 percentOf(qint64 cents, double percent)
+{
+    return roundedQuotient(__int128(cents) * microPercent(percent), kHundredPercent);
+}
+
 InvoiceTotals compute(double totalAmount, double taxPercent, double discountPercent)
 {
+    const qint64 lines = centsOf(totalAmount);
+    const qint64 tax = percentOf(lines, taxPercent);
+    const qint64 discount = percentOf(lines + tax, discountPercent);
     InvoiceTotals t;
-    t.totalAmount = totalAmount;
-    t.taxAmount = (totalAmount * taxPercent) / 100;
-    t.discountAmount = (totalAmount + t.taxAmount) * (discountPercent / 100);
-    t.finalAmount = totalAmount + t.taxAmount - t.discountAmount;
+    t.totalAmount = double(lines) / 100;
+    t.taxAmount = double(tax) / 100;
+    t.discountAmount = double(discount) / 100;
+    t.finalAmount = double(lines + tax - discount) / 100;
     return t;
 }
 
@@ -59,8 +87,9 @@ InvoiceTotals restate(double totalAmount, double taxPercent, double discountPerc
 {
     InvoiceTotals t = compute(totalAmount, taxPercent, discountPercent);
     if (roundedDown) {
-        t.finalAmount = roundedDownNet(t.finalAmount);
-        t.discountAmount = t.totalAmount + t.taxAmount - t.finalAmount;
+        const qint64 net = wholeBelow(centsOf(t.finalAmount));
+        t.finalAmount = double(net) / 100;
+        t.discountAmount = double(centsOf(t.totalAmount) + centsOf(t.taxAmount) - net) / 100;
     }
     return t;
 }
@@ -86,23 +115,13 @@ NetSplit splitNet(double net, double taxPercent)
 
 namespace {
 
-// A typed percent in millionths of a percent, as the decimal it was typed as.
-qint64 microPercent(double percent)
-{
-    return std::llround(percent * 1e6);
-}
-
 // cents × (100 + tax %) / 100 × (100 − discount %) / 100, to the cent, a half cent away
 // from zero, in whole numbers.
 qint64 netCents(qint64 lines, double taxPercent, double discountPercent)
 {
-    constexpr qint64 hundredPercent = 100'000'000; // 100 % in millionths
-    const __int128 numerator = __int128(lines) * (hundredPercent + microPercent(taxPercent))
-        * (hundredPercent - microPercent(discountPercent));
-    const __int128 denominator = __int128(hundredPercent) * hundredPercent;
-    const __int128 magnitude = numerator < 0 ? -numerator : numerator;
-    const __int128 rounded = (magnitude + denominator / 2) / denominator;
-    return qint64(numerator < 0 ? -rounded : rounded);
+    const __int128 numerator = __int128(lines) * (kHundredPercent + microPercent(taxPercent))
+        * (kHundredPercent - microPercent(discountPercent));
+    return roundedQuotient(numerator, __int128(kHundredPercent) * kHundredPercent);
 }
 
 } // namespace

@@ -24,8 +24,13 @@ double chargedLine(double price, double quantity, double addonsTotal = 0);
 // An amount in whole cents, a half cent away from zero, as the decimal it stands for.
 qint64 centsOf(double amount);
 
-// The amounts for a lines' total and the invoice's tax and discount percents. The
-// discount is taken on the amount with tax. Nothing is rounded here (a purchase's rule).
+// `percent` % of an amount in whole cents, to the cent, a half cent away from zero, the
+// percent taken as the decimal it was typed as.
+qint64 percentOf(qint64 cents, double percent);
+
+// A purchase's amounts for a lines' total and its tax and discount percents, to the cent,
+// each figure rounded once: the lines' total to the cent, the VAT that of the lines, the
+// discount taken on the lines with VAT, the net what is left (lines + VAT - discount).
 InvoiceTotals compute(double totalAmount, double taxPercent, double discountPercent);
 
 // Whether a stored net is the computed one rounded down to a whole number, as a sale or

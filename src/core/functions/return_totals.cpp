@@ -112,10 +112,127 @@ double taxOfNet(const Sale &sale, double lines, double net)
     return fromNet(l, n, sale).tax;
 }
 
+// ---- a purchase: VAT on the lines, the discount on the lines with VAT ----
+
+// A purchase in cents. A record kept below the cent may have a net a cent off its lines and
+// VAT: the VAT takes that cent rather than the purchase showing a discount it never had
+// (a net "Change Discount" took down to a whole amount keeps its discount).
+struct Bought {
+    qint64 lines = 0, tax = 0, net = 0;
+    std::optional<double> discountPercent;
+    double taxPercent = 0;
+    bool taxed = false;
+    qint64 discount() const { return lines + tax - net; }
+};
+
+Bought boughtOf(const Sale &sale)
+{
+    Bought b{centsOf(sale.lines), sale.taxed ? centsOf(sale.tax) : 0, centsOf(sale.net), sale.discountPercent,
+             sale.taxPercent, sale.taxed};
+    const bool undiscounted = b.discountPercent && *b.discountPercent == 0;
+    const qint64 off = b.discount();
+    const bool roundedDown = off > 0 && b.net % 100 == 0;
+    if (b.taxed && (off == -1 || (off == 1 && undiscounted && !roundedDown)) && b.net >= b.lines)
+        b.tax = b.net - b.lines;
+    return b;
+}
+
+// What the purchase's arithmetic gives lines worth `lines`: their VAT, and the discount on
+// them with that VAT, at the percent the purchase's own discount was figured at.
+qint64 ownTax(const Bought &b, qint64 lines)
+{
+    return b.taxed ? invoice_totals::percentOf(lines, b.taxPercent) : 0;
+}
+
+qint64 ownDiscount(const Bought &b, qint64 withTax)
+{
+    const qint64 base = b.lines + b.tax, discount = b.discount();
+    if (b.discountPercent && invoice_totals::percentOf(base, *b.discountPercent) == discount)
+        return invoice_totals::percentOf(withTax, *b.discountPercent);
+    // A net rounded down, or a record without its percent: the share its discount is of
+    // the lines with VAT.
+    if (base <= 0 || discount <= 0)
+        return 0;
+    const __int128 numerator = __int128(withTax) * discount;
+    return qint64((2 * numerator + base) / (2 * base));
+}
+
+struct BoughtRemains {
+    qint64 lines = 0, tax = 0, net = 0;
+    qint64 discount() const { return lines + tax - net; }
+    bool fits() const { return lines >= 0 && tax >= 0 && net >= 0 && discount() >= 0; }
+};
+
+BoughtRemains remainsOf(const Bought &b, const Taken &earlier)
+{
+    return {b.lines - centsOf(earlier.lines), b.taxed ? b.tax - centsOf(earlier.tax) : 0, b.net - centsOf(earlier.net)};
+}
+
+Charged written(qint64 lines, qint64 tax, qint64 discount)
+{
+    return {money(lines), money(tax), money(discount), money(lines + tax - discount)};
+}
+
+// A part of lines worth `lines` within what remains: its VAT at most what remains of the
+// VAT, its discount at most what remains of it and at least what keeps its net within what
+// remains of the net, so what is left can still be written.
+Charged boughtWithin(const Bought &b, const BoughtRemains &left, qint64 lines)
+{
+    const qint64 tax = std::clamp<qint64>(ownTax(b, lines), 0, left.tax);
+    const qint64 discount = std::clamp<qint64>(ownDiscount(b, lines + tax), std::max<qint64>(0, lines + tax - left.net),
+                                               std::min(left.discount(), lines + tax));
+    return written(lines, tax, discount);
+}
+
+Charged purchaseCharged(const Sale &sale, qint64 lines, const Taken &earlier, bool last)
+{
+    const Bought b = boughtOf(sale);
+    const auto own = [&b](qint64 l) {
+        const qint64 tax = ownTax(b, l);
+        return written(l, tax, std::clamp<qint64>(ownDiscount(b, l + tax), 0, std::max<qint64>(0, l + tax)));
+    };
+    if (b.lines <= 0)
+        return own(lines);
+    const BoughtRemains left = remainsOf(b, earlier);
+    if (left.fits()) {
+        if (last)
+            return written(left.lines, left.tax, left.discount());
+        return boughtWithin(b, left, std::clamp<qint64>(lines, 0, left.lines));
+    }
+    // What remains cannot be written (returns made otherwise): its own figures, never more
+    // than remains of the lines and the net.
+    lines = std::clamp<qint64>(last ? left.lines : lines, 0, std::max<qint64>(0, left.lines));
+    Charged c = own(lines);
+    const qint64 net = std::min(centsOf(c.net), std::max<qint64>(0, left.net));
+    const qint64 tax = std::min(centsOf(c.tax), net);
+    return written(lines, tax, lines + tax - net);
+}
+
+double purchaseTaxGivenBack(const Sale &sale, qint64 lines, qint64 net, const Taken &earlier)
+{
+    const Bought b = boughtOf(sale);
+    const BoughtRemains left = remainsOf(b, earlier);
+    if (b.lines > 0 && left.fits()) {
+        // The one that took what remained took what remained of the VAT.
+        if (lines == left.lines && net == left.net)
+            return money(left.tax);
+        if (lines <= left.lines) {
+            const Charged c = boughtWithin(b, left, lines);
+            if (centsOf(c.net) == net)
+                return c.tax;
+        }
+    }
+    // Its lines' VAT, as far as its net holds it with no discount below nothing.
+    return money(std::clamp<qint64>(ownTax(b, lines), std::min<qint64>(std::max<qint64>(0, net - lines), net),
+                                    std::max<qint64>(0, net)));
+}
+
 } // namespace
 
 Charged charged(const Sale &sale, double linesValue, const Taken &earlier, bool last)
 {
+    if (sale.purchase)
+        return purchaseCharged(sale, centsOf(linesValue), earlier, last);
     const qint64 saleLines = centsOf(sale.lines);
     const Remains left = remainsOf(sale, earlier);
     const bool discounted = discountedSale(sale);
@@ -146,6 +263,8 @@ double taxGivenBack(const Sale &sale, double lines, double net, const Taken &ear
 {
     if (!sale.taxed)
         return 0;
+    if (sale.purchase)
+        return purchaseTaxGivenBack(sale, centsOf(lines), centsOf(net), earlier);
     const qint64 l = centsOf(lines), n = centsOf(net);
     const Remains left = remainsOf(sale, earlier);
     // As `charged` bounded it by what remained: its net, as stored, within those bounds

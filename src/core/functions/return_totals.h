@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The money of a return, to the cent, as the return screen charges it, the station stores
 // it and every paper and credit note states it: each returned line its share of the sold
 // line (add-ons included) to the cent, the subtotal their sum, and the net what was paid
@@ -22,6 +24,10 @@ struct Sale {
     bool taxed = false;     // VAT was charged on it
     double tax = 0;
     double net = 0;
+    // A purchase is given back as it was figured: VAT on the lines, the discount on the
+    // lines with VAT, at its percents (the discount's where its record states it).
+    bool purchase = false;
+    std::optional<double> discountPercent;
 };
 
 // What the earlier returns of the same sale took back.
@@ -44,7 +50,9 @@ struct Charged {
 // than nothing.
 Charged ofNet(double lines, double net, double taxPercent, bool taxed);
 
-// A return of lines worth `lines` of `sale`, after `earlier` returns of it. A sale without
+// A return of lines worth `lines` of `sale`, after `earlier` returns of it. A purchase's
+// return is its VAT on the lines and its discount on the lines with VAT, at the purchase's
+// percents, each no more than remains of that figure of the purchase. A sale without
 // a discount gives each return its lines with their VAT, as the sale charged them; a
 // discounted one its share of the net, the VAT that of the net's taxable part. Every return
 // takes at most what remains of each figure (lines, discount, VAT, net) and leaves what can

@@ -1,12 +1,16 @@
 #include "controller/online_controller/online_purchases_cart_controller/online_purchases_cart_controller.h"
 #include "core/class/crud.h"
+#include "core/functions/money.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
 #include "support/cart_backend_meanwhile.h"
 #include "support/coro_wait.h"
 #include "support/online_cart_shop.h"
+#include "support/online_replies.h"
+#include "support/purchase_cents.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -100,6 +104,36 @@ TEST(OnlinePurchaseCart, APurchaseIsPostedAsTheServerReadsItThenShownAndCleared)
     EXPECT_FALSE(body.contains("supplier_id"));
     EXPECT_TRUE(body.contains("tax_percent=0&"));
     EXPECT_TRUE(body.contains("tax_amount=0.0&"));
+}
+
+// The purchase form posts the figures the purchase shows, to the cent, each line as its
+// lines' total counts it: the server keeps what the paper prints.
+TEST(OnlinePurchaseCart, ThePurchasePostsTheCentsItShows)
+{
+    for (const purchase_cents::Case &k : purchase_cents::cases()) {
+        SCOPED_TRACE(k.name);
+        OnlinePurchaseShop s;
+        for (size_t i = 0; i < k.lines.size(); ++i)
+            s.cart->addToCart(cartItem(31 + qint64(i), "صنف", "Item"), k.lines[i].quantity, std::nullopt, k.lines[i].price);
+        s.cart->taxController()->setText(QString::fromLatin1(k.tax));
+        s.cart->discountController()->setText(QString::fromLatin1(k.discount));
+        s.cart->setChangeDiscount(k.roundDown);
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_EQ(s.savePosts(), 1);
+        QMap<QString, QString> fields;
+        for (const auto &[key, value] : online_test::fieldsOf(s.lastSave().body))
+            fields[key] = value;
+        const std::pair<const char *, const char *> figures[] = {{"total_amount", k.subtotal},
+                                                                 {"tax_amount", k.vat},
+                                                                 {"discount_amount", k.discountAmount},
+                                                                 {"final_amount", k.net}};
+        for (const auto &[field, figure] : figures)
+            EXPECT_EQ(fields[QString::fromLatin1(field)].toDouble(), QString::fromLatin1(figure).toDouble()) << field;
+        const Json items = Json::parse(fields[QStringLiteral("items")].toStdString());
+        ASSERT_EQ(items.size(), k.lines.size());
+        for (size_t i = 0; i < k.lines.size(); ++i)
+            EXPECT_EQ(items[i]["total_price"].get<double>(), QString::fromLatin1(k.lines[i].total).toDouble());
+    }
 }
 
 // The user changes the lines and totals after the purchase was taken for posting and

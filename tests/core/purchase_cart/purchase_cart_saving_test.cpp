@@ -1,12 +1,14 @@
 #include "controller/local_controller/local_purchases_cart_controller/local_purchases_cart_controller.h"
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
 #include "core/functions/custom_default_dialogs.h"
+#include "core/functions/money.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
 #include "support/cart_items.h"
 #include "support/cart_backend_meanwhile.h"
 #include "support/cart_shop.h"
+#include "support/purchase_cents.h"
 #include "support/coro_wait.h"
 #include "support/temp_database.h"
 
@@ -333,15 +335,67 @@ TEST(PurchaseCartSaving, TotalsAndStoredAmounts)
     }
 }
 
+// A credit purchase is kept in the cents it shows: the cart, the stored row and its lines,
+// the paper and the supplier's balance carry the hand computation's figures exactly, and
+// they add up: lines + VAT - discount = net.
+TEST(PurchaseCartSaving, APurchaseKeepsTheCentsItShows)
+{
+    for (const purchase_cents::Case &k : purchase_cents::cases()) {
+        SCOPED_TRACE(k.name);
+        Shop s;
+        const qint64 items[] = {s.tea, s.coffee};
+        for (size_t i = 0; i < k.lines.size(); ++i)
+            s.cart->addToCart(cartItem(items[i], "صنف", "Item"), k.lines[i].quantity, std::nullopt, k.lines[i].price);
+        s.cart->taxController()->setText(QString::fromLatin1(k.tax));
+        s.cart->discountController()->setText(QString::fromLatin1(k.discount));
+        s.cart->setChangeDiscount(k.roundDown);
+        s.cart->selectSupplier(s.supplierModel());
+        s.cart->setSelectedPaymentMethod("deferred");
+        const QStringList figures{k.subtotal, k.vat, k.discountAmount, k.net};
+        const auto texts = [](double a, double b, double c, double d) {
+            return QStringList{money_round::text(a), money_round::text(b), money_round::text(c), money_round::text(d)};
+        };
+        EXPECT_EQ(texts(s.cart->totalAmount(), s.cart->taxAmount(), s.cart->discountAmount(), s.cart->finalAmount()),
+                  figures);
+        coro::wait(s.cart->saveInvoice());
+        ASSERT_EQ(s.invoices(), 1) << (s.lastSnack() ? s.lastSnack()->message : QString());
+
+        const SqlRow invoice = s.t.db().queryFirst("SELECT * FROM purchases_invoices");
+        const double stored[] = {sqlvalue::number(invoice["total_amount"]), sqlvalue::number(invoice["tax_amount"]),
+                                 sqlvalue::number(invoice["discount_amount"]), sqlvalue::number(invoice["final_amount"])};
+        EXPECT_EQ(texts(stored[0], stored[1], stored[2], stored[3]), figures);
+        for (const double figure : stored)
+            EXPECT_EQ(figure, money_round::cents(figure)) << "kept below the cent";
+        const SqlRows lines = s.t.db().query("SELECT total_price FROM purchases_invoice_details ORDER BY id");
+        ASSERT_EQ(lines.size(), k.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(json::formNumber(sqlvalue::number(lines[i]["total_price"])),
+                      json::formNumber(QString::fromLatin1(k.lines[i].total).toDouble()));
+        // The supplier owed 50 and now owes exactly the net more.
+        EXPECT_EQ(s.balance(), 50 + QString::fromLatin1(k.net).toDouble());
+
+        // The paper prints what was stored, and it adds up as printed.
+        const PurchaseDocumentData paper = PurchaseDocumentData::fromSnapshot(
+            s.cart->purchaseToPrint(s.presenter.shown.at(0).invoiceNumber), s.presenter.shown.at(0).invoiceNumber,
+            QDateTime::currentDateTime());
+        EXPECT_EQ(texts(paper.totalAmount, paper.taxAmount, paper.discountAmount, paper.finalAmount), figures);
+        double printedLines = 0;
+        for (const auto &line : paper.lines)
+            printedLines += money_round::text(line.amount).toDouble();
+        EXPECT_EQ(money_round::text(printedLines), QLatin1String(k.subtotal));
+    }
+}
+
 // "Change Discount" takes off the fraction of the net as the shop reads it: 25 × 18.40 is
-// 460 + 69 = 529.00 (528.99999… in binary) and stays 529, 114.99 goes down to 114.
+// 460 + 69 = 529.00 (528.99999… in binary) and stays 529, 114.99 goes down to 114, the
+// discount taking the 0.99 (99.99 with its VAT of 15.00).
 TEST(PurchaseCartSaving, ChangeDiscountKeepsAWholeNetWhole)
 {
     const struct {
         double price;
         qint64 quantity;
         double finalAmount, discountAmount;
-    } cases[] = {{18.40, 25, 529, 0}, {9.20, 50, 529, 0}, {99.99, 1, 114, 0.9885}};
+    } cases[] = {{18.40, 25, 529, 0}, {9.20, 50, 529, 0}, {99.99, 1, 114, 0.99}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.price);
         Shop s;

@@ -114,6 +114,7 @@ TEST(SaleCartTotals, TaxDiscountAndRoundingFollowTheTypedTexts)
         {"tax off ignores its text", false, "15", "0", false, 0, 0, 100},
         {"unreadable tax counts 0", true, "abc", "0", false, 0, 0, 100},
         {"a rate above 100 is refused and counts 0", true, "150", "0", false, 0, 0, 100},
+        {"a rate of 100 doubles the lines", true, "100", "0", false, 100, 0, 200},
         {"discount on the amount with tax: 115 less 11.5, VAT after it", true, "15", "10", false, 13.5, 10, 103.5},
         {"discount 100 gives 0", true, "15", "100", false, 0, 100, 0},
         {"discount 100.5 is none", true, "15", "100.5", false, 15, 0, 115},

@@ -1,6 +1,8 @@
 #include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_add_controller.h"
+#include "controller/local_controller/local_returns_purchases_invoice_controller/local_returns_purchases_invoice_view_controller.h"
 #include "controller/local_controller/local_returns_sales_invoice_controller/local_returns_sales_invoice_add_controller.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
+#include "core/functions/money.h"
 #include "support/coro_wait.h"
 #include "support/key_stream.h"
 #include "support/screen_shop.h"
@@ -16,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <memory>
 
 using screen_test::ScreenShop;
 using screen_test::settle;
@@ -426,4 +430,114 @@ TEST(ReturnsAddScreen, AKgLineComesBackWholeWhateverItsFraction)
     EXPECT_EQ(sqlvalue::number(shop.t.db().queryValue("SELECT return_quantity FROM returns_sales_invoice_details")), 2.75);
     EXPECT_EQ(sqlvalue::text(shop.t.db().queryValue("SELECT printf('%.2f', final_return_amount) FROM returns_sales_invoices")),
               QStringLiteral("39.22"));
+}
+
+namespace {
+
+// An invoice of one side with the lines and figures as the shop stored them.
+qint64 storedInvoice(TempDatabase &t, bool purchase, const std::vector<SoldLine> &lines, double total, double taxPercent,
+                     double tax, double discountPercent, double discount, double net)
+{
+    const qint64 category = t.addCategory();
+    const char *invoices = purchase ? "purchases_invoices" : "sales_invoices";
+    Json row{{"total_amount", total}, {"tax_percent", taxPercent}, {"tax_amount", tax},
+             {"discount_percent", discountPercent}, {"discount_amount", discount}, {"final_amount", net},
+             {"selected_payment_method", "cash"}, {"created_at", "2026-03-04T10:00:00.000"}};
+    if (!purchase)
+        row["selected_network_or_cash_payment"] = "cash_payment";
+    const qint64 id = t.db().insertRow(invoices, row);
+    for (const SoldLine &l : lines) {
+        const qint64 item = t.addItem(category, QString::fromUtf8(l.name));
+        t.addStock(item, "default", 20);
+        t.db().insert(std::string("INSERT INTO ") + (purchase ? "purchases_invoice_details" : "sales_invoice_details") +
+                          " (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
+                          "VALUES (?, ?, ?, ?, ?, ?, '')",
+                      {id, QString::number(item), QString::fromUtf8(l.name), l.quantity, l.price,
+                       money_round::cents(l.quantity * l.price)});
+    }
+    return id;
+}
+
+void tick(LocalReturnsInvoiceAdd &screen, int card)
+{
+    cards(screen)[card]->findChild<QCheckBox *>(QStringLiteral("pick"))->click();
+    settle();
+}
+
+} // namespace
+
+// A purchase's lines come back as the purchase figured them: 2 × 100.00 at 15 % with half
+// off, one line back is 100.00 + 15.00 less 57.50 on the screen, the paper and the stored
+// row and its reprint, in both languages (not the VAT of its share of the net, 7.50).
+TEST(ReturnsAddScreen, APurchaseLineComesBackAsThePurchaseFiguredIt)
+{
+    for (const QString lang : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        SCOPED_TRACE(lang.toStdString());
+        ScreenShop shop(lang);
+        const qint64 invoice = storedInvoice(shop.t, true, {{"شاي", 1, 100}, {"قهوة", 1, 100}}, 200, 15, 30, 50, 115, 115);
+        LocalReturnsPurchasesInvoiceAdd screen;
+        findOnScreen(screen, invoice);
+        ASSERT_TRUE(screen.controller()->returnedInvoice());
+        tick(screen, 1);
+        const QString shown =
+            screen.summaryPanel()->findChild<QWidget *>(QStringLiteral("returnTotal"))->findChild<QLabel *>()->text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("57.50"))) << shown.toStdString();
+        const ReturnAmounts paper = screen.controller()->documentData(QStringLiteral("1")).amounts;
+        EXPECT_EQ((QStringList{money_round::text(paper.total), money_round::text(paper.tax),
+                               money_round::text(paper.discount), money_round::text(paper.net)}),
+                  (QStringList{"100.00", "15.00", "57.50", "57.50"}));
+
+        YesThenNo saving;
+        Dialogs::install(&saving);
+        screen.summaryPanel()->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+        screen_test::waitUntil([&] { return shop.t.count("returns_purchases_invoices") == 1; });
+        Dialogs::install(&shop.dialogs);
+        EXPECT_EQ(sqlvalue::text(shop.t.db().queryValue(
+                      "SELECT printf('%.2f|%.2f', total_return_amount, final_return_amount) FROM returns_purchases_invoices")),
+                  QStringLiteral("100.00|57.50"));
+        // Reprinted from the history, it states the same.
+        LocalReturnsPurchasesInvoiceViewControllerImp history;
+        ASSERT_TRUE(coro::wait(history.getReturnDetails(
+            sqlvalue::text(shop.t.db().queryValue("SELECT id FROM returns_purchases_invoices")))));
+        const ReturnAmounts reprinted = history.reprintData(history.shownReturn(), history.shownReturnLines()).amounts;
+        EXPECT_EQ((QStringList{money_round::text(reprinted.total), money_round::text(reprinted.tax),
+                               money_round::text(reprinted.discount), money_round::text(reprinted.net)}),
+                  (QStringList{"100.00", "15.00", "57.50", "57.50"}));
+    }
+}
+
+// The minus takes a weighed line back a piece in the decimals it was counted in: 1.001 kg
+// picked whole, one less is 0.001 on the screen, the paper and the stored row, on both sides.
+TEST(ReturnsAddScreen, AWeighedLineStepsInTheDecimalsItWasCountedIn)
+{
+    for (const bool purchase : {false, true}) {
+        SCOPED_TRACE(purchase ? "purchase" : "sale");
+        ScreenShop shop(QStringLiteral("en"));
+        const qint64 invoice = storedInvoice(shop.t, purchase, {{"جبن", 1.001, 10}}, 10.01, 0, 0, 0, 0, 10.01);
+        std::unique_ptr<LocalReturnsInvoiceAdd> screen;
+        if (purchase)
+            screen = std::make_unique<LocalReturnsPurchasesInvoiceAdd>();
+        else
+            screen = std::make_unique<LocalReturnsSalesInvoiceAdd>();
+        findOnScreen(*screen, invoice);
+        ASSERT_TRUE(screen->controller()->returnedInvoice());
+        tick(*screen, 0);
+        cards(*screen)[0]->findChild<QToolButton *>(QStringLiteral("plus"))->click();
+        settle();
+        cards(*screen)[0]->findChild<QToolButton *>(QStringLiteral("minus"))->click();
+        settle();
+        EXPECT_EQ(cards(*screen)[0]->findChild<QLabel *>(QStringLiteral("returnQuantity"))->text().remove(QChar(0x200E)),
+                  QStringLiteral("0.001"));
+        const ReturnDocumentData paper = screen->controller()->documentData(QStringLiteral("1"));
+        ASSERT_EQ(paper.lines.size(), 1u);
+        EXPECT_EQ(paper.lines[0].quantity, 0.001);
+
+        YesThenNo saving;
+        Dialogs::install(&saving);
+        screen->summaryPanel()->findChild<QPushButton *>(QStringLiteral("confirmReturn"))->click();
+        const char *details = purchase ? "returns_purchases_invoice_details" : "returns_sales_invoice_details";
+        screen_test::waitUntil([&] { return shop.t.count(details) == 1; });
+        Dialogs::install(&shop.dialogs);
+        EXPECT_EQ(sqlvalue::number(shop.t.db().queryValue(std::string("SELECT return_quantity FROM ") + details)), 0.001);
+    }
 }

@@ -55,10 +55,11 @@ double appliedPercent(const QString &text)
 
 double PurchaseSnapshot::totalAmount() const
 {
-    double total = 0;
+    // The lines as they print, each to the cent, added in cents.
+    qint64 cents = 0;
     for (const CartItemsModel &line : lines)
-        total += invoice_totals::lineTotal(line.price, static_cast<double>(line.quantity), line.addonsTotal);
-    return total;
+        cents += invoice_totals::centsOf(line.total());
+    return double(cents) / 100;
 }
 
 double PurchaseSnapshot::taxPercent() const
@@ -78,14 +79,12 @@ double PurchaseSnapshot::discountPercent() const
 
 double PurchaseSnapshot::discountAmount() const
 {
-    const InvoiceTotals t = invoice_totals::compute(totalAmount(), taxPercent(), discountPercent());
-    return t.totalAmount + t.taxAmount - finalAmount();
+    return invoice_totals::restate(totalAmount(), taxPercent(), discountPercent(), roundDown).discountAmount;
 }
 
 double PurchaseSnapshot::finalAmount() const
 {
-    const double amount = invoice_totals::compute(totalAmount(), taxPercent(), discountPercent()).finalAmount;
-    return roundDown ? invoice_totals::roundedDownNet(amount) : amount;
+    return invoice_totals::restate(totalAmount(), taxPercent(), discountPercent(), roundDown).finalAmount;
 }
 
 PurchaseSuccessPresenter *PurchaseSuccessPresenter::current()

@@ -44,7 +44,7 @@ NewPurchaseInvoice LocalPurchasesCartBackend::purchaseInvoice(const PurchaseSnap
         l.name = translateDatabase(line.items.itemsNameAr.value_or(QString()), line.items.itemsNameEn.value_or(QString()));
         l.quantity = static_cast<double>(line.quantity);
         l.unitPrice = line.price;
-        l.totalPrice = invoice_totals::lineTotal(line.price, l.quantity, line.addonsTotal);
+        l.totalPrice = line.total();
         l.unit = line.unit.value_or(QString());
         invoice.lines.push_back(std::move(l));
     }

@@ -98,7 +98,7 @@ QCoro::Task<> LocalPurchasesInvoiceViewController::updateInvoiceDetail(qint64 de
                 continue;
             line.quantity = quantity;
             line.unitPrice = unitPrice;
-            line.totalPrice = invoice_totals::lineTotal(unitPrice, quantity);
+            line.totalPrice = invoice_totals::chargedLine(unitPrice, quantity);
             break;
         }
         _recalculateTotals(roundedDown);
@@ -187,7 +187,7 @@ LocalPurchasesInvoiceViewController::readDialogLine(const Json &line) const
     out.productName = field::textOrEmpty(line, "items_name");
     // Stored as an empty text when no unit was chosen.
     out.unit = line.contains("unit") && line["unit"].is_string() ? field::textOrEmpty(line, "unit") : QString("");
-    out.lineTotal = invoice_totals::lineTotal(out.unitPrice, out.quantity);
+    out.lineTotal = invoice_totals::chargedLine(out.unitPrice, out.quantity);
     return out;
 }
 

@@ -27,6 +27,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -46,11 +47,29 @@ double numberOf(const Json &map, const char *key)
     return sqlvalue::number(map[key]);
 }
 
-// A quantity as the screen counts it (15 digits), read back: the decimals of the figures it
-// came from, not what binary arithmetic adds to them (4.251 - 4 is 0.251).
-double counted(double quantity)
+// The decimals of a quantity as the screen counts it (15 digits): 1.001 has 3, 4 none.
+int decimalsOf(double quantity)
 {
-    return number_text::parseNumber(QString::number(quantity, 'g', 15)).value_or(quantity);
+    const int whole = int(std::floor(std::log10(std::max(1.0, std::abs(quantity))))) + 1;
+    const QString text = QString::number(quantity, 'f', std::max(0, 15 - whole));
+    const int point = text.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return 0;
+    int last = text.size() - 1;
+    while (last > point && text[last] == QLatin1Char('0'))
+        --last;
+    return last - point;
+}
+
+// a + b in the decimals the two are counted in, read back: not what binary arithmetic adds
+// to them (1.001 - 1 is 0.001, 4.251 - 4 is 0.251).
+double counted(double a, double b)
+{
+    const double sum = a + b;
+    if (!std::isfinite(sum))
+        return sum;
+    const int decimals = std::max(decimalsOf(a), decimalsOf(b));
+    return number_text::parseNumber(QString::number(sum, 'f', decimals)).value_or(sum);
 }
 
 // The shortest text that reads back as the same double, with a point: 12.0, 7.5.
@@ -84,6 +103,9 @@ ReturnedInvoice returnedInvoiceFrom(const Json &row, bool purchase)
     i.taxAmount = numberOf(row, "tax_amount");
     i.discountAmount = numberOf(row, "discount_amount");
     i.finalAmount = numberOf(row, "final_amount");
+    i.purchase = purchase;
+    if (purchase && row.contains("discount_percent") && !row["discount_percent"].is_null())
+        i.discountPercent = number_text::parseNumber(json::formValue(row["discount_percent"]));
     if (row.contains("has_returns") && !row["has_returns"].is_null())
         i.hasReturns = numberOf(row, "has_returns") != 0;
     return i;
@@ -124,7 +146,7 @@ return_totals::Taken EarlierReturns::taken(const return_totals::Sale &sale, std:
 
 double ReturnedInvoiceLine::returnable() const
 {
-    return std::max(0.0, counted(quantity - returnedBefore));
+    return std::max(0.0, counted(quantity, -returnedBefore));
 }
 
 double ReturnedInvoiceLine::valueOf(double returned) const
@@ -391,7 +413,7 @@ void LocalReturnsInvoiceAddController::increaseReturnQuantity(qint64 lineId)
     if (!pick || pick->quantity + 1e-9 >= pick->maxQuantity)
         return;
     // A piece at a time, the last step the fraction left (2.75 kg: 1, 2, 2.75).
-    pick->quantity = std::min(counted(pick->quantity + 1), pick->maxQuantity);
+    pick->quantity = std::min(counted(pick->quantity, 1), pick->maxQuantity);
     update();
 }
 
@@ -401,7 +423,7 @@ void LocalReturnsInvoiceAddController::decreaseReturnQuantity(qint64 lineId)
     if (!pick)
         return;
     if (pick->quantity > 1)
-        pick->quantity = counted(pick->quantity - 1);
+        pick->quantity = counted(pick->quantity, -1);
     else
         std::erase_if(m_returnItems, [lineId](const ReturnPick &p) { return p.lineId == lineId; });
     update();

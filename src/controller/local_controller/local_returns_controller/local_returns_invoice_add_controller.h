@@ -37,12 +37,18 @@ struct ReturnedInvoice {
     double taxAmount = 0;
     double discountAmount = 0;
     double finalAmount = 0;
+    // A purchase, and its discount percent where its record states it.
+    bool purchase = false;
+    std::optional<double> discountPercent;
     // What its earlier returns took back; whether it has any, when its record says.
     return_totals::Taken returned;
     std::optional<bool> hasReturns;
 
     // What its record says it charged.
-    return_totals::Sale sale() const { return {totalAmount, taxPercent, taxAmount != 0, taxAmount, finalAmount}; }
+    return_totals::Sale sale() const
+    {
+        return {totalAmount, taxPercent, taxAmount != 0, taxAmount, finalAmount, purchase, discountPercent};
+    }
 };
 
 struct ReturnedInvoiceLine {

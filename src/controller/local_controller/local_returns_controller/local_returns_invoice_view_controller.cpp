@@ -475,7 +475,9 @@ void stateGivenBack(ReturnDocumentData &d, const return_totals::Sale &sale, cons
 {
     const double tax = return_totals::taxGivenBack(sale, d.amounts.total, d.amounts.net, earlier);
     const double discount = money_round::cents(d.amounts.total + tax - d.amounts.net);
-    if (tax <= d.amounts.net && discount >= 0) {
+    // A purchase's discount is taken on its lines with VAT: under a heavy one the VAT it gave
+    // back is more than its net.
+    if ((sale.purchase || tax <= d.amounts.net) && discount >= 0) {
         d.amounts.tax = tax;
         d.amounts.discount = discount;
     }
@@ -532,7 +534,7 @@ ReturnDocumentData LocalReturnsInvoiceViewController::reprintData(const Json &he
     if (d.taxed && stated("original_invoice_amount") && stated("original_invoice_tax_amount")) {
         const return_totals::Sale sale{numberOf(header, "original_invoice_lines"), d.taxPercent, true,
                                        numberOf(header, "original_invoice_tax_amount"),
-                                       numberOf(header, "original_invoice_amount")};
+                                       numberOf(header, "original_invoice_amount"), m_purchase};
         stateGivenBack(d, sale, {});
     }
     if (lines.is_array())

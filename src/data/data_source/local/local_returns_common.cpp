@@ -122,8 +122,11 @@ double paidFor(Transaction &txn, const LocalReturnsSide &side, qint64 invoiceId,
                           "(SELECT COALESCE(SUM(r.return_quantity), 0) FROM " + table(side.returnDetails) +
                               " r WHERE r.original_item_id = d.id) + 1e-9",
                           {invoiceId})) == 0;
-    const return_totals::Sale sale{sqlvalue::number(invoice["total_amount"]), sqlvalue::number(invoice["tax_percent"]), taxed,
-                                   sqlvalue::number(invoice["tax_amount"]), sqlvalue::number(invoice["final_amount"])};
+    return_totals::Sale sale{sqlvalue::number(invoice["total_amount"]), sqlvalue::number(invoice["tax_percent"]), taxed,
+                             sqlvalue::number(invoice["tax_amount"]), sqlvalue::number(invoice["final_amount"])};
+    sale.purchase = !side.sales;
+    if (sale.purchase && !invoice["discount_percent"].is_null())
+        sale.discountPercent = sqlvalue::number(invoice["discount_percent"]);
     return return_totals::charged(sale, money_round::cents(linesValue), {}, last).net;
 }
 
@@ -141,7 +144,7 @@ WrittenReturn writeReturn(Transaction &txn, const LocalReturnsSide &side, const 
 
     const SqlRow invoice = txn.queryFirst("SELECT " + table(side.partyColumn) +
                                               " AS party, selected_payment_method, total_amount, tax_percent, tax_amount, "
-                                              "final_amount FROM " +
+                                              "final_amount, discount_percent FROM " +
                                               table(side.invoices) + " WHERE id = ?",
                                           {invoiceId});
     const QString partyId = invoice.is_null() ? QString() : sqlvalue::text(invoice["party"]);

@@ -133,7 +133,7 @@ qint64 LocalPurchasesInvoiceData::addInvoiceDetail(const Json &detail)
         "INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, total_price, unit) "
         "VALUES (?, ?, ?, ?, ?, ?, ?)",
         {invoiceId, itemId, sqlvalue::text(valueOr(detail, "product_name", "")), quantity, unitPrice,
-         invoice_totals::lineTotal(unitPrice, quantity), unitName});
+         invoice_totals::chargedLine(unitPrice, quantity), unitName});
 
     const QString notes = QStringLiteral("إضافة منتج لفاتورة مشتريات رقم: %1").arg(invoiceId);
     if (!LocalStockFunctions::updateStock(txn, itemId, stockUnit(unitName), QStringLiteral("purchase"), signedInUserId(), notes,
@@ -169,7 +169,7 @@ void LocalPurchasesInvoiceData::updateInvoiceDetail(qint64 detailId, double quan
     const InvoiceState before = readInvoice(txn, invoiceId);
 
     txn.update("UPDATE purchases_invoice_details SET quantity = ?, unit_price = ?, total_price = ? WHERE id = ?",
-               {quantity, unitPrice, invoice_totals::lineTotal(unitPrice, quantity), detailId});
+               {quantity, unitPrice, invoice_totals::chargedLine(unitPrice, quantity), detailId});
 
     const QString itemId = sqlvalue::text(line["product_id"]);
     const QString unitName = sqlvalue::text(line["unit"]);
