@@ -1,4 +1,6 @@
+#include "core/services/einvoice_saves.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/clock.h"
 #include "support/coro_wait.h"
@@ -675,5 +677,82 @@ TEST_F(ZatcaChain, AfterAnUpgradeTheOffPeriodAfterAClockAheadSwitchingOnIsSigned
                 EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
             }
         }
+    }
+}
+
+// A sale whose document is kept and waits in the queue (the authority could not be
+// reached) is never signed again, whichever road comes to it: its save's job coming late,
+// its print, or the resend of a second row of it left unsigned, after or before its own.
+// The print and the late job take the kept document's QR; the authority gets that
+// document once, and the chain has one link for it.
+TEST_F(ZatcaChain, ARecordThatHasItsDocumentIsNeverSignedAgain)
+{
+    enum Road { LateJob, Print, SecondRowAfter, SecondRowBefore };
+    const struct {
+        const char *name;
+        Road road;
+    } cases[] = {
+        {"its save's job, late", LateJob},
+        {"its print", Print},
+        {"a second unsigned row after its own", SecondRowAfter},
+        {"a second unsigned row before its own", SecondRowBefore},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().execute("DELETE FROM zatca_documents");
+        t.db().execute("DELETE FROM zatca_queue");
+        t.store().remove(ZatcaStation::kCounterKey);
+        t.store().remove(ZatcaStation::kPreviousHashKey);
+        gateway.clear();
+        gateway.reply(kTestPath, {503});
+        ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["queued"], true);
+        gateway.reply(kTestPath, {401});
+        const QString keptXml = sqlvalue::text(t.db().queryValue("SELECT xml FROM zatca_documents"));
+        const QString keptQr = sqlvalue::text(t.db().queryValue("SELECT qrCode FROM zatca_documents"));
+        ASSERT_FALSE(keptQr.isEmpty());
+
+        switch (c.road) {
+        case LateJob: {
+            const Json again = sell(QStringLiteral("1"), 97.0);
+            EXPECT_EQ(again["success"], true) << again.dump();
+            EXPECT_EQ(json::toQString(again.value("qrCode", Json())), keptQr) << again.dump();
+            break;
+        }
+        case Print: {
+            ZatcaInvoiceService service;
+            EXPECT_EQ(service.prepareInvoice(QStringLiteral("1"), line(97.0), 97.0 * 0.15, 97.0 * 1.15), keptQr);
+            break;
+        }
+        case SecondRowAfter:
+        case SecondRowBefore:
+            t.db().execute("INSERT INTO zatca_queue (invoiceId, sellerName, totalAmount, taxAmount, items, invoiceType, "
+                           "status, retryCount, createdAt, facts) SELECT invoiceId, sellerName, totalAmount, taxAmount, "
+                           "items, invoiceType, 'pending', 0, createdAt, facts FROM zatca_queue");
+            if (c.road == SecondRowBefore)
+                t.db().execute("UPDATE zatca_queue SET id = id + 100 WHERE documentId IS NOT NULL");
+            break;
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 1);
+
+        clock.advanceSecs(2 * 3600);
+        resend();
+        resend();
+        const std::vector<QString> documents = sent();
+        EXPECT_EQ(documents.size(), 1u);
+        EXPECT_EQ(documents.empty() ? QString() : documents[0], keptXml);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+        if (c.road == LateJob) {
+            // Later still, it says the authority has it.
+            const Json late = sell(QStringLiteral("1"), 97.0);
+            EXPECT_EQ(late["message"], "✓ الفاتورة مسجلة لدى الهيئة من قبل") << late.dump();
+            EXPECT_EQ(json::toQString(late.value("qrCode", Json())), keptQr);
+            EXPECT_EQ(sent().size(), 1u);
+        }
+        EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), 1);
+        // The next sale is the chain's next link.
+        ASSERT_EQ(sell(QStringLiteral("2"), 10.0)["offline"], false);
+        expectOneChain(sent());
+        clock.advanceSecs(-2 * 3600);
     }
 }
