@@ -1307,12 +1307,14 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
         const QString status = sqlvalue::text(row.value("status", Json(nullptr)));
         const QDateTime now = Clock::current().now();
         if (status == QLatin1String(kPending)) {
-            // After a failure of the gateway, the next try waits a little.
+            // After a failure of the gateway, the next try waits a little: never longer than
+            // the pause by the clock now (one stamped further ahead was stamped by a clock
+            // since put back, and is over).
             const Json answer = parsedObject(row.value("answer", Json(nullptr)));
             if (answer.contains("pauseUntil") && answer["pauseUntil"].is_string()) {
                 const std::optional<QDateTime> until =
                     ZatcaSettings::parseIso(QString::fromStdString(answer["pauseUntil"].get<std::string>()));
-                if (until && *until > now)
+                if (until && *until > now && *until <= now.addSecs(kRetryPause.count()))
                     continue;
             }
         } else if (!row.value("documentId", Json(nullptr)).is_null()) {
@@ -1320,8 +1322,9 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             // One taken and never signed (an earlier version stopped there) sends nothing yet.
             const QString lastRetry = sqlvalue::text(row.value("lastRetry", Json(nullptr)));
             const QString since = lastRetry.isEmpty() ? sqlvalue::text(row.value("createdAt", Json(nullptr))) : lastRetry;
+            // Likewise a start stamped ahead of the clock now: the wait is over.
             const std::optional<QDateTime> started = ZatcaSettings::parseIso(since);
-            if (started && started->secsTo(now) < inFlightLimit().count())
+            if (started && *started <= now && started->secsTo(now) < inFlightLimit().count())
                 continue;
         }
         bool failedRow = false;

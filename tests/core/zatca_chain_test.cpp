@@ -756,3 +756,35 @@ TEST_F(ZatcaChain, ARecordThatHasItsDocumentIsNeverSignedAgain)
         clock.advanceSecs(-2 * 3600);
     }
 }
+
+// The clock a month ahead while a sale's report could not go (the gateway failed it, so
+// it waits out a retry pause; or its document was signed for the receipt and never
+// reported), then put right while the authority takes documents again: the very next
+// resend sends it.
+TEST_F(ZatcaChain, ADocumentQueuedWhileTheClockWasAheadGoesAtTheFirstResendOnceItIsPutRight)
+{
+    const qint64 month = 30 * 24 * 3600;
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "signed for its receipt, never reported" : "failed by the gateway");
+        t.db().execute("DELETE FROM zatca_documents");
+        t.db().execute("DELETE FROM zatca_queue");
+        t.store().remove(ZatcaStation::kCounterKey);
+        t.store().remove(ZatcaStation::kPreviousHashKey);
+        gateway.clear();
+        clock.advanceSecs(month);
+        if (printed) {
+            ZatcaInvoiceService service;
+            ASSERT_TRUE(service.prepareInvoice(QStringLiteral("1"), line(97.0), 97.0 * 0.15, 97.0 * 1.15).has_value());
+        } else {
+            gateway.setDefaultReply({503, "{}"});
+            ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["queued"], true);
+            gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+            gateway.clear();
+        }
+        clock.advanceSecs(-month);
+        ASSERT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 1);
+        resend();
+        EXPECT_EQ(sent().size(), 1u);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    }
+}
