@@ -788,3 +788,165 @@ TEST_F(ZatcaChain, ADocumentQueuedWhileTheClockWasAheadGoesAtTheFirstResendOnceI
         EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
     }
 }
+
+// A return of a sale made without VAT, both without their e-invoice: the walk's credit
+// note, like the sale's invoice, states no VAT at any rate (outside the VAT's scope),
+// whatever rate the return stored.
+TEST_F(ZatcaChain, TheWalksCreditNoteForAReturnOfAnUntaxedSaleStatesNoVat)
+{
+    neverSwitchedOn();
+    switchOn(true);
+    clock.advanceSecs(60);
+    const qint64 sale = t.db().insert(
+        "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+        "selected_network_or_cash_payment, tax_percent, created_at) VALUES (20, 0, 0, 20, 'cash', 'cash_payment', 15, ?)",
+        {nowLocalIso()});
+    t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                  "total_price, unit) VALUES (?, '7', 'قهوة', 2, 10, 20, '')",
+                  {sale});
+    clock.advanceSecs(60);
+    const qint64 back = t.db().insert(
+        "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+        "final_return_amount, return_reason, refund_method, created_at) VALUES (?, 10, 15, 10, 'Damaged', 'cash', ?)",
+        {sale, nowLocalIso()});
+    t.db().execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, "
+                   "product_name, return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, "
+                   "product_name, 1, 10, 10, unit FROM sales_invoice_details WHERE invoice_id = ?",
+                   {back, sale});
+    clock.advanceSecs(2 * 3600);
+    resend();
+    const std::vector<QString> documents = sent();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(sentNumbers(), numbers({sale, back}));
+    EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("381"));
+    for (const QString &xml : documents) {
+        EXPECT_TRUE(xml.contains(QStringLiteral(">O</cbc:ID>"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral(">S</cbc:ID>"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral("<cbc:Percent>"))) << xml.toStdString();
+    }
+    if (zatca_authority::rulesAvailable())
+        for (const QStringList &errors : zatca_authority::ruleErrors(documents))
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Two sales, or two returns, stored by this program with their saves under way: the walk
+// leaves both to their saves. The second's save signs it; the first's never comes, and
+// once the settling time is over the walk still finds the first, which is signed then:
+// each once, the chain unbroken.
+TEST_F(ZatcaChain, RecordsWhoseSavesAreUnderWayHereAreLeftToThemAndTheFirstIsNotPassedBy)
+{
+    const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(item, QStringLiteral("default"), 500);
+    const auto storedSale = [&] {
+        const NewSalesInvoice sale = oneTeaSale(item);
+        const Json stored = SqliteService::run([sale] { return LocalSalesInvoiceData().createSalesInvoice(sale); }).result();
+        EXPECT_EQ(stored.value("status", ""), "success") << stored.dump();
+        return QString::number(stored.value("invoice_id", qint64(0)));
+    };
+    const auto walk = [](std::chrono::seconds settling) {
+        return SqliteService::run([settling] { return ZatcaInvoiceService::queueUnreported(settling); }).result();
+    };
+    for (const bool returns : {false, true}) {
+        SCOPED_TRACE(returns ? "two returns" : "two sales");
+        neverSwitchedOn();
+        t.db().execute("DELETE FROM returns_sales_invoice_details");
+        t.db().execute("DELETE FROM returns_sales_invoices");
+        switchOn(true);
+        einvoice_saves::clear();
+        std::vector<QString> expected;
+        std::vector<QString> underWay;
+        std::vector<QString> sold;
+        for (int i = 0; i < 2; ++i) {
+            const QString number = storedSale();
+            if (!returns) {
+                underWay.push_back(number);
+                continue;
+            }
+            ASSERT_EQ(sell(number, 20.0)["offline"], false);
+            expected.push_back(number);
+            sold.push_back(number);
+            ReturnForm form;
+            form.originalInvoiceId = number.toLongLong();
+            form.returnItems = Json::array({Json{
+                {"original_item_id", count("SELECT MAX(id) FROM sales_invoice_details")}, {"product_id", item},
+                {"product_name", "شاي"}, {"return_quantity", 1.0}, {"unit_price", 20.0}, {"return_amount", 20.0},
+                {"unit", "default"}}});
+            form.returnReason = QStringLiteral("Damaged");
+            form.totalReturnAmount = QStringLiteral("20.00");
+            form.taxReturnPercent = QStringLiteral("15.00");
+            form.finalReturnAmount = QStringLiteral("23.00");
+            form.refundMethod = QStringLiteral("cash");
+            const Json back = SqliteService::run([form] { return LocalReturnsSalesInvoiceData().processReturn(form, "1"); })
+                                  .result();
+            ASSERT_EQ(back.value("status", ""), "success") << back.dump();
+            underWay.push_back(json::toQString(back["return_invoice_id"]));
+        }
+        EXPECT_EQ(walk(ZatcaInvoiceService().settlingTime()), 0);
+        // The second record's own save signs it.
+        ZatcaInvoiceService service;
+        service.api().setTimeouts(2s, 2s);
+        const Json second =
+            returns ? coro::wait(service.processCreditNote(underWay[1], sold[1], line(20.0), QStringLiteral("Hope Store"), 3,
+                                                           23, QStringLiteral("Damaged"), 15.0, std::nullopt))
+                    : coro::wait(service.processInvoice(underWay[1], line(20.0), QStringLiteral("Hope Store"), 3, 23));
+        ASSERT_EQ(second["offline"], false) << second.dump();
+        expected.push_back(underWay[1]);
+        // The first's settling time is over.
+        EXPECT_EQ(walk(0s), 1);
+        resend();
+        expected.push_back(underWay[0]);
+        EXPECT_EQ(sentNumbers(), expected);
+        expectOneChain(sent());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), qint64(expected.size()));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    }
+}
+
+// However many rows lie past the mark, one walk reaches the last of them, sales and
+// returns alike, whether the step before it ends just before that row, on it or just after.
+TEST_F(ZatcaChain, OneWalkReachesTheLastRowWhereverItsStepsEnd)
+{
+    const qint64 step = ZatcaInvoiceService::kUnreportedStep;
+    for (const bool returns : {false, true}) {
+        for (const qint64 last : {step - 1, step, step + 1}) {
+            SCOPED_TRACE(testing::Message() << (returns ? "returns" : "sales") << ", the last row " << last
+                                            << " past the mark");
+            neverSwitchedOn();
+            t.db().execute("DELETE FROM returns_sales_invoice_details");
+            t.db().execute("DELETE FROM returns_sales_invoices");
+            switchOn(true);
+            // The sale the returns are of has its e-invoice.
+            const qint64 sale = returns ? storeSale(10.0) : 0;
+            if (returns)
+                ASSERT_EQ(sell(QString::number(sale), 10.0)["offline"], false);
+            const char *markColumn = returns ? "returnsFrom" : "salesFrom";
+            const qint64 mark = sqlvalue::integer(
+                t.db().queryValue(std::string("SELECT ") + markColumn + " FROM zatca_unreported"));
+            const char *recursive = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ";
+            if (returns)
+                t.db().execute(std::string(recursive)
+                                   + "INSERT INTO returns_sales_invoices (id, original_invoice_id, total_return_amount, "
+                                     "tax_return_percent, final_return_amount, return_reason, refund_method, created_at) "
+                                     "SELECT ? + i, ?, 10, 15, 11.5, 'Damaged', 'cash', ? FROM n",
+                               {last, mark, sale, nowLocalIso()});
+            else
+                t.db().execute(std::string(recursive)
+                                   + "INSERT INTO sales_invoices (id, total_amount, tax_amount, discount_amount, "
+                                     "final_amount, selected_payment_method, selected_network_or_cash_payment, "
+                                     "tax_percent, created_at) SELECT ? + i, 10, 1.5, 0, 11.5, 'cash', 'cash_payment', "
+                                     "15, ? FROM n",
+                               {last, mark, nowLocalIso()});
+            // Every one has its e-invoice but the last two.
+            t.db().execute(std::string("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, status, createdAt) "
+                                       "SELECT CAST(id AS TEXT), ?, 'u' || id, 'h', NULL, 'reported', created_at FROM ")
+                               + (returns ? "returns_sales_invoices" : "sales_invoices") + " WHERE id >= ? AND id < ?",
+                           {QString::fromLatin1(returns ? "credit_note" : "invoice"), mark, mark + last - 1});
+            clock.advanceSecs(2 * 3600);
+            EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                          .result(),
+                      2);
+            EXPECT_EQ(sqlvalue::integer(t.db().queryValue(std::string("SELECT ") + markColumn + " FROM zatca_unreported")),
+                      mark + last + 1);
+        }
+    }
+}
