@@ -199,6 +199,48 @@ std::optional<ZatcaInvoiceService::Prepared> keptDocument(Database &db, qint64 d
     return p;
 }
 
+// What the file holds of a record's e-invoice, whoever made it (its save, its print, the
+// resend, another program on the file): its first kept document and the queue row that
+// holds it, else a row of the record waiting to be signed.
+struct Held {
+    std::optional<qint64> documentId;
+    QString documentStatus;
+    QString printedQr;   // the cleared copy's, else the signed document's
+    std::optional<qint64> queueId;
+    Json answer;         // the gateway's last answer on that row
+};
+
+Held heldOf(Database &db, zatca_document::Kind kind, const QString &number)
+{
+    Held held;
+    const bool note = kind == zatca_document::Kind::CreditNote;
+    const SqlRow document = db.queryFirst(
+        "SELECT id, status, COALESCE(NULLIF(clearedQrCode, ''), qrCode) AS printed FROM zatca_documents "
+        "WHERE kind = ? AND invoiceId = ? ORDER BY id LIMIT 1",
+        {QString::fromLatin1(note ? ZatcaDatabase::kCreditNoteKind : ZatcaDatabase::kInvoiceKind), number});
+    SqlRow row;
+    if (!document.is_null()) {
+        held.documentId = sqlvalue::integer(document.value("id", Json(nullptr)), 0);
+        held.documentStatus = sqlvalue::text(document.value("status", Json(nullptr)));
+        held.printedQr = sqlvalue::text(document.value("printed", Json(nullptr)));
+        // By the record's number first: the queue's index.
+        row = db.queryFirst("SELECT id, answer FROM zatca_queue WHERE invoiceId = ? AND documentId = ? ORDER BY id LIMIT 1",
+                            {number, *held.documentId});
+    } else {
+        // A credit note's row is the return's, whatever the sale of that number has.
+        row = db.queryFirst(std::string("SELECT id, answer FROM zatca_queue WHERE invoiceId = ? AND documentId IS NULL "
+                                        "AND COALESCE(json_extract(CASE WHEN json_valid(facts) THEN facts END, '$.kind'), "
+                                        "388) ")
+                                + (note ? "= 381" : "<> 381") + " ORDER BY id LIMIT 1",
+                            {number});
+    }
+    if (!row.is_null()) {
+        held.queueId = sqlvalue::integer(row.value("id", Json(nullptr)), 0);
+        held.answer = parsedObject(row.value("answer", Json(nullptr)));
+    }
+    return held;
+}
+
 // The save a document is made for, as the program keeps it while under way.
 einvoice_saves::Kind saveKind(zatca_document::Kind kind)
 {
@@ -271,6 +313,21 @@ std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::keepSigned(ZatcaSt
     // after it the file holds the document the next one continues.
     Database &db = SqliteService::db();
     Transaction tx(db);
+    // Signed once, by what the file holds: a record that has its document (made by a job
+    // that came first, the resend, another program) keeps it, and takes no counter.
+    const Held held = heldOf(db, sale.facts.kind, sale.invoiceId);
+    if (held.documentId) {
+        std::optional<Prepared> kept = keptDocument(db, *held.documentId);
+        if (!kept) {
+            if (signingError)
+                *signingError = QStringLiteral("the signed document of this record cannot be read");
+            return std::nullopt;
+        }
+        einvoice_saves::ended(saveKind(sale.facts.kind), sale.invoiceId);
+        if (!held.printedQr.isEmpty())
+            kept->qrCode = held.printedQr;
+        return Kept{std::move(*kept), held.queueId.value_or(0), held.documentStatus, held.answer};
+    }
     const ZatcaStation::Link link = station.next(db);
     std::optional<Prepared> p;
     try {
@@ -282,7 +339,17 @@ std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::keepSigned(ZatcaSt
     }
     const qint64 documentId =
         ZatcaDatabase().keepDocument(kindName(p->kind), p->invoiceId, p->uuid, p->hash, p->icv, p->qrCode, p->xml);
-    const qint64 queueId = addToQueue(sale, documentId, status);
+    qint64 queueId = 0;
+    if (held.queueId) {
+        // Queued meanwhile to be signed later (the walk, here or in another program): it
+        // is signed in that row, whose first request starts now.
+        queueId = *held.queueId;
+        db.execute("UPDATE zatca_queue SET documentId = ?, status = ?, lastRetry = ? WHERE id = ?",
+                   {documentId, QString::fromLatin1(status), localIsoTimestamp(Clock::current().now()), queueId});
+        einvoice_saves::ended(saveKind(sale.facts.kind), sale.invoiceId);
+    } else {
+        queueId = addToQueue(sale, documentId, status);
+    }
     tx.commit();
     between("committed");
     mirror(station, *p);
@@ -326,7 +393,9 @@ std::optional<QString> ZatcaInvoiceService::prepareInvoice(const QString &invoic
         if (!kept)
             return std::nullopt;
         const QString qr = kept->prepared.qrCode;
-        m_prepared.insert(invoiceId, std::move(*kept));
+        // One the file held already is not this print's to send: its report says what became of it.
+        if (!kept->heldStatus)
+            m_prepared.insert(invoiceId, std::move(*kept));
         return qr;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(invoiceId, QString::fromUtf8(e.what())));
@@ -348,7 +417,8 @@ QCoro::Task<std::optional<QString>> ZatcaInvoiceService::prepareInvoiceAsync(QSt
         if (!kept)
             co_return std::nullopt;
         const QString qr = kept->prepared.qrCode;
-        m_prepared.insert(invoiceId, std::move(*kept));
+        if (!kept->heldStatus)
+            m_prepared.insert(invoiceId, std::move(*kept));
         co_return qr;
     } catch (const std::exception &e) {
         console::line(QStringLiteral("⚠️ تعذر توقيع الفاتورة %1: %2").arg(invoiceId, QString::fromUtf8(e.what())));
@@ -969,9 +1039,16 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
                 return start;
             }
             start.kept = keepSigned(station, sale, *start.settings, kSending, &start.signingError);
-            // Nothing is lost when the sale cannot be signed now: it waits in the queue.
-            if (!start.kept)
-                addToQueue(sale, std::nullopt, kPending);
+            // Nothing is lost when the sale cannot be signed now: it waits in the queue,
+            // unless the file holds it there already.
+            if (!start.kept) {
+                Database &db = SqliteService::db();
+                Transaction tx(db);
+                const Held held = heldOf(db, sale.facts.kind, sale.invoiceId);
+                if (!held.documentId && !held.queueId)
+                    addToQueue(sale, std::nullopt, kPending);
+                tx.commit();
+            }
             return start;
         });
         Start start = co_await starting;
@@ -992,6 +1069,26 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
         const Prepared prepared = start.kept->prepared;
         const qint64 queueId = start.kept->queueId;
         const std::string qrCode = prepared.qrCode.toStdString();
+        if (const std::optional<QString> &held = start.kept->heldStatus) {
+            // Its document was made before this job came (the walk's row signed by the
+            // resend, another program): that one is sent, by whoever sends it.
+            if (*held == QLatin1String("reported") || *held == QLatin1String("cleared"))
+                co_return Json{{"success", true}, {"offline", false}, {"invoiceType", type}, {"message", kAlreadyReported},
+                               {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode},
+                               {"hash", prepared.hash.toStdString()}};
+            if (*held == QLatin1String("rejected")) {
+                const Json errors = start.kept->answer.value("messages", Json::array());
+                QStringList messages;
+                for (const Json &m : errors)
+                    messages << json::toQString(m);
+                co_return Json{{"success", true}, {"offline", false}, {"queued", false}, {"rejected", true},
+                               {"invoiceType", type},
+                               {"message", std::string(kRejectedMessage) + messages.join(QLatin1Char('\n')).toStdString()},
+                               {"errors", errors}, {"uuid", prepared.uuid.toStdString()}, {"qrCode", qrCode}};
+            }
+            co_return Json{{"success", true}, {"offline", false}, {"queued", true}, {"invoiceType", type},
+                           {"message", kInFlight}, {"qrCode", qrCode}};
+        }
 
         auto testing = checkInternetConnection(*start.settings);
         if (!co_await testing) {
@@ -1210,12 +1307,14 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
         const QString status = sqlvalue::text(row.value("status", Json(nullptr)));
         const QDateTime now = Clock::current().now();
         if (status == QLatin1String(kPending)) {
-            // After a failure of the gateway, the next try waits a little.
+            // After a failure of the gateway, the next try waits a little: never longer than
+            // the pause by the clock now (one stamped further ahead was stamped by a clock
+            // since put back, and is over).
             const Json answer = parsedObject(row.value("answer", Json(nullptr)));
             if (answer.contains("pauseUntil") && answer["pauseUntil"].is_string()) {
                 const std::optional<QDateTime> until =
                     ZatcaSettings::parseIso(QString::fromStdString(answer["pauseUntil"].get<std::string>()));
-                if (until && *until > now)
+                if (until && *until > now && *until <= now.addSecs(kRetryPause.count()))
                     continue;
             }
         } else if (!row.value("documentId", Json(nullptr)).is_null()) {
@@ -1223,8 +1322,9 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             // One taken and never signed (an earlier version stopped there) sends nothing yet.
             const QString lastRetry = sqlvalue::text(row.value("lastRetry", Json(nullptr)));
             const QString since = lastRetry.isEmpty() ? sqlvalue::text(row.value("createdAt", Json(nullptr))) : lastRetry;
+            // Likewise a start stamped ahead of the clock now: the wait is over.
             const std::optional<QDateTime> started = ZatcaSettings::parseIso(since);
-            if (started && started->secsTo(now) < inFlightLimit().count())
+            if (started && *started <= now && started->secsTo(now) < inFlightLimit().count())
                 continue;
         }
         bool failedRow = false;
@@ -1253,6 +1353,7 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             struct Taken {
                 std::optional<ZatcaSettings> settings;
                 bool claimed = false;
+                bool dropped = false;   // a second row of a record that has its document
                 std::optional<Prepared> prepared;
                 QString signingError;
             };
@@ -1290,6 +1391,22 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
                     taken.prepared = keptDocument(db, sqlvalue::integer(signedAs, 0));
                     return taken;
                 }
+                // The record may have its document already, by another row (its save, its
+                // print, another program): it is not signed again. This row sends that
+                // document only when no other row does and it was never sent; else it goes.
+                const Held held = heldOf(db, sale.facts.kind, sale.invoiceId);
+                if (held.documentId) {
+                    if (!held.queueId && held.documentStatus == QLatin1String("signed")) {
+                        db.execute("UPDATE zatca_queue SET documentId = ? WHERE id = ?", {*held.documentId, queueId});
+                        tx.commit();
+                        taken.prepared = keptDocument(db, *held.documentId);
+                        return taken;
+                    }
+                    db.execute("DELETE FROM zatca_queue WHERE id = ?", {queueId});
+                    tx.commit();
+                    taken.dropped = true;
+                    return taken;
+                }
                 const ZatcaStation::Link link = station.next(db);
                 Prepared p;
                 try {
@@ -1311,6 +1428,10 @@ QCoro::Task<> ZatcaInvoiceService::processPendingInvoices()
             claimed = taken.claimed;
             if (!taken.claimed)
                 continue;
+            if (taken.dropped) {
+                console::line(QStringLiteral("⚠️ %1 لها مستند موقّع من قبل: حُذف صفها الثاني من الطابور").arg(invoiceId));
+                continue;
+            }
             if (!taken.prepared)
                 throw std::runtime_error(taken.signingError.toStdString());
             auto testing = checkInternetConnection(*taken.settings);

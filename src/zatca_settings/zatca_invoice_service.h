@@ -95,7 +95,9 @@ public:
     // Signs a just-saved sale before it is printed, so the receipt carries the QR of the
     // document that is reported; processInvoice then sends this same document. Answers
     // the QR, or nothing while e-invoicing is not active or the sale cannot be signed
-    // (one without its number never is: processInvoice then says why).
+    // (one without its number never is: processInvoice then says why). A sale the file
+    // holds a document of already (whoever made it) is not signed again: the print takes
+    // that document's QR.
     std::optional<QString> prepareInvoice(const QString &invoiceId, const Json &items, double taxAmount,
                                           double totalAmount, const Customer &customer = {}, const Facts &facts = {});
     // The same, on the database worker.
@@ -109,7 +111,11 @@ public:
     // the screen's language; with "queued" true as well when the document signed for the
     // print waits in the queue. Never raises.
     // A seller name left empty is the e-invoicing settings' company name, in the station's
-    // language.
+    // language. Whatever signs a sale or return (this job, the print, the resend) judges
+    // by what the file holds in the signing transaction: one that has its document is not
+    // signed again and takes no counter (answered as that document stands: reported,
+    // rejected, or waiting in the queue, with its QR), and one queued unsigned meanwhile
+    // (the walk, here or in another program on the file) is signed in its queue row.
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,
                                      double totalAmount, Customer customer = {}, Facts facts = {});
     // The answer processInvoice gives while e-invoicing is off.
@@ -244,6 +250,10 @@ private:
     struct Kept {
         Prepared prepared;
         qint64 queueId = 0;
+        // Set when the file held the record's document already, nothing signed: its status
+        // ("signed", "reported", "cleared", "rejected") and its row's last answer.
+        std::optional<QString> heldStatus;
+        Json answer;
     };
     // One document to sign and queue, as the caller told it.
     struct Sale {
@@ -261,9 +271,11 @@ private:
     static Prepared signWith(ZatcaStation &station, const ZatcaStation::Link &link, const Sale &sale,
                              const ZatcaSettings &settings);
     // On the database worker, in one transaction: the next link read from the last kept
-    // document, the sale signed with it, its document kept and its queue row added. Nothing
-    // when it cannot be signed (`signingError` says why); a failure of the store raises,
-    // with nothing kept and the chain where it was.
+    // document, the sale signed with it, its document kept and its queue row added (or the
+    // row of it waiting to be signed filled). A record the file holds a document of already
+    // is not signed again: that document is answered, with `heldStatus`. Nothing when it
+    // cannot be signed (`signingError` says why); a failure of the store raises, with
+    // nothing kept and the chain where it was.
     static std::optional<Kept> keepSigned(ZatcaStation &station, const Sale &sale, const ZatcaSettings &settings,
                                           const char *status, QString *signingError = nullptr);
     // Prepares the print's document on the thread that runs it.

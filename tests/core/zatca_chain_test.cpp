@@ -1,4 +1,6 @@
+#include "core/services/einvoice_saves.h"
 #include "core/services/sqlite_service.h"
+#include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 #include "data/data_source/local/sales_invoice_data/local_sales_invoice_data.h"
 #include "platform/clock.h"
 #include "support/coro_wait.h"
@@ -674,6 +676,277 @@ TEST_F(ZatcaChain, AfterAnUpgradeTheOffPeriodAfterAClockAheadSwitchingOnIsSigned
                 expectOneChain(documents);
                 EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
             }
+        }
+    }
+}
+
+// A sale whose document is kept and waits in the queue (the authority could not be
+// reached) is never signed again, whichever road comes to it: its save's job coming late,
+// its print, or the resend of a second row of it left unsigned, after or before its own.
+// The print and the late job take the kept document's QR; the authority gets that
+// document once, and the chain has one link for it.
+TEST_F(ZatcaChain, ARecordThatHasItsDocumentIsNeverSignedAgain)
+{
+    enum Road { LateJob, Print, SecondRowAfter, SecondRowBefore };
+    const struct {
+        const char *name;
+        Road road;
+    } cases[] = {
+        {"its save's job, late", LateJob},
+        {"its print", Print},
+        {"a second unsigned row after its own", SecondRowAfter},
+        {"a second unsigned row before its own", SecondRowBefore},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        t.db().execute("DELETE FROM zatca_documents");
+        t.db().execute("DELETE FROM zatca_queue");
+        t.store().remove(ZatcaStation::kCounterKey);
+        t.store().remove(ZatcaStation::kPreviousHashKey);
+        gateway.clear();
+        gateway.reply(kTestPath, {503});
+        ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["queued"], true);
+        gateway.reply(kTestPath, {401});
+        const QString keptXml = sqlvalue::text(t.db().queryValue("SELECT xml FROM zatca_documents"));
+        const QString keptQr = sqlvalue::text(t.db().queryValue("SELECT qrCode FROM zatca_documents"));
+        ASSERT_FALSE(keptQr.isEmpty());
+
+        switch (c.road) {
+        case LateJob: {
+            const Json again = sell(QStringLiteral("1"), 97.0);
+            EXPECT_EQ(again["success"], true) << again.dump();
+            EXPECT_EQ(json::toQString(again.value("qrCode", Json())), keptQr) << again.dump();
+            break;
+        }
+        case Print: {
+            ZatcaInvoiceService service;
+            EXPECT_EQ(service.prepareInvoice(QStringLiteral("1"), line(97.0), 97.0 * 0.15, 97.0 * 1.15), keptQr);
+            break;
+        }
+        case SecondRowAfter:
+        case SecondRowBefore:
+            t.db().execute("INSERT INTO zatca_queue (invoiceId, sellerName, totalAmount, taxAmount, items, invoiceType, "
+                           "status, retryCount, createdAt, facts) SELECT invoiceId, sellerName, totalAmount, taxAmount, "
+                           "items, invoiceType, 'pending', 0, createdAt, facts FROM zatca_queue");
+            if (c.road == SecondRowBefore)
+                t.db().execute("UPDATE zatca_queue SET id = id + 100 WHERE documentId IS NOT NULL");
+            break;
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 1);
+
+        clock.advanceSecs(2 * 3600);
+        resend();
+        resend();
+        const std::vector<QString> documents = sent();
+        EXPECT_EQ(documents.size(), 1u);
+        EXPECT_EQ(documents.empty() ? QString() : documents[0], keptXml);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+        if (c.road == LateJob) {
+            // Later still, it says the authority has it.
+            const Json late = sell(QStringLiteral("1"), 97.0);
+            EXPECT_EQ(late["message"], "✓ الفاتورة مسجلة لدى الهيئة من قبل") << late.dump();
+            EXPECT_EQ(json::toQString(late.value("qrCode", Json())), keptQr);
+            EXPECT_EQ(sent().size(), 1u);
+        }
+        EXPECT_EQ(t.store().integer(ZatcaStation::kCounterKey), 1);
+        // The next sale is the chain's next link.
+        ASSERT_EQ(sell(QStringLiteral("2"), 10.0)["offline"], false);
+        expectOneChain(sent());
+        clock.advanceSecs(-2 * 3600);
+    }
+}
+
+// The clock a month ahead while a sale's report could not go (the gateway failed it, so
+// it waits out a retry pause; or its document was signed for the receipt and never
+// reported), then put right while the authority takes documents again: the very next
+// resend sends it.
+TEST_F(ZatcaChain, ADocumentQueuedWhileTheClockWasAheadGoesAtTheFirstResendOnceItIsPutRight)
+{
+    const qint64 month = 30 * 24 * 3600;
+    for (const bool printed : {false, true}) {
+        SCOPED_TRACE(printed ? "signed for its receipt, never reported" : "failed by the gateway");
+        t.db().execute("DELETE FROM zatca_documents");
+        t.db().execute("DELETE FROM zatca_queue");
+        t.store().remove(ZatcaStation::kCounterKey);
+        t.store().remove(ZatcaStation::kPreviousHashKey);
+        gateway.clear();
+        clock.advanceSecs(month);
+        if (printed) {
+            ZatcaInvoiceService service;
+            ASSERT_TRUE(service.prepareInvoice(QStringLiteral("1"), line(97.0), 97.0 * 0.15, 97.0 * 1.15).has_value());
+        } else {
+            gateway.setDefaultReply({503, "{}"});
+            ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["queued"], true);
+            gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+            gateway.clear();
+        }
+        clock.advanceSecs(-month);
+        ASSERT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 1);
+        resend();
+        EXPECT_EQ(sent().size(), 1u);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    }
+}
+
+// A return of a sale made without VAT, both without their e-invoice: the walk's credit
+// note, like the sale's invoice, states no VAT at any rate (outside the VAT's scope),
+// whatever rate the return stored.
+TEST_F(ZatcaChain, TheWalksCreditNoteForAReturnOfAnUntaxedSaleStatesNoVat)
+{
+    neverSwitchedOn();
+    switchOn(true);
+    clock.advanceSecs(60);
+    const qint64 sale = t.db().insert(
+        "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+        "selected_network_or_cash_payment, tax_percent, created_at) VALUES (20, 0, 0, 20, 'cash', 'cash_payment', 15, ?)",
+        {nowLocalIso()});
+    t.db().insert("INSERT INTO sales_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                  "total_price, unit) VALUES (?, '7', 'قهوة', 2, 10, 20, '')",
+                  {sale});
+    clock.advanceSecs(60);
+    const qint64 back = t.db().insert(
+        "INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, tax_return_percent, "
+        "final_return_amount, return_reason, refund_method, created_at) VALUES (?, 10, 15, 10, 'Damaged', 'cash', ?)",
+        {sale, nowLocalIso()});
+    t.db().execute("INSERT INTO returns_sales_invoice_details (return_invoice_id, original_item_id, product_id, "
+                   "product_name, return_quantity, unit_price, return_amount, unit) SELECT ?, id, product_id, "
+                   "product_name, 1, 10, 10, unit FROM sales_invoice_details WHERE invoice_id = ?",
+                   {back, sale});
+    clock.advanceSecs(2 * 3600);
+    resend();
+    const std::vector<QString> documents = sent();
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(sentNumbers(), numbers({sale, back}));
+    EXPECT_EQ(typeCodeOf(documents[1]), QStringLiteral("381"));
+    for (const QString &xml : documents) {
+        EXPECT_TRUE(xml.contains(QStringLiteral(">O</cbc:ID>"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral(">S</cbc:ID>"))) << xml.toStdString();
+        EXPECT_FALSE(xml.contains(QStringLiteral("<cbc:Percent>"))) << xml.toStdString();
+    }
+    if (zatca_authority::rulesAvailable())
+        for (const QStringList &errors : zatca_authority::ruleErrors(documents))
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Two sales, or two returns, stored by this program with their saves under way: the walk
+// leaves both to their saves. The second's save signs it; the first's never comes, and
+// once the settling time is over the walk still finds the first, which is signed then:
+// each once, the chain unbroken.
+TEST_F(ZatcaChain, RecordsWhoseSavesAreUnderWayHereAreLeftToThemAndTheFirstIsNotPassedBy)
+{
+    const qint64 item = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(item, QStringLiteral("default"), 500);
+    const auto storedSale = [&] {
+        const NewSalesInvoice sale = oneTeaSale(item);
+        const Json stored = SqliteService::run([sale] { return LocalSalesInvoiceData().createSalesInvoice(sale); }).result();
+        EXPECT_EQ(stored.value("status", ""), "success") << stored.dump();
+        return QString::number(stored.value("invoice_id", qint64(0)));
+    };
+    const auto walk = [](std::chrono::seconds settling) {
+        return SqliteService::run([settling] { return ZatcaInvoiceService::queueUnreported(settling); }).result();
+    };
+    for (const bool returns : {false, true}) {
+        SCOPED_TRACE(returns ? "two returns" : "two sales");
+        neverSwitchedOn();
+        t.db().execute("DELETE FROM returns_sales_invoice_details");
+        t.db().execute("DELETE FROM returns_sales_invoices");
+        switchOn(true);
+        einvoice_saves::clear();
+        std::vector<QString> expected;
+        std::vector<QString> underWay;
+        std::vector<QString> sold;
+        for (int i = 0; i < 2; ++i) {
+            const QString number = storedSale();
+            if (!returns) {
+                underWay.push_back(number);
+                continue;
+            }
+            ASSERT_EQ(sell(number, 20.0)["offline"], false);
+            expected.push_back(number);
+            sold.push_back(number);
+            ReturnForm form;
+            form.originalInvoiceId = number.toLongLong();
+            form.returnItems = Json::array({Json{
+                {"original_item_id", count("SELECT MAX(id) FROM sales_invoice_details")}, {"product_id", item},
+                {"product_name", "شاي"}, {"return_quantity", 1.0}, {"unit_price", 20.0}, {"return_amount", 20.0},
+                {"unit", "default"}}});
+            form.returnReason = QStringLiteral("Damaged");
+            form.totalReturnAmount = QStringLiteral("20.00");
+            form.taxReturnPercent = QStringLiteral("15.00");
+            form.finalReturnAmount = QStringLiteral("23.00");
+            form.refundMethod = QStringLiteral("cash");
+            const Json back = SqliteService::run([form] { return LocalReturnsSalesInvoiceData().processReturn(form, "1"); })
+                                  .result();
+            ASSERT_EQ(back.value("status", ""), "success") << back.dump();
+            underWay.push_back(json::toQString(back["return_invoice_id"]));
+        }
+        EXPECT_EQ(walk(ZatcaInvoiceService().settlingTime()), 0);
+        // The second record's own save signs it.
+        ZatcaInvoiceService service;
+        service.api().setTimeouts(2s, 2s);
+        const Json second =
+            returns ? coro::wait(service.processCreditNote(underWay[1], sold[1], line(20.0), QStringLiteral("Hope Store"), 3,
+                                                           23, QStringLiteral("Damaged"), 15.0, std::nullopt))
+                    : coro::wait(service.processInvoice(underWay[1], line(20.0), QStringLiteral("Hope Store"), 3, 23));
+        ASSERT_EQ(second["offline"], false) << second.dump();
+        expected.push_back(underWay[1]);
+        // The first's settling time is over.
+        EXPECT_EQ(walk(0s), 1);
+        resend();
+        expected.push_back(underWay[0]);
+        EXPECT_EQ(sentNumbers(), expected);
+        expectOneChain(sent());
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_documents"), qint64(expected.size()));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM zatca_queue"), 0);
+    }
+}
+
+// However many rows lie past the mark, one walk reaches the last of them, sales and
+// returns alike, whether the step before it ends just before that row, on it or just after.
+TEST_F(ZatcaChain, OneWalkReachesTheLastRowWhereverItsStepsEnd)
+{
+    const qint64 step = ZatcaInvoiceService::kUnreportedStep;
+    for (const bool returns : {false, true}) {
+        for (const qint64 last : {step - 1, step, step + 1}) {
+            SCOPED_TRACE(testing::Message() << (returns ? "returns" : "sales") << ", the last row " << last
+                                            << " past the mark");
+            neverSwitchedOn();
+            t.db().execute("DELETE FROM returns_sales_invoice_details");
+            t.db().execute("DELETE FROM returns_sales_invoices");
+            switchOn(true);
+            // The sale the returns are of has its e-invoice.
+            const qint64 sale = returns ? storeSale(10.0) : 0;
+            if (returns)
+                ASSERT_EQ(sell(QString::number(sale), 10.0)["offline"], false);
+            const char *markColumn = returns ? "returnsFrom" : "salesFrom";
+            const qint64 mark = sqlvalue::integer(
+                t.db().queryValue(std::string("SELECT ") + markColumn + " FROM zatca_unreported"));
+            const char *recursive = "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?) ";
+            if (returns)
+                t.db().execute(std::string(recursive)
+                                   + "INSERT INTO returns_sales_invoices (id, original_invoice_id, total_return_amount, "
+                                     "tax_return_percent, final_return_amount, return_reason, refund_method, created_at) "
+                                     "SELECT ? + i, ?, 10, 15, 11.5, 'Damaged', 'cash', ? FROM n",
+                               {last, mark, sale, nowLocalIso()});
+            else
+                t.db().execute(std::string(recursive)
+                                   + "INSERT INTO sales_invoices (id, total_amount, tax_amount, discount_amount, "
+                                     "final_amount, selected_payment_method, selected_network_or_cash_payment, "
+                                     "tax_percent, created_at) SELECT ? + i, 10, 1.5, 0, 11.5, 'cash', 'cash_payment', "
+                                     "15, ? FROM n",
+                               {last, mark, nowLocalIso()});
+            // Every one has its e-invoice but the last two.
+            t.db().execute(std::string("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, status, createdAt) "
+                                       "SELECT CAST(id AS TEXT), ?, 'u' || id, 'h', NULL, 'reported', created_at FROM ")
+                               + (returns ? "returns_sales_invoices" : "sales_invoices") + " WHERE id >= ? AND id < ?",
+                           {QString::fromLatin1(returns ? "credit_note" : "invoice"), mark, mark + last - 1});
+            clock.advanceSecs(2 * 3600);
+            EXPECT_EQ(SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime()); })
+                          .result(),
+                      2);
+            EXPECT_EQ(sqlvalue::integer(t.db().queryValue(std::string("SELECT ") + markColumn + " FROM zatca_unreported")),
+                      mark + last + 1);
         }
     }
 }

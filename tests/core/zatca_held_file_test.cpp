@@ -1,9 +1,11 @@
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
+#include "core/services/einvoice_saves.h"
 #include "core/services/sqlite_service.h"
 #include "platform/clock.h"
 #include "platform/print_service.h"
 #include "support/busy_wait_passes.h"
+#include "support/cart_backend_meanwhile.h"
 #include "support/cart_items.h"
 #include "support/cart_shop.h"
 #include "support/coro_wait.h"
@@ -19,6 +21,9 @@
 #include "zatca_settings/zatca_station.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -120,6 +125,80 @@ std::unique_ptr<Counter> counter(bool online)
 qint64 rows(TempDatabase &t, const char *sql)
 {
     return sqlvalue::integer(t.db().queryValue(sql));
+}
+
+// The Local till's own backend, with a moment on each side of the read that follows a
+// stored sale (its time and whether e-invoicing is on).
+struct AroundTheStoredRead : SaleBackendMeanwhile {
+    std::function<void()> before;
+    std::function<void()> after;
+
+    AroundTheStoredRead() : SaleBackendMeanwhile(std::make_unique<LocalSalesCartBackend>()) {}
+    QCoro::Task<StoredSale> storedSale(QString number) override
+    {
+        if (before)
+            before();
+        auto reading = mode->storedSale(std::move(number));
+        StoredSale stored = co_await reading;
+        if (after)
+            after();
+        co_return stored;
+    }
+};
+
+// The Local till over that backend, in place of its own.
+AroundTheStoredRead *aroundTheStoredRead(LocalCounter &till)
+{
+    auto backend = std::make_unique<AroundTheStoredRead>();
+    AroundTheStoredRead *around = backend.get();
+    Registry::instance().remove<LocalSalesCartController>();
+    till.shop.cart = Registry::instance().put(std::make_unique<LocalSalesCartController>(std::move(backend)));
+    return around;
+}
+
+// A print dialog that stays open while `meanwhile` runs.
+struct DialogLeftOpen : RecordingPrintService {
+    std::function<void()> meanwhile;
+    bool printWithDialog(const pdf::Document &document, const pdf::PageFormat &format, const QString &jobName) override
+    {
+        if (meanwhile)
+            meanwhile();
+        return RecordingPrintService::printWithDialog(document, format, jobName);
+    }
+};
+
+// Another program on the same file, with a connection of its own and none of this
+// program's saves under way, runs the walk over the records without an e-invoice, as
+// its pending banner does. Answers how many it queued.
+int otherProgramsWalk()
+{
+    SqliteService::workerPool().waitForDone();
+    const pid_t child = fork();
+    if (child == 0) {
+        int queued = 100;
+        try {
+            SqliteService::close();
+            einvoice_saves::clear();
+            queued = ZatcaInvoiceService::queueUnreported(ZatcaInvoiceService().settlingTime());
+        } catch (...) {
+        }
+        _exit(queued);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Once every send has surely ended, the queue is resent (as any program's banner may):
+// what it sends is what was left unsent.
+void resendAnHourOn()
+{
+    FixedClock later(QDateTime::currentDateTime().addSecs(3600));
+    Clock::install(&later);
+    ZatcaInvoiceService resend;
+    coro::wait(resend.processPendingInvoices());
+    SqliteService::workerPool().waitForDone();
+    Clock::install(nullptr);
 }
 
 } // namespace
@@ -323,4 +402,85 @@ TEST(EInvoicingHeldFile, ASaleWhoseScreenIsLeftWhileTheFileIsHeldStillGetsItsEIn
         EXPECT_EQ(rows(till->t(), "SELECT COUNT(*) FROM zatca_documents WHERE status = 'reported'"), 1);
         EXPECT_EQ(rows(till->t(), "SELECT COUNT(*) FROM zatca_queue"), 0);
     }
+}
+
+// Save and Print while another program holds the file: the sale's reads give up, so it
+// is not signed for its receipt, and the print dialog stays open past the settling time,
+// long enough for the pending banner's walk to queue the sale. The save's own e-invoice
+// job then signs that queued sale: the authority gets one document, the chain's first.
+TEST(EInvoicingHeldFile, ASaleTheWalkQueuedWhileItsPrintDialogWasOpenIsSignedOnceByItsSave)
+{
+    ZatcaScopedTexts english{QStringLiteral("en")};
+    LocalCounter till;
+    AroundTheStoredRead *store = aroundTheStoredRead(till);
+    ZatcaFakeGateway gateway;
+    activateEInvoicing(till.t(), gateway);
+    DialogLeftOpen printer;
+    printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
+    printer.dialogChooses = QStringLiteral("Counter");
+    PrintService::install(&printer);
+    // Printed through the print dialog.
+    till.t().store().setBool("auto_print", true);
+    till.t().store().setBool("printer_configured", false);
+    till.cart()->addToCart(till.tea(), 2, std::nullopt, 10);
+    till.cart()->taxPercentController()->setText("15");
+
+    const BusyWaitPasses passing;
+    std::unique_ptr<HeldFileAWhile> held;
+    store->before = [&] { held = std::make_unique<HeldFileAWhile>(till.t().file(), std::nullopt); };
+    store->after = [&] { held.reset(); };
+    qint64 signedBeforeThePrint = -1;
+    int queuedMeanwhile = -1;
+    printer.meanwhile = [&] {
+        signedBeforeThePrint = rows(till.t(), "SELECT COUNT(*) FROM zatca_documents");
+        // The settling time is over by now.
+        queuedMeanwhile = SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(0s); }).result();
+    };
+    coro::wait(till.cart()->saveAndPrintInvoice());
+    SqliteService::workerPool().waitForDone();
+    PrintService::install(nullptr);
+    EXPECT_EQ(signedBeforeThePrint, 0);
+    EXPECT_EQ(queuedMeanwhile, 1);
+    EXPECT_EQ(printer.count(RecordingPrintService::Job::Dialog), 1);
+
+    ASSERT_EQ(till.shown().size(), 1u);
+    EXPECT_EQ(till.shown().front().eInvoice, QStringLiteral("The e-invoice was reported to the authority"));
+    resendAnHourOn();
+    const std::vector<QString> sent = documentsSent(gateway);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(till.shown().front().invoiceNumber)));
+    EXPECT_TRUE(sent[0].contains(QString::fromLatin1(ZatcaStation::kFirstPreviousHash)));
+    EXPECT_EQ(till.t().store().integer(ZatcaStation::kCounterKey), 1);
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_documents"), 1);
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// Two programs on one Local file: this one saves a sale while the other shows the
+// e-invoicing screen, whose banner's walk queues the sale before this save signs it.
+// The save signs the sale the other queued, for its receipt and its report: one
+// document, reported once, whichever program resends later.
+TEST(EInvoicingHeldFile, ASaleAnotherProgramsWalkQueuedIsSignedOnceByItsSave)
+{
+    ZatcaScopedTexts english{QStringLiteral("en")};
+    LocalCounter till;
+    AroundTheStoredRead *store = aroundTheStoredRead(till);
+    ZatcaFakeGateway gateway;
+    activateEInvoicing(till.t(), gateway);
+    till.cart()->addToCart(till.tea(), 2, std::nullopt, 10);
+    till.cart()->taxPercentController()->setText("15");
+    int queuedByTheOther = -1;
+    store->before = [&] { queuedByTheOther = otherProgramsWalk(); };
+    coro::wait(till.cart()->saveInvoice());
+    SqliteService::workerPool().waitForDone();
+    EXPECT_EQ(queuedByTheOther, 1);
+
+    ASSERT_EQ(till.shown().size(), 1u);
+    EXPECT_EQ(till.shown().front().eInvoice, QStringLiteral("The e-invoice was reported to the authority"));
+    resendAnHourOn();
+    const std::vector<QString> sent = documentsSent(gateway);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(till.shown().front().invoiceNumber)));
+    EXPECT_EQ(till.t().store().integer(ZatcaStation::kCounterKey), 1);
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_documents"), 1);
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_queue"), 0);
 }

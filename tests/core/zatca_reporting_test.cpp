@@ -235,8 +235,9 @@ TEST_F(ZatcaReporting, TheBuyerBlockFollowsTheCustomer)
          {"PostalAddress/StreetName", "PostalAddress/Country/IdentificationCode", "PartyTaxScheme/CompanyID",
           "PartyLegalEntity/RegistrationName"}},
     };
+    int number = 20;   // each sale its own: a number signed once is never signed again
     for (const auto &c : cases) {
-        const Json result = sell(QStringLiteral("20"), c.customer);
+        const Json result = sell(QString::number(number++), c.customer);
         EXPECT_EQ(result["invoiceType"], std::string(c.type) == "0100000" ? "standard" : "simplified") << c.name;
         EXPECT_EQ(lastSent().path, c.path) << c.name;
         const QString xml = sentDocument();
@@ -272,8 +273,9 @@ TEST_F(ZatcaReporting, AwkwardAmountsAreWrittenWithTwoDecimals)
                                    {"TaxExclusiveAmount", "89.57"}, {"TaxInclusiveAmount", "103.00"},
                                    {"PayableAmount", "103.00"}}},
     };
+    int number = 21;
     for (const auto &c : cases) {
-        sell(QStringLiteral("21"), {}, c.tax, c.total);
+        sell(QString::number(number++), {}, c.tax, c.total);
         const QMap<QString, QString> f = fieldsOf(sentDocument());
         QMap<QString, QString> totals;
         for (auto it = f.begin(); it != f.end(); ++it)
@@ -292,7 +294,7 @@ TEST_F(ZatcaReporting, AnUnreachableGatewayQueuesTheSale)
     int queued = 0;
     for (const auto &c : cases) {
         gateway.reply(kTestPath, c.test);
-        const Json result = sell(QStringLiteral("30"), {QStringLiteral("Ali"), QStringLiteral("311"), std::nullopt});
+        const Json result = sell(QString::number(30 + queued), {QStringLiteral("Ali"), QStringLiteral("311"), std::nullopt});
         EXPECT_EQ(result["success"], true) << c.name;
         EXPECT_EQ(result["offline"], true) << c.name;
         EXPECT_EQ(result["queued"], true) << c.name;
@@ -348,13 +350,14 @@ TEST_F(ZatcaReporting, EachGatewayAnswerIsKeptShownAndRetriedAsItMeans)
         {"time-out", {200, "{}", true}, "⚠️ تم حفظ الفاتورة محلياً\nسيتم الإرسال لاحقاً", "pending:1", "ERROR",
          {409, R"({"reportingStatus":"REPORTED_SUCCESSFULLY_EARLIER"})"}, 0, 1},
     };
+    int number = 100;
     for (const auto &c : cases) {
         t.db().execute("DELETE FROM zatca_logs");
         t.db().execute("DELETE FROM zatca_queue");
         gateway.clear();
         gateway.reply(kReportPath, c.answer);
         clock.advanceSecs(3600);
-        const Json result = sell();
+        const Json result = sell(QString::number(number++));
         EXPECT_EQ(result["success"], true) << c.name;
         EXPECT_TRUE(QString::fromStdString(result["message"].get<std::string>()).startsWith(QString::fromUtf8(c.message)))
             << c.name << " " << result["message"];
@@ -820,11 +823,13 @@ TEST_F(ZatcaReporting, TheWarningsOfAnAcceptedDocumentAreLoggedInBothLanguages)
         {"plain", {200, R"({"reportingStatus":"REPORTED"})"}, {}, {}},
         {"plain with checks", {200, R"({"validationResults":{"status":"PASS","warningMessages":[]}})"}, {}, {}},
     };
+    int sale = 17;
     for (const auto &c : cases) {
         t.db().execute("DELETE FROM zatca_logs");
         gateway.reply(kReportPath, c.answer);
         gateway.reply(kClearancePath, c.answer);
-        const Json result = sell(QStringLiteral("17"), c.buyer);
+        const QString number = QString::number(sale++);
+        const Json result = sell(number, c.buyer);
         EXPECT_EQ(result["success"], true) << c.name;
         EXPECT_EQ(t.count("zatca_queue"), 0) << c.name;
         const SqlRow log = t.db().queryFirst("SELECT * FROM zatca_logs WHERE action = 'INVOICE_ACCEPTED_WITH_WARNINGS'");
@@ -834,11 +839,12 @@ TEST_F(ZatcaReporting, TheWarningsOfAnAcceptedDocumentAreLoggedInBothLanguages)
             continue;
         }
         ASSERT_FALSE(log.is_null()) << c.name;
-        EXPECT_EQ(log["invoiceId"], "17") << c.name;
+        EXPECT_EQ(json::toQString(log["invoiceId"]), number) << c.name;
         EXPECT_EQ(log["status"], "SUCCESS") << c.name;
         const QString note = QString::fromStdString(log["errorMessage"].get<std::string>());
-        for (const QString &part : QStringList{QStringLiteral("قبلت الهيئة الفاتورة 17"),
-                                               QStringLiteral("The authority accepted invoice 17 with warnings")} + c.warnings)
+        for (const QString &part : QStringList{QStringLiteral("قبلت الهيئة الفاتورة %1").arg(number),
+                                               QStringLiteral("The authority accepted invoice %1 with warnings").arg(number)}
+                 + c.warnings)
             EXPECT_TRUE(note.contains(part)) << c.name << " " << note.toStdString();
         Json expected = Json::array();
         for (const QString &w : c.warnings)
@@ -919,9 +925,10 @@ TEST_F(ZatcaReporting, AReturnOfASaleSignedElsewhereIsACreditNoteFromItsRecord)
         const char *name;
         std::optional<QDateTime> sold;
         const char *day;
+        const char *number;   // each return its own
     } older[] = {
-        {"before", saleTime.addDays(-3), "2024-03-02"},
-        {"no date", std::nullopt, ""},
+        {"before", saleTime.addDays(-3), "2024-03-02", "R-402"},
+        {"no date", std::nullopt, "", "R-404"},
     };
     for (const auto &c : older) {
         gateway.clear();
@@ -929,7 +936,7 @@ TEST_F(ZatcaReporting, AReturnOfASaleSignedElsewhereIsACreditNoteFromItsRecord)
         const QString previous = t.store().string(ZatcaStation::kPreviousHashKey);
         ZatcaReturnedSale sale;
         sale.sold = c.sold;
-        const Json result = QCoro::waitFor(service.processCreditNote("R-402", "402", back, "Hope Store", 7.5, 57.5, "x",
+        const Json result = QCoro::waitFor(service.processCreditNote(c.number, "402", back, "Hope Store", 7.5, 57.5, "x",
                                                                      15.0, std::nullopt, sale));
         EXPECT_EQ(result["success"], true) << c.name << result.dump();
         ASSERT_EQ(reportsSent(), 1) << c.name;

@@ -14,10 +14,11 @@
 
 class KeptReturns {
 public:
-    // `invoice` is the invoice's record and `items` its lines, as the search answers them.
-    KeptReturns(LoopbackServer &server, QString path, Json invoice, Json items)
+    // `invoice` is the invoice's record and `items` its lines, as the search answers them;
+    // its returns are numbered from `firstNumber` on.
+    KeptReturns(LoopbackServer &server, QString path, Json invoice, Json items, qint64 firstNumber = 41)
         : m_server(server), m_path(std::move(path)), m_invoice(std::move(invoice)), m_items(std::move(items)),
-          m_seen(server.requests().size())
+          m_first(firstNumber), m_seen(server.requests().size())
     {
         serve();
     }
@@ -48,7 +49,7 @@ public:
     size_t kept() const { return m_list.size(); }
 
 private:
-    qint64 nextId() const { return 41 + qint64(m_list.size()); }
+    qint64 nextId() const { return m_first + qint64(m_list.size()); }
 
     void keep(const QByteArray &body)
     {
@@ -72,5 +73,6 @@ private:
     Json m_items;
     Json m_list = Json::array();
     std::vector<Json> m_details;
+    qint64 m_first;
     size_t m_seen;
 };

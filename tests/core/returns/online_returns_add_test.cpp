@@ -399,9 +399,10 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         const char *name;
         QDateTime switchedOn;
         bool credited;
+        const char *number;   // the server's number of the return: each its own
     } cases[] = {
-        {"sold after e-invoicing was switched on", QDateTime(QDate(2026, 3, 1), QTime(9, 0)), true},
-        {"sold before", QDateTime(QDate(2026, 3, 4), QTime(12, 0)), true},
+        {"sold after e-invoicing was switched on", QDateTime(QDate(2026, 3, 1), QTime(9, 0)), true, "31"},
+        {"sold before", QDateTime(QDate(2026, 3, 4), QTime(12, 0)), true, "32"},
     };
     // The customer's record on the server has the address the invoice does not give.
     server.reply(QStringLiteral("/api/customers/viewcustomers.php"),
@@ -417,8 +418,8 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         c.onInit();
         server.reply(kSales, reply(kSalesInvoice));
         pickTwoLines(c, QStringLiteral("INV-7"));
-        server.reply(kSales, reply(R"({"status":"success","message":"تم","return_invoice_id":"31",)"
-                                   R"("created_at":"2026-03-05 14:30:00"})"));
+        server.reply(kSales, reply(QByteArray(R"({"status":"success","message":"تم","return_invoice_id":")") + k.number
+                                   + R"(","created_at":"2026-03-05 14:30:00"})"));
         const QString previous = db.store().string(ZatcaStation::kPreviousHashKey, QString::fromLatin1(ZatcaStation::kFirstPreviousHash));
         dialogs.answer = true;
         const size_t before = submissions(kSales).size();
@@ -437,7 +438,7 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
                                 .c_str();
         if (!k.credited) {
             EXPECT_TRUE(notes.empty()) << k.name;
-            EXPECT_EQ(log, QStringLiteral("\"31:CREDIT_NOTE_NOT_REPORTED\"")) << k.name;
+            EXPECT_EQ(log, QStringLiteral("\"%1:CREDIT_NOTE_NOT_REPORTED\"").arg(k.number)) << k.name;
             continue;
         }
         ASSERT_EQ(notes.size(), 1u) << k.name;
@@ -446,7 +447,7 @@ TEST_F(OnlineReturnsAdd, AReturnOfAnotherStationsSaleIsACreditNoteFromItsRecord)
         const QString note = QString::fromUtf8(QByteArray::fromBase64(
             QByteArray::fromStdString(Json::parse(notes[0].body.toStdString())["invoice"].get<std::string>())));
         EXPECT_TRUE(note.contains(R"(<cbc:InvoiceTypeCode name="0100000">381</cbc:InvoiceTypeCode>)")) << note.toStdString();
-        EXPECT_TRUE(note.contains("<cbc:ID>31</cbc:ID>")) << k.name;
+        EXPECT_TRUE(note.contains(QStringLiteral("<cbc:ID>%1</cbc:ID>").arg(k.number))) << k.name;
         EXPECT_TRUE(note.contains(QRegularExpression(R"(<cac:InvoiceDocumentReference>\s*<cbc:ID>7</cbc:ID>)")))
             << note.toStdString();
         EXPECT_TRUE(note.contains("<cbc:IssueDate>2026-03-05</cbc:IssueDate>")) << k.name;
@@ -810,6 +811,8 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
     };
     std::vector<QString> notes;
     std::vector<std::string> named;
+    // Each case's returns numbered apart, as one server numbers them.
+    qint64 firstReturn = 41;
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
         Json items = Json::array();
@@ -822,7 +825,8 @@ TEST_F(OnlineReturnsAdd, ReturnsInPartsGiveBackWhatRemainsOfEveryFigure)
                            {"total_amount", k.lines}, {"tax_percent", k.percent}, {"tax_amount", k.vat},
                            {"discount_amount", money_round::cents(k.lines + k.vat - k.net)}, {"final_amount", k.net},
                            {"paid_amount", k.net}, {"remaining_amount", 0}};
-        KeptReturns kept(server, kSales, invoice, items);
+        KeptReturns kept(server, kSales, invoice, items, firstReturn);
+        firstReturn += qint64(k.parts.size());
         const size_t before = submissions(kSales).size();
         double vat = 0, net = 0;
         for (const Part &part : k.parts) {
