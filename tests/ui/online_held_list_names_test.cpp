@@ -332,4 +332,39 @@ TEST_P(OnlineHeldByWhatListsShow, AStockListWithAnUnreadableRowLetsNoStockChange
     }
 }
 
+// A salaries read with an element it cannot read beside Ahmad Ali's row was not read whole:
+// the payment held stays held, and goes once the list is read whole without it.
+TEST_P(OnlineHeldByWhatListsShow, ASalariesReadShortOfARowLetsNoPaymentGo)
+{
+    const QString path = QStringLiteral("/api/employee/salary_processing.php");
+    QByteArray partly = salaryRow("0", "3500", "pending");
+    partly.chop(1);
+    partly += ",42]";
+    server.reply(kSalaries, online_test::ok(salaryRow("0", "3500", "pending")));
+    front.hangUpOn(path);
+    dialogs.notSaved = false;
+    dialogs.snacks.clear();
+    const int first = sent(path);
+    payPart();
+    waitUntil([&] { return sent(path) == first + 1 && !dialogs.snacks.empty(); });
+    ASSERT_EQ(sent(path), first + 1);
+    server.reply(kSalaries, online_test::ok(partly));
+    const int reads = posts(kSalaries);
+    int asked = dialogs.askedAboutUnknown;
+    payPart();
+    waitUntil([&] { return dialogs.askedAboutUnknown > asked || sent(path) > first + 1; });
+    screen_test::settle(6);
+    EXPECT_GT(posts(kSalaries), reads);
+    EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
+    EXPECT_EQ(sent(path), first + 1);
+    server.reply(kSalaries, online_test::ok(salaryRow("0", "3500", "pending")));
+    asked = dialogs.askedAboutUnknown;
+    payPart();
+    waitUntil([&] { return sent(path) > first + 1; });
+    screen_test::settle(6);
+    EXPECT_EQ(sent(path), first + 2);
+    EXPECT_EQ(dialogs.askedAboutUnknown, asked);
+    openByMenu(QStringLiteral("/onlineHome"));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineHeldByWhatListsShow, ::testing::Values("en", "ar"));
