@@ -133,6 +133,21 @@ protected:
         ASSERT_EQ(history->controller()->statusRequest, StatusRequest::success);
         openByMenu(QStringLiteral("/onlineHome"));
     }
+    // The closings searched by their number, as typed in Search by Closing Number.
+    void searchClosingNumber(const QString &number)
+    {
+        const int reads = posts(kClosures);
+        openByMenu(QStringLiteral("/onlineHome"));
+        openByMenu(QStringLiteral("/onlineClosuresHistoryView"));
+        auto *history = current<OnlineClosuresHistoryView>();
+        ASSERT_TRUE(history);
+        QTest::keyClicks(history->numberField(), number);
+        QTest::keyClick(history->numberField(), Qt::Key_Return);
+        waitUntil([&] { return posts(kClosures) > reads && history->controller()->statusRequest == StatusRequest::success; });
+        ASSERT_EQ(history->controller()->statusRequest, StatusRequest::success);
+        screen_test::settle(6);
+        openByMenu(QStringLiteral("/onlineHome"));
+    }
     void countStock()
     {
         openByMenu(QStringLiteral("/onlineHome"));
@@ -365,6 +380,56 @@ TEST_P(OnlineHeldByWhatListsShow, ASalariesReadShortOfARowLetsNoPaymentGo)
     EXPECT_EQ(sent(path), first + 2);
     EXPECT_EQ(dialogs.askedAboutUnknown, asked);
     openByMenu(QStringLiteral("/onlineHome"));
+}
+
+// A closing held stays held through a closings read with an element it cannot read, and
+// through a search by a closing number that leaves it out (its number is not known): only
+// a read whole that would have shown it, and does not, lets it go.
+TEST_P(OnlineHeldByWhatListsShow, AClosingsReadShortOfARowOrNarrowedByANumberLetsTheClosingGoNot)
+{
+    const QString path = QStringLiteral("/api/cashier_closure/close_cashier_account.php");
+    QByteArray partly = closingRow("335.00");
+    partly.chop(1);
+    partly += ",42]";
+    const std::vector<std::pair<const char *, std::function<void()>>> reads = {
+        {"a row that cannot be read", [&] {
+             server.reply(kClosures, online_test::ok(partly));
+             readClosings();
+         }},
+        {"Search by Closing Number 999", [&] {
+             server.reply(kClosures, online_test::ok("[]"));
+             searchClosingNumber(QStringLiteral("999"));
+         }},
+    };
+    server.reply(kClosures, online_test::ok(closingRow("335.00")));
+    front.hangUpOn(path);
+    dialogs.notSaved = false;
+    dialogs.snacks.clear();
+    const int first = sent(path);
+    closeShift();
+    waitUntil([&] { return sent(path) == first + 1 && !dialogs.snacks.empty(); });
+    ASSERT_EQ(sent(path), first + 1);
+    for (const auto &[name, read] : reads) {
+        SCOPED_TRACE(name);
+        const int lists = posts(kClosures);
+        read();
+        EXPECT_GT(posts(kClosures), lists);
+        const int asked = dialogs.askedAboutUnknown;
+        closeShift();
+        waitUntil([&] { return dialogs.askedAboutUnknown > asked || sent(path) > first + 1; });
+        screen_test::settle(6);
+        EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
+        EXPECT_EQ(sent(path), first + 1);
+    }
+    // The day's closings read whole without it: it goes at once.
+    server.reply(kClosures, online_test::ok(closingRow("335.00")));
+    readClosings();
+    const int asked = dialogs.askedAboutUnknown;
+    closeShift();
+    waitUntil([&] { return sent(path) > first + 1; });
+    screen_test::settle(6);
+    EXPECT_EQ(sent(path), first + 2);
+    EXPECT_EQ(dialogs.askedAboutUnknown, asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineHeldByWhatListsShow, ::testing::Values("en", "ar"));
