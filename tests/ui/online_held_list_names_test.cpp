@@ -121,28 +121,30 @@ protected:
         QTest::keyClicks(screen->actualField(), cash);
         screen->closeButton()->click();
     }
-    void readClosings()
+    void readClosings(const QDate &from = QDate(2025, 4, 20), const QDate &to = {})
     {
         const int reads = posts(kClosures);
         openByMenu(QStringLiteral("/onlineHome"));
         openByMenu(QStringLiteral("/onlineClosuresHistoryView"));
         auto *history = current<OnlineClosuresHistoryView>();
         ASSERT_TRUE(history);
-        history->pickDate(true, QDate(2025, 4, 20));
+        if (to.isValid())
+            history->pickDate(false, to);
+        history->pickDate(true, from);
         waitUntil([&] { return posts(kClosures) > reads && history->controller()->statusRequest == StatusRequest::success; });
         ASSERT_EQ(history->controller()->statusRequest, StatusRequest::success);
         openByMenu(QStringLiteral("/onlineHome"));
     }
-    // The closings searched by their number, as typed in Search by Closing Number.
-    void searchClosingNumber(const QString &number)
+    // The closings searched by a text typed in one of the history's search fields.
+    void searchClosings(const std::function<QLineEdit *(OnlineClosuresHistoryView &)> &field, const QString &text)
     {
         const int reads = posts(kClosures);
         openByMenu(QStringLiteral("/onlineHome"));
         openByMenu(QStringLiteral("/onlineClosuresHistoryView"));
         auto *history = current<OnlineClosuresHistoryView>();
         ASSERT_TRUE(history);
-        QTest::keyClicks(history->numberField(), number);
-        QTest::keyClick(history->numberField(), Qt::Key_Return);
+        QTest::keyClicks(field(*history), text);
+        QTest::keyClick(field(*history), Qt::Key_Return);
         waitUntil([&] { return posts(kClosures) > reads && history->controller()->statusRequest == StatusRequest::success; });
         ASSERT_EQ(history->controller()->statusRequest, StatusRequest::success);
         screen_test::settle(6);
@@ -383,9 +385,10 @@ TEST_P(OnlineHeldByWhatListsShow, ASalariesReadShortOfARowLetsNoPaymentGo)
 }
 
 // A closing held stays held through a closings read with an element it cannot read, and
-// through a search by a closing number that leaves it out (its number is not known): only
-// a read whole that would have shown it, and does not, lets it go.
-TEST_P(OnlineHeldByWhatListsShow, AClosingsReadShortOfARowOrNarrowedByANumberLetsTheClosingGoNot)
+// through a read narrowed so that it would not show it: a search by a closing number (its
+// number is not known), by another cashier, or days without the one it was sent. Only a
+// read whole that would have shown it, and does not, lets it go.
+TEST_P(OnlineHeldByWhatListsShow, AClosingsReadShortOfARowOrNarrowedAwayFromItLetsItNotGo)
 {
     const QString path = QStringLiteral("/api/cashier_closure/close_cashier_account.php");
     QByteArray partly = closingRow("335.00");
@@ -398,7 +401,15 @@ TEST_P(OnlineHeldByWhatListsShow, AClosingsReadShortOfARowOrNarrowedByANumberLet
          }},
         {"Search by Closing Number 999", [&] {
              server.reply(kClosures, online_test::ok("[]"));
-             searchClosingNumber(QStringLiteral("999"));
+             searchClosings([](OnlineClosuresHistoryView &h) { return h.numberField(); }, QStringLiteral("999"));
+         }},
+        {"another cashier searched", [&] {
+             server.reply(kClosures, online_test::ok("[]"));
+             searchClosings([](OnlineClosuresHistoryView &h) { return h.cashierField(); }, QStringLiteral("Omar"));
+         }},
+        {"the days before it", [&] {
+             server.reply(kClosures, online_test::ok(closingRow("335.00")));
+             readClosings(QDate(2025, 4, 1), QDate(2025, 4, 19));
          }},
     };
     server.reply(kClosures, online_test::ok(closingRow("335.00")));
