@@ -207,6 +207,21 @@ protected:
         typedAgain(f, false);
     }
 
+    // A list read with an element that cannot be read (a number where a record belongs)
+    // beside `other`, a row of another record, was not read whole: the record stays held.
+    // Read whole without it, it goes.
+    void expectNothingLetGoByAReadShortOfARow(const HeldForm &f, const QByteArray &other)
+    {
+        SCOPED_TRACE(f.name);
+        sendUnknown(f);
+        server.reply(f.listPath, online_test::ok("[" + other + ",42]"));
+        openList(f);
+        typedAgain(f, true);
+        server.reply(f.listPath, online_test::ok("[" + other + "]"));
+        openList(f);
+        typedAgain(f, false);
+    }
+
     void SetUp() override
     {
         UnknownWritesScreens::SetUp();

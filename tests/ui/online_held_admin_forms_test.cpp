@@ -267,4 +267,15 @@ TEST_P(OnlineHeldAdminForms, AFailedReadLetsNothingGo)
         expectNothingLetGoByAFailedRead(f);
 }
 
+// A read with an element that cannot be read beside another record's row was not read
+// whole: the record held may be that element, and stays held.
+TEST_P(OnlineHeldAdminForms, AReadWithAnUnreadableRowLetsNothingGo)
+{
+    // The branches last, as above.
+    expectNothingLetGoByAReadShortOfARow(userAdd(), R"({"id":12,"name":"Amina","user_type":"admin","branch_id":2})");
+    expectNothingLetGoByAReadShortOfARow(companyAdd(), R"({"id":"1","name_ar":"متجر الأمل","name_en":"Hope Store",
+  "address":"Riyadh","phone":"0110000000","return_date":"7","tax_number":"300000000000003","email":"","logo":""})");
+    expectNothingLetGoByAReadShortOfARow(branchAdd(), R"({"id":2,"name_ar":"الفرع الرئيسي","name_en":"Main branch"})");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineHeldAdminForms, ::testing::Values("en", "ar"));

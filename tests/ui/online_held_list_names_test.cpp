@@ -121,16 +121,33 @@ protected:
         QTest::keyClicks(screen->actualField(), cash);
         screen->closeButton()->click();
     }
-    void readClosings()
+    void readClosings(const QDate &from = QDate(2025, 4, 20), const QDate &to = {})
     {
         const int reads = posts(kClosures);
         openByMenu(QStringLiteral("/onlineHome"));
         openByMenu(QStringLiteral("/onlineClosuresHistoryView"));
         auto *history = current<OnlineClosuresHistoryView>();
         ASSERT_TRUE(history);
-        history->pickDate(true, QDate(2025, 4, 20));
+        if (to.isValid())
+            history->pickDate(false, to);
+        history->pickDate(true, from);
         waitUntil([&] { return posts(kClosures) > reads && history->controller()->statusRequest == StatusRequest::success; });
         ASSERT_EQ(history->controller()->statusRequest, StatusRequest::success);
+        openByMenu(QStringLiteral("/onlineHome"));
+    }
+    // The closings searched by a text typed in one of the history's search fields.
+    void searchClosings(const std::function<QLineEdit *(OnlineClosuresHistoryView &)> &field, const QString &text)
+    {
+        const int reads = posts(kClosures);
+        openByMenu(QStringLiteral("/onlineHome"));
+        openByMenu(QStringLiteral("/onlineClosuresHistoryView"));
+        auto *history = current<OnlineClosuresHistoryView>();
+        ASSERT_TRUE(history);
+        QTest::keyClicks(field(*history), text);
+        QTest::keyClick(field(*history), Qt::Key_Return);
+        waitUntil([&] { return posts(kClosures) > reads && history->controller()->statusRequest == StatusRequest::success; });
+        ASSERT_EQ(history->controller()->statusRequest, StatusRequest::success);
+        screen_test::settle(6);
         openByMenu(QStringLiteral("/onlineHome"));
     }
     void countStock()
@@ -330,6 +347,100 @@ TEST_P(OnlineHeldByWhatListsShow, AStockListWithAnUnreadableRowLetsNoStockChange
         EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
         openByMenu(QStringLiteral("/onlineHome"));
     }
+}
+
+// A salaries read with an element it cannot read beside Ahmad Ali's row was not read whole:
+// the payment held stays held, and goes once the list is read whole without it.
+TEST_P(OnlineHeldByWhatListsShow, ASalariesReadShortOfARowLetsNoPaymentGo)
+{
+    const QString path = QStringLiteral("/api/employee/salary_processing.php");
+    QByteArray partly = salaryRow("0", "3500", "pending");
+    partly.chop(1);
+    partly += ",42]";
+    server.reply(kSalaries, online_test::ok(salaryRow("0", "3500", "pending")));
+    front.hangUpOn(path);
+    dialogs.notSaved = false;
+    dialogs.snacks.clear();
+    const int first = sent(path);
+    payPart();
+    waitUntil([&] { return sent(path) == first + 1 && !dialogs.snacks.empty(); });
+    ASSERT_EQ(sent(path), first + 1);
+    server.reply(kSalaries, online_test::ok(partly));
+    const int reads = posts(kSalaries);
+    int asked = dialogs.askedAboutUnknown;
+    payPart();
+    waitUntil([&] { return dialogs.askedAboutUnknown > asked || sent(path) > first + 1; });
+    screen_test::settle(6);
+    EXPECT_GT(posts(kSalaries), reads);
+    EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
+    EXPECT_EQ(sent(path), first + 1);
+    server.reply(kSalaries, online_test::ok(salaryRow("0", "3500", "pending")));
+    asked = dialogs.askedAboutUnknown;
+    payPart();
+    waitUntil([&] { return sent(path) > first + 1; });
+    screen_test::settle(6);
+    EXPECT_EQ(sent(path), first + 2);
+    EXPECT_EQ(dialogs.askedAboutUnknown, asked);
+    openByMenu(QStringLiteral("/onlineHome"));
+}
+
+// A closing held stays held through a closings read with an element it cannot read, and
+// through a read narrowed so that it would not show it: a search by a closing number (its
+// number is not known), by another cashier, or days without the one it was sent. Only a
+// read whole that would have shown it, and does not, lets it go.
+TEST_P(OnlineHeldByWhatListsShow, AClosingsReadShortOfARowOrNarrowedAwayFromItLetsItNotGo)
+{
+    const QString path = QStringLiteral("/api/cashier_closure/close_cashier_account.php");
+    QByteArray partly = closingRow("335.00");
+    partly.chop(1);
+    partly += ",42]";
+    const std::vector<std::pair<const char *, std::function<void()>>> reads = {
+        {"a row that cannot be read", [&] {
+             server.reply(kClosures, online_test::ok(partly));
+             readClosings();
+         }},
+        {"Search by Closing Number 999", [&] {
+             server.reply(kClosures, online_test::ok("[]"));
+             searchClosings([](OnlineClosuresHistoryView &h) { return h.numberField(); }, QStringLiteral("999"));
+         }},
+        {"another cashier searched", [&] {
+             server.reply(kClosures, online_test::ok("[]"));
+             searchClosings([](OnlineClosuresHistoryView &h) { return h.cashierField(); }, QStringLiteral("Omar"));
+         }},
+        {"the days before it", [&] {
+             server.reply(kClosures, online_test::ok(closingRow("335.00")));
+             readClosings(QDate(2025, 4, 1), QDate(2025, 4, 19));
+         }},
+    };
+    server.reply(kClosures, online_test::ok(closingRow("335.00")));
+    front.hangUpOn(path);
+    dialogs.notSaved = false;
+    dialogs.snacks.clear();
+    const int first = sent(path);
+    closeShift();
+    waitUntil([&] { return sent(path) == first + 1 && !dialogs.snacks.empty(); });
+    ASSERT_EQ(sent(path), first + 1);
+    for (const auto &[name, read] : reads) {
+        SCOPED_TRACE(name);
+        const int lists = posts(kClosures);
+        read();
+        EXPECT_GT(posts(kClosures), lists);
+        const int asked = dialogs.askedAboutUnknown;
+        closeShift();
+        waitUntil([&] { return dialogs.askedAboutUnknown > asked || sent(path) > first + 1; });
+        screen_test::settle(6);
+        EXPECT_EQ(dialogs.askedAboutUnknown, asked + 1);
+        EXPECT_EQ(sent(path), first + 1);
+    }
+    // The day's closings read whole without it: it goes at once.
+    server.reply(kClosures, online_test::ok(closingRow("335.00")));
+    readClosings();
+    const int asked = dialogs.askedAboutUnknown;
+    closeShift();
+    waitUntil([&] { return sent(path) > first + 1; });
+    screen_test::settle(6);
+    EXPECT_EQ(sent(path), first + 2);
+    EXPECT_EQ(dialogs.askedAboutUnknown, asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineHeldByWhatListsShow, ::testing::Values("en", "ar"));

@@ -482,6 +482,23 @@ TEST_P(OnlineHeldMoneyWrites, AListThatCouldNotBeReadLetsNoMoneyWriteGo)
     }
 }
 
+// A list read with an element that cannot be read was not read whole: the record held may
+// be that element, and stays held while the rows it could read still show.
+TEST_P(OnlineHeldMoneyWrites, AListWithAnUnreadableRowLetsNoMoneyWriteGo)
+{
+    for (const MoneyWrite &w : every()) {
+        SCOPED_TRACE(w.name);
+        sendUnknown(w);
+        QByteArray partly = w.before.trimmed();
+        partly.chop(1);
+        partly += partly.trimmed().endsWith('[') ? "42]" : ",42]";
+        w.list(online_test::ok(partly));
+        openList(w);
+        typedAgain(w, true);
+        letGoByTheListWithoutIt(w);
+    }
+}
+
 // The screen (or the payment dialog) left while the write is on its way: the answer that
 // did not say is told wherever the user is, and the record is held.
 TEST_P(OnlineHeldMoneyWrites, AMoneyWriteLeftWhileOnItsWayIsToldAndHeld)

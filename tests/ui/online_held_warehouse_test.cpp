@@ -147,7 +147,8 @@ protected:
     }
 
     // The server's lists, the rows of `shown` among them.
-    void serve(const std::vector<WarehouseForm> &shown)
+    // `unreadableIn`: that list also holds an element that cannot be read.
+    void serve(const std::vector<WarehouseForm> &shown, const QString &unreadableIn = {})
     {
         const std::pair<QString, QByteArray> lists[] = {
             {kCategories, R"({"id":"4","branch_id":"2","name_ar":"دقيق","name_en":"Flour","prefix":"FLR","color":"#4CAF50","icon":"grain"})"},
@@ -160,6 +161,8 @@ protected:
             for (const WarehouseForm &f : shown)
                 if (f.listPath == path)
                     data += "," + QByteArray(f.row);
+            if (path == unreadableIn)
+                data += ",42";
             server.reply(path, online_test::ok("[" + data + "]"));
         }
     }
@@ -305,6 +308,27 @@ TEST_P(OnlineHeldWarehouse, AReadThatFailedLetsNothingGo)
         server.reply(f.listPath, {.status = 500, .body = "oops"});
         ASSERT_TRUE(openWarehouse());
         sentAgain(f, true);
+        serve({});
+        ASSERT_TRUE(openWarehouse());
+        sentAgain(f, false);
+    }
+}
+
+// A read with an element of one of its three lists that cannot be read was not read whole:
+// the record held may be that element, and stays held.
+TEST_P(OnlineHeldWarehouse, AReadWithAnUnreadableRowLetsNothingGo)
+{
+    for (const WarehouseForm &f : {voucher(), item()}) {
+        SCOPED_TRACE(f.name);
+        serve({});
+        ASSERT_TRUE(openWarehouse());
+        sendUnknown(f);
+        for (const QString &list : {kCategories, kItems, kVouchers}) {
+            SCOPED_TRACE(list.toStdString());
+            serve({}, list);
+            ASSERT_TRUE(openWarehouse());
+            sentAgain(f, true);
+        }
         serve({});
         ASSERT_TRUE(openWarehouse());
         sentAgain(f, false);

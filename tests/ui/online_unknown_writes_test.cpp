@@ -902,6 +902,28 @@ TEST_P(OnlineHeldForms, AListLetsGoOnlyTheRecordsItDoesNotShow)
         expectLetGoOnlyWhenNotShown(c.form, c.shown.constData(), c.none.constData());
 }
 
+// A list read with an element that cannot be read was not read whole: that element may be
+// the record held, which stays held however the other rows read.
+TEST_P(OnlineHeldForms, AListWithAnUnreadableRowLetsNothingGo)
+{
+    struct Case {
+        HeldForm form;
+        QByteArray other;   // a row of another record
+    };
+    const std::vector<Case> cases = {
+        {expense(), R"({"id":"8","branch_id":"2","expense_title":"Water","expense_description":"April",
+  "expense_amount":"90","expense_category":"مرافق","expense_date":"2025-04-01"})"},
+        {customer(), R"({"id":"43","name":"Omar Zaid","phone":"0507778899","branch_id":"2"})"},
+        {supplier(), R"({"id":"45","name":"Gulf Foods","phone":"0507778800","branch_id":"2"})"},
+        {item(), R"({"items_id":"30","items_name_ar":"قهوة","items_name_en":"Coffee","items_categories_id":"5",
+  "categories_id":"5","categories_name_ar":"مشروبات","categories_name_en":"Drinks","branch_id":"2"})"},
+        {category(), R"({"id":5,"name_ar":"مشروبات","name_en":"Drinks"})"},
+        {employee(), R"({"id":"3","name_ar":"سالم","name_en":"Salem","employee_code":"EMP100003","status":"active"})"},
+    };
+    for (const Case &c : cases)
+        expectNothingLetGoByAReadShortOfARow(c.form, c.other);
+}
+
 // Every form's record of unknown outcome is held, before and after a restart, until its
 // list is read.
 TEST_P(OnlineHeldForms, EveryFormsRecordOfUnknownOutcomeIsHeldThroughARestart)

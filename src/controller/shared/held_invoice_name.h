@@ -22,4 +22,11 @@ inline QStringList rowNames(const QString &party, double net)
     return {name(party, net), name({}, net)};
 }
 
+// A return is named by the number of the invoice it returns and its net to the cent, as
+// its returns list shows it.
+inline QString returnName(qint64 invoiceNumber, double net)
+{
+    return QStringLiteral("#%1, ").arg(invoiceNumber) + money_round::text(net);
+}
+
 } // namespace held_invoice

@@ -4,6 +4,7 @@
 #include "core/functions/outcome_unknown.h"
 #include "core/functions/translate_database.h"
 #include "core/services/my_services.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
@@ -23,6 +24,7 @@ const QString kKey = QStringLiteral("unknown_writes");
 struct HeldRecord {
     QString digest;
     QString name;
+    QDateTime at;  // when it was sent; not known for a record kept by an older version
 };
 using HeldRecords = QHash<QString, QList<HeldRecord>>;
 
@@ -44,8 +46,10 @@ std::optional<HeldRecord> heldRecordOf(const Json &entry)
     if (!entry.is_object() || !entry.contains("digest") || !entry["digest"].is_string())
         return std::nullopt;
     const Json name = entry.value("name", Json());
+    const Json at = entry.value("at", Json());
     return HeldRecord{QString::fromStdString(entry["digest"].get<std::string>()),
-                      name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString()};
+                      name.is_string() ? QString::fromStdString(name.get<std::string>()) : QString(),
+                      at.is_number_integer() ? QDateTime::fromMSecsSinceEpoch(at.get<qint64>()) : QDateTime()};
 }
 
 HeldRecords held()
@@ -90,8 +94,12 @@ void keep(const HeldRecords &byKind)
     Json map = Json::object();
     for (auto it = byKind.begin(); it != byKind.end(); ++it) {
         Json records = Json::array();
-        for (const HeldRecord &record : it.value())
-            records.push_back(Json{{"digest", record.digest.toStdString()}, {"name", record.name.toStdString()}});
+        for (const HeldRecord &record : it.value()) {
+            Json entry{{"digest", record.digest.toStdString()}, {"name", record.name.toStdString()}};
+            if (record.at.isValid())
+                entry["at"] = record.at.toMSecsSinceEpoch();
+            records.push_back(std::move(entry));
+        }
         map[it.key().toStdString()] = std::move(records);
     }
     services->store().setString(kKey, json::dump(map));
@@ -181,7 +189,7 @@ void remember(const QString &kind, const Json &record, const QString &name)
     const QString digest = fingerprint(record);
     const qsizetype at = indexOf(records, digest);
     if (at < 0)
-        records << HeldRecord{digest, name};
+        records << HeldRecord{digest, name, Clock::current().now()};
     else if (!name.isEmpty())
         records[at].name = name;
     keep(byKind);
@@ -221,8 +229,10 @@ void listOpened(const QString &kind)
 
 namespace {
 
-// The records of `kinds` named under `part` (all, when empty) that `shown` does not name go.
-void letGoUnshown(const QStringList &kinds, const QString &part, const QStringList &shown)
+// The records of `kinds` named under `part` (all, when empty) that `shown` does not name go,
+// of those `within` says the read would have shown (all, without it).
+void letGoUnshown(const QStringList &kinds, const QString &part, const QStringList &shown,
+                  const unknown_writes::Within &within = {})
 {
     QSet<QString> names;
     for (const QString &name : shown)
@@ -239,6 +249,8 @@ void letGoUnshown(const QStringList &kinds, const QString &part, const QStringLi
         it->removeIf([&](const HeldRecord &r) {
             if (!part.isEmpty() && !r.name.startsWith(part))
                 return false;
+            if (within && !within(r.name, r.at))
+                return false;
             return r.name.isEmpty() || !names.contains(r.name.trimmed());
         });
         changed = changed || it->size() != before;
@@ -253,10 +265,15 @@ void letGoUnshown(const QStringList &kinds, const QString &part, const QStringLi
 
 void ListRead::read(const QStringList &shown)
 {
+    read(shown, Within());
+}
+
+void ListRead::read(const QStringList &shown, const Within &within)
+{
     if (m_read)
         return;
     m_read = true;
-    letGoUnshown(m_kinds, {}, shown);
+    letGoUnshown(m_kinds, {}, shown, within);
 }
 
 void partRead(const QString &kind, const QString &part, const QStringList &shown)

@@ -4,11 +4,13 @@
 #include "platform/json.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -55,6 +57,10 @@ bool maySend(const QString &kind, const Json &record);
 // The list that would hold a record of this kind was read: the user can see there whether
 // each was stored. A list that could not be read lets nothing go; the other kinds stay held.
 void listOpened(const QString &kind);
+// Whether a read narrowed by a filter or a search would have shown a held record, told by its
+// name and when it was sent (invalid when not known): only such a record is let go by it.
+using Within = std::function<bool(const QString &name, const QDateTime &sent)>;
+
 // A list that would hold the records of `kinds`: its first read after it opened lets go
 // those its rows do not show, which were not stored; one it shows was, and stays held. A
 // read that failed lets nothing go, nor does a reload after a write made on it.
@@ -65,14 +71,17 @@ public:
     // may go by more than one name, one per language). A list whose rows cannot be told
     // by those names passes none: every record of its kinds goes.
     void read(const QStringList &shown = {});
+    // A read narrowed by a filter: of the records it does not show, only those `within`
+    // keeps are let go.
+    void read(const QStringList &shown, const Within &within);
     // The rows read, each named by `name` (a text, or one per language).
     template <class Rows, class Name>
-    void read(const Rows &rows, Name name)
+    void read(const Rows &rows, Name name, const Within &within = {})
     {
         QStringList shown;
         for (const auto &row : rows)
             shown << name(row);
-        read(shown);
+        read(shown, within);
     }
 
 private:

@@ -509,6 +509,65 @@ TEST(OnlineSalesInvoicesScreen, ALineWriteTheInvoiceShowsStoredStaysHeld)
     }
 }
 
+// A line change of invoice 12 held while its outcome is unknown: reading invoice 11's
+// lines says nothing of it, so it stays held through that read and the same change asks
+// first, in both languages.
+TEST(OnlineSalesInvoicesScreen, AnotherInvoicesLinesLetNoHeldChangeOfThisOneGo)
+{
+    for (const QString code : {QStringLiteral("en"), QStringLiteral("ar")})
+        for (const LineWrite &w : lineWrites()) {
+            if (w.name == std::string("line removal"))
+                continue;
+            SCOPED_TRACE(code.toStdString() + ", " + w.name);
+            OnlineInvoicesScreen s(code);
+            HangUpFront front(s.server);
+            front.hangUpOn(w.path);
+            front.hangUpOn(kDetails);
+            s.open();
+            AppLink::setServer(front.url(QStringLiteral("/api")));
+            w.press(s);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return front.hungUpCount(w.path) == 1 && front.hungUpCount(kDetails) > 0 && !s.c()->readingInvoice(); }, 4000));
+            s.settle();
+            AppLink::setServer(s.server.url(QStringLiteral("/api")));
+            s.server.reply(w.path, {.body = R"({"status":"success"})"});
+            // Invoice 11 has lines of its own; invoice 12 shows the change stored.
+            Json other = Json::parse(invoiceReply(s.ar, 2, 100, 15, 115).toStdString());
+            other["data"]["id"] = 11;
+            other["data"]["details"][0]["id"] = 81;
+            other["data"]["details"][1]["id"] = 82;
+            const QByteArray eleven = QByteArray::fromStdString(other.dump());
+            const QByteArray twelve = w.stored(s.ar);
+            s.server.respond(kDetails, [eleven, twelve](const LoopbackServer::Request &r) {
+                return LoopbackServer::Reply{.body = r.body.contains("=11") ? eleven : twelve};
+            });
+            const auto showInvoice = [&s](qint64 id) {
+                s.view->searchField()->setText(QString::number(id));
+                EXPECT_TRUE(QTest::qWaitFor([&] {
+                    return !s.c()->readingInvoice() && s.c()->currentInvoice() && s.c()->currentInvoice()->id == id;
+                }, 3000));
+                s.settle();
+            };
+            s.reopen();
+            showInvoice(11);
+            ASSERT_EQ(s.c()->currentInvoice()->details.front().id, 81);
+            showInvoice(12);
+            ASSERT_TRUE(w.showsStored(*s.c()->currentInvoice()));
+            const auto sent = [&] {
+                int n = 0;
+                for (const LoopbackServer::Request &r : s.server.requests())
+                    n += r.path == w.path;
+                return n;
+            };
+            s.dialogs.notSaved = false;
+            w.press(s);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return s.dialogs.askedAboutUnknown == 1 || sent() > 0; }, 3000));
+            s.settle();
+            EXPECT_EQ(s.dialogs.askedAboutUnknown, 1);
+            EXPECT_EQ(sent(), 0);
+            s.server.respond(kDetails, nullptr);
+        }
+}
+
 // Invoice 12 was signed at this station when it was sold (its e-invoice is in the
 // station's file): no road of the lines table changes it, nothing goes to the server, and
 // the refusal names the return as the way, in both languages.

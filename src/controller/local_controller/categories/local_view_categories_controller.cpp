@@ -136,10 +136,12 @@ QCoro::Task<> LocalViewCategoriesControllerImp::getData()
         update();
         co_return;
     case catalogue_form::ListReply::read:
-        // The user sees here whether a category of unknown outcome was stored.
-        m_heldRead.read(answer.categories, [](const CategoriesModel &row) {
-            return QStringList{row.nameAr.value_or(QString()), row.nameEn.value_or(QString())};
-        });
+        // The user sees here whether a category of unknown outcome was stored; a list that
+        // could not be read whole tells nothing.
+        if (answer.status == StatusRequest::success)
+            m_heldRead.read(answer.categories, [](const CategoriesModel &row) {
+                return QStringList{row.nameAr.value_or(QString()), row.nameEn.value_or(QString())};
+            });
         allCategories = std::move(answer.categories);
         showRows();
         co_return;

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,8 +63,13 @@ bool readReplyInto(std::vector<Model> &models, const Json &entries)
 {
     try {
         std::vector<Model> loaded;
-        for (const Json &entry : entries)
+        if (!entries.is_array())
+            throw std::runtime_error("the list is not a list");
+        for (const Json &entry : entries) {
+            if (!entry.is_object())
+                throw std::runtime_error("an entry of the list is not a map");
             loaded.push_back(Model::fromJson(entry));
+        }
         models = std::move(loaded);
         return true;
     } catch (const std::exception &e) {

@@ -114,10 +114,12 @@ QCoro::Task<> LocalViewItemsControllerImp::getData()
     }
     const auto answered = [this](ItemsAnswer answer, bool keepPage) {
         if (answer.how == catalogue_form::ListReply::read) {
-            // The user sees here whether an item of unknown outcome was stored.
-            m_heldRead.read(answer.items, [](const ItemsModel &row) {
-                return QStringList{row.itemsNameAr.value_or(QString()), row.itemsNameEn.value_or(QString())};
-            });
+            // The user sees here whether an item of unknown outcome was stored; a list that
+            // could not be read whole tells nothing.
+            if (answer.status == StatusRequest::success)
+                m_heldRead.read(answer.items, [](const ItemsModel &row) {
+                    return QStringList{row.itemsNameAr.value_or(QString()), row.itemsNameEn.value_or(QString())};
+                });
             m_backend->loaded(answer.items);
             take(std::move(answer), keepPage);
             return;

@@ -29,6 +29,8 @@ struct ClosuresHistoryAnswer {
     StatusRequest status = StatusRequest::failure;
     // The closings and their totals; nothing keeps those shown.
     std::optional<std::vector<Json>> closures;
+    // false: an element of the list could not be read and is left out of `closures`
+    bool whole = true;
     Json totals = Json::object();
     // The message shown when not answered; none is shown when empty.
     QString errorTitle;

@@ -67,14 +67,15 @@ QCoro::Task<void> LocalClosuresHistoryControllerImp::getData()
     query.userType = store ? store->string(QStringLiteral("userType")) : QString();
     query.admin = admin;
     query.branchFilter = selectedBranchFilter;
+    const unknown_writes::Within within = heldWithin(query);
     auto reading = m_backend->load(std::move(query));
     const ClosuresHistoryAnswer answer = co_await reading;
     // Typing starts one load per key: only the last one started decides the list.
     if (!self || generation != m_generation)
         co_return;
-    if (answer.closures) {
-        // The user sees here whether a closing of unknown outcome was stored: a row of its
-        // cashier and cash counted shows it.
+    // The user sees here whether a closing of unknown outcome was stored: a row of its
+    // cashier and cash counted shows it. A row left out may have been that one.
+    if (answer.closures && answer.whole)
         m_heldRead.read(*answer.closures, [](const Json &row) {
             const auto field = [&row](const char *key) {
                 return row.is_object() && row.contains(key) && !row[key].is_null() ? std::optional<Json>(row[key]) : std::nullopt;
@@ -84,7 +85,8 @@ QCoro::Task<void> LocalClosuresHistoryControllerImp::getData()
             if (!cashier || !cash)
                 return QStringList();
             return QStringList{json::toQString(*cashier) + QStringLiteral(", ") + money(*cash)};
-        });
+        }, within);
+    if (answer.closures) {
         closures = *answer.closures;
         closuresTotals = answer.totals;
     }
@@ -92,6 +94,31 @@ QCoro::Task<void> LocalClosuresHistoryControllerImp::getData()
     if (!answer.error.isEmpty())
         CustomDefaultDialogs::error(answer.errorTitle, answer.error);
     update();
+}
+
+unknown_writes::Within LocalClosuresHistoryControllerImp::heldWithin(const ClosuresHistoryQuery &query)
+{
+    // A closing held is named by its cashier and cash; its number and branch are not known,
+    // so a search by number or by another branch may have left it out. Its day is the
+    // day it was sent.
+    const QDate from = QDate::fromString(query.from, Qt::ISODate);
+    const QDate to = QDate::fromString(query.to, Qt::ISODate);
+    const QString cashier = query.cashier.trimmed();
+    const bool narrowedAway = !query.number.trimmed().isEmpty() || (query.admin && query.branchFilter != QLatin1String("all"));
+    return [=](const QString &name, const QDateTime &sent) {
+        if (narrowedAway)
+            return false;
+        if (!cashier.isEmpty() && name.left(name.lastIndexOf(QStringLiteral(", "))).trimmed().compare(cashier, Qt::CaseInsensitive) != 0)
+            return false;
+        if (from.isValid() || to.isValid()) {
+            if (!sent.isValid())
+                return false;
+            const QDate day = sent.toLocalTime().date();
+            if ((from.isValid() && day < from) || (to.isValid() && day > to))
+                return false;
+        }
+        return true;
+    };
 }
 
 void LocalClosuresHistoryControllerImp::applyFilters()

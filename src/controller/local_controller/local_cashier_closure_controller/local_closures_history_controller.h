@@ -93,5 +93,8 @@ protected:
     unknown_writes::ListRead m_heldRead{{QString::fromLatin1(unknown_writes::kShiftClosing)}};
 
 private:
+    // Which held closings a read under these filters would have shown.
+    static unknown_writes::Within heldWithin(const ClosuresHistoryQuery &query);
+
     std::shared_ptr<ClosuresHistoryBackend> m_backend;
 };

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -86,8 +87,11 @@ QCoro::Task<> LocalEmployeesViewControllerImp::getData()
     if (answer.ok()) {
         std::vector<EmployeeModel> loaded;
         try {
-            for (const Json &row : answer.reply.value("data", Json::array()))
+            for (const Json &row : answer.reply.value("data", Json::array())) {
+                if (!row.is_object())
+                    throw std::runtime_error("an employee is not a record");
                 loaded.push_back(EmployeeModel::fromJson(row));
+            }
             // The user sees here whether an employee of unknown outcome was stored.
             m_heldRead.read(loaded, [](const EmployeeModel &row) {
                 return QStringList{row.nameAr.value_or(QString()), row.nameEn.value_or(QString())};

@@ -27,13 +27,20 @@ bool succeeded(const Json &answer)
     return answer.is_object() && answer.value("status", "") == "success";
 }
 
-// The reply's "data" list read as rows of the model.
+// The reply's "data" list read as rows of the model; an element that is no record is left
+// out, and `whole` then says so.
 template <typename Model>
-std::vector<Model> rowsOf(const Json &answer)
+std::vector<Model> rowsOf(const Json &answer, bool *whole = nullptr)
 {
     std::vector<Model> rows;
-    for (const Json &row : answer.value("data", Json::array()))
+    for (const Json &row : answer.value("data", Json::array())) {
+        if (!row.is_object()) {
+            if (whole)
+                *whole = false;
+            continue;
+        }
         rows.push_back(Model::fromJson(row));
+    }
     return rows;
 }
 
@@ -176,10 +183,12 @@ QCoro::Task<> LocalSalaryControllerImp::getSalariesList()
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (succeeded(answer)) {
-        salaryList = rowsOf<EmployeeSalaryModel>(answer);
+        bool whole = true;
+        salaryList = rowsOf<EmployeeSalaryModel>(answer, &whole);
         // The user sees here whether a payment of unknown outcome was stored: a row left
-        // with what the payment would have left shows it.
-        m_heldRead.read(salaryList, salaryNames);
+        // with what the payment would have left shows it. A row left out may have been it.
+        if (whole)
+            m_heldRead.read(salaryList, salaryNames);
         // The table shows what its filters say (this month when the screen opens), not
         // every month the shop has ever paid.
         narrowInMemory();
@@ -620,9 +629,11 @@ QCoro::Task<> LocalSalaryControllerImp::getEmployeeDeductions()
     const Json &answer = result.reply;
     statusRequest = StatusRequest::success;
     if (result.ok()) {
-        employeeDeductions = rowsOf<EmployeeDeductionModel>(answer);
+        bool whole = true;
+        employeeDeductions = rowsOf<EmployeeDeductionModel>(answer, &whole);
         // The user sees here whether a deduction of unknown outcome was stored.
-        m_heldDeductions.read(employeeDeductions, [this](const EmployeeDeductionModel &row) { return deductionNames(row); });
+        if (whole)
+            m_heldDeductions.read(employeeDeductions, [this](const EmployeeDeductionModel &row) { return deductionNames(row); });
     } else {
         CustomDefaultDialogs::error(trKey("105"), result.failureText("744"));
     }

@@ -23,6 +23,7 @@ struct ExpensesReply {
     StatusRequest status = StatusRequest::failure;  // success, empty, failure or the request's own failure
     QString message;                                // why not, for the user; empty when done
     std::vector<ExpensesModel> rows;                // a load's expenses
+    bool whole = true;                              // false: a row could not be read and is left out
     ExpensesSummary summary;                        // a page's: the count and amount of all it is part of
     QStringList categories;                         // a page's: every stored category
     bool done() const { return status == StatusRequest::success; }

@@ -387,8 +387,10 @@ QCoro::Task<void> LocalViewExpensesControllerImp::getData()
         update();
         co_return;
     }
-    // The user sees here whether an expense of unknown outcome was stored.
-    m_heldRead.read(reply.rows, titleOf);
+    // The user sees here whether an expense of unknown outcome was stored. A row left out
+    // may have been that one.
+    if (reply.whole)
+        m_heldRead.read(reply.rows, titleOf);
     allExpenses = std::move(reply.rows);
     statusRequest = reply.status;
     // The filters and the search keep applying after a reload.

@@ -149,9 +149,11 @@ public:
             this->update();
             co_return;
         }
-        // The user sees here whether a record of unknown outcome was stored.
+        // The user sees here whether a record of unknown outcome was stored. A row left out
+        // may have been that one.
         loaded = models(answer.rows);
-        m_heldRead.read(loaded, [](const Model &row) { return row.name.value_or(QString()); });
+        if (answer.whole && loaded.size() == answer.rows.size())
+            m_heldRead.read(loaded, [](const Model &row) { return row.name.value_or(QString()); });
         this->matchCount = answer.count;
         m_searchText.clear();
         shown = loaded;

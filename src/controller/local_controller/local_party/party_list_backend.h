@@ -22,6 +22,7 @@ struct PartyListAnswer {
     StatusRequest status = StatusRequest::failure;
     SqlRows rows;          // the parties, as records
     qint64 count = 0;      // all the query keeps, when asked for
+    bool whole = true;     // false: a row could not be read and is left out of `rows`
 };
 
 // Where a party list lives: the shop's database (Local) or the business server (Online).

@@ -95,10 +95,12 @@ QCoro::Task<bool> PartyPaymentController::load()
         co_return false;
     invoices = std::move(*rows);
     // The invoices as the dialog opens show whether a payment of unknown outcome was
-    // stored: its invoice then shows what is left after it.
-    m_heldRead.read(invoices, [](const UnpaidInvoice &invoice) {
-        return QStringList{leftOf(invoice.id, invoice.remaining, true), leftOf(invoice.id, invoice.remaining, false)};
-    });
+    // stored: its invoice then shows what is left after it. An invoice left out of the
+    // read may have been its invoice.
+    if (backend->readWhole())
+        m_heldRead.read(invoices, [](const UnpaidInvoice &invoice) {
+            return QStringList{leftOf(invoice.id, invoice.remaining, true), leftOf(invoice.id, invoice.remaining, false)};
+        });
     co_return true;
 }
 

@@ -84,6 +84,8 @@ public:
     // The open invoices with their remaining amounts in cents; nothing when the read failed.
     virtual QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> unpaidInvoices(
         QString partyId) = 0;
+    // Whether the last read of the invoices could read every one of them.
+    virtual bool readWhole() const { return true; }
     // What became of the payment; a refusal's reason is its serverMessage.
     virtual QCoro::Task<WriteResult> sendPayment(Json payment) = 0;
 

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 #include "core/class/local_write.h"
 #include "core/class/server_write.h"
+#include "controller/shared/held_invoice_name.h"
 #include "core/class/unknown_writes.h"
 #include "core/services/database_fault.h"
 #include "data/data_source/remote/return_form.h"
@@ -595,6 +596,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     // The form is cleared after an unknown outcome: the same return found and ticked
     // again may already be stored.
     const char *kind = m_purchase ? unknown_writes::kPurchaseReturn : unknown_writes::kSalesReturn;
+    const QString heldName = held_invoice::returnName(form.originalInvoiceId, form.finalReturnAmount.toDouble());
     if (!unknown_writes::maySend(QString::fromLatin1(kind), record))
         co_return false;
     setBusy(true);
@@ -623,7 +625,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
         } else if (written.verdict == WriteVerdict::unknown) {
             // Perhaps stored while the screen went: told wherever the user is, and the same
             // return made again asks first.
-            unknown_writes::remember(QString::fromLatin1(kind), record);
+            unknown_writes::remember(QString::fromLatin1(kind), record, heldName);
             outcome_unknown::tell();
         }
         co_return false;
@@ -642,7 +644,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     case WriteVerdict::unknown:
         // The server may hold the return: the form is cleared so that it is not sent twice;
         // a new search tells whether the invoice has its return.
-        unknown_writes::remember(QString::fromLatin1(kind), record);
+        unknown_writes::remember(QString::fromLatin1(kind), record, heldName);
         outcome_unknown::tell();
         _resetReturnForm();
         co_return false;

@@ -1,6 +1,7 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_view_controller.h"
 
 #include "controller/local_controller/local_sales_cart_controller/sales_invoice_document_parts.h"
+#include "controller/shared/held_invoice_name.h"
 #include "core/class/unknown_writes.h"
 #include "core/functions/custom_default_dialogs.h"
 #include "core/functions/money.h"
@@ -115,8 +116,6 @@ QCoro::Task<document_company::Header> LocalReturnsInvoiceViewController::company
 
 void LocalReturnsInvoiceViewController::onInit()
 {
-    // The user sees here whether a return of unknown outcome was stored.
-    unknown_writes::listOpened(QString::fromLatin1(m_purchase ? unknown_writes::kPurchaseReturn : unknown_writes::kSalesReturn));
     m_backend->whenReady([this] { getData(); });
 }
 
@@ -190,8 +189,19 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
     }
     m_readFailed = false;
     m_allReturns.clear();
-    for (const Json &row : answer.value("data", Json::array()))
+    const Json data = answer.value("data", Json());
+    // The user sees here whether a return of unknown outcome was stored: a row of its
+    // invoice and net shows it. A row that cannot be told may have been that one.
+    bool whole = data.is_array();
+    QStringList shown;
+    for (const Json &row : data.is_array() ? data : Json::array()) {
         m_allReturns.push_back(row);
+        const std::optional<QString> name = heldNameOf(row);
+        if (name)
+            shown << *name;
+        else
+            whole = false;
+    }
     m_filteredReturns.assign(m_allReturns, 0, false);
     const Json stats = answer.value("statistics", Json());
     if (!stats.is_object() || stats.empty()) {
@@ -216,8 +226,36 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
         m_returnsAmount = numberOf(stats, "total_amount");
         m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
     }
+    if (whole)
+        m_heldReturns.read(shown);
     heldRowsChanged();
     update();
+}
+
+std::optional<QString> LocalReturnsInvoiceViewController::heldNameOf(const Json &row)
+{
+    if (!row.is_object())
+        return std::nullopt;
+    const auto number = [&row](const char *key) -> std::optional<qint64> {
+        const auto it = row.find(key);
+        if (it == row.end() || it->is_null())
+            return std::nullopt;
+        if (it->is_number_integer())
+            return it->get<qint64>();
+        bool ok = false;
+        const qint64 n = it->is_string() ? QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok) : 0;
+        return ok ? std::optional(n) : std::nullopt;
+    };
+    std::optional<qint64> invoice = number("original_invoice_number");
+    if (!invoice)
+        invoice = number("original_invoice_id");
+    const auto net = row.find("final_return_amount");
+    bool netRead = net != row.end() && net->is_number();
+    if (!netRead && net != row.end() && net->is_string())
+        QString::fromStdString(net->get<std::string>()).trimmed().toDouble(&netRead);
+    if (!invoice || !netRead)
+        return std::nullopt;
+    return held_invoice::returnName(*invoice, numberOf(row, "final_return_amount"));
 }
 
 void LocalReturnsInvoiceViewController::heldRowsChanged()

@@ -3,6 +3,7 @@
 #include "controller/local_controller/local_returns_controller/return_document.h"
 #include "core/class/page_window.h"
 #include "core/class/server_write.h"
+#include "core/class/unknown_writes.h"
 #include "core/functions/return_totals.h"
 #include "platform/controller.h"
 #include "platform/json.h"
@@ -135,6 +136,9 @@ public:
     // A stored number (a number or its text); unreadable: 0.
     static double numberOf(const Json &row, const char *key);
     static QString textOf(const Json &row, const char *key);
+    // A row as the return it lists is named while its outcome is unknown (its invoice and
+    // net); none when the row cannot tell them.
+    static std::optional<QString> heldNameOf(const Json &row);
     // "dd/MM/yyyy" of a stored time; empty: key 457; unreadable: its first word.
     static QString printDate(const Json &value);
 
@@ -176,4 +180,6 @@ private:
     bool m_isPrintingDetails = false;
     Json m_shownReturn;
     Json m_shownReturnLines = Json::array();
+    unknown_writes::ListRead m_heldReturns{{QString::fromLatin1(m_purchase ? unknown_writes::kPurchaseReturn
+                                                                           : unknown_writes::kSalesReturn)}};
 };

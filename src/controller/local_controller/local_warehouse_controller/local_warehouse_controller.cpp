@@ -231,8 +231,8 @@ QCoro::Task<void> LocalWarehouseControllerImp::loadAllData()
         if (!self || generation != m_generation)
             co_return;
         // The user sees here whether a record of unknown outcome was stored: the read after
-        // the screen opened, never a reload after a write made on it.
-        if ((read.status == StatusRequest::success || read.status == StatusRequest::empty) && !m_wrote)
+        // the screen opened, never a reload after a write made on it, nor one short of a row.
+        if ((read.status == StatusRequest::success || read.status == StatusRequest::empty) && !m_wrote && read.whole)
             m_heldRead.read(shownNames(read));
     } else {
         // Nothing may be listed (a user without a branch): an empty warehouse, not another's.

@@ -23,6 +23,7 @@ struct WarehouseLoad {
     std::vector<WarehouseCategoryModel> categories;
     std::vector<WarehouseItemModel> items;
     std::vector<WarehouseTransactionModel> transactions;
+    bool whole = true;   // false: a row of one of the three could not be read and is left out
 };
 
 // The branch new records are written with, or why none may be written.

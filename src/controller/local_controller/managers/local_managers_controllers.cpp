@@ -119,8 +119,9 @@ QCoro::Task<> LocalViewManagersControllerImp::getData()
         co_return;
     allManagers = std::move(answer.users);
     statusRequest = answer.status;
-    // The user sees here whether a user of unknown outcome was stored.
-    if (answer.status == StatusRequest::success || answer.status == StatusRequest::empty)
+    // The user sees here whether a user of unknown outcome was stored; a user left out of
+    // the list may have been that one.
+    if ((answer.status == StatusRequest::success || answer.status == StatusRequest::empty) && answer.whole)
         m_heldRead.read(allManagers, [](const ManagersModel &m) { return QStringList{m.name.value_or(QString())}; });
     shownManagers = allManagers;
     update();

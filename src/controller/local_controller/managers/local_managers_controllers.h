@@ -23,6 +23,7 @@
 struct ManagersAnswer {
     StatusRequest status = StatusRequest::failure;
     std::vector<ManagersModel> users;
+    bool whole = true;   // false: a user could not be read and is left out of `users`
 };
 
 // A user as the form holds it when saved.

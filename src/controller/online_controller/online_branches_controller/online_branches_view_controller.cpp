@@ -56,15 +56,22 @@ QCoro::Task<> OnlineBranchesViewControllerImp::getData()
             const Json data = reply.value("data", Json::array());
             if (!data.is_array())
                 throw std::runtime_error("data is not a list");
-            for (const Json &entry : data)
-                loaded.push_back(BranchesModel::fromJson(entry));
+            bool whole = true;
+            for (const Json &entry : data) {
+                if (entry.is_object())
+                    loaded.push_back(BranchesModel::fromJson(entry));
+                else
+                    whole = false;   // left out; the others still show
+            }
             allBranches = std::move(loaded);
             applySearch();
             m_loaded = true;
-            // The user sees here whether a branch of unknown outcome was stored.
-            m_heldRead.read(allBranches, [](const BranchesModel &b) {
-                return QStringList{b.nameAr.value_or(QString()), b.nameEn.value_or(QString())};
-            });
+            // The user sees here whether a branch of unknown outcome was stored. A row left
+            // out may have been that one.
+            if (whole)
+                m_heldRead.read(allBranches, [](const BranchesModel &b) {
+                    return QStringList{b.nameAr.value_or(QString()), b.nameEn.value_or(QString())};
+                });
         } catch (const std::exception &e) {
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
             statusRequest = StatusRequest::serverFailure;

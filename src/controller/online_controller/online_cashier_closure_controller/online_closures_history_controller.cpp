@@ -96,9 +96,14 @@ QCoro::Task<ClosuresHistoryAnswer> OnlineClosuresHistoryBackend::load(ClosuresHi
     std::vector<Json> rows;
     const auto listed = reply->find("data");
     if (listed != reply->end() && listed->is_array())
-        for (const Json &row : *listed)
+        for (const Json &row : *listed) {
             if (row.is_object())
                 rows.push_back(row);
+            else
+                out.whole = false;   // left out; the others still show
+        }
+    else if (listed != reply->end() && !listed->is_null())
+        out.whole = false;
     const auto totals = reply->find("totals");
     out.totals = totals != reply->end() && totals->is_object() ? *totals : Json::object();
     out.status = StatusRequest::success;

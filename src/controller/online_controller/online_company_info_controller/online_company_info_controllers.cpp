@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -41,8 +42,11 @@ QCoro::Task<CompanyInfoAnswer> OnlineCompanyInfoBackend::load()
     }
     answer.status = StatusRequest::success;
     try {
-        for (const Json &entry : reply.value("data", Json::array()))
+        for (const Json &entry : reply.value("data", Json::array())) {
+            if (!entry.is_object())
+                throw std::runtime_error("a company record is not a map");
             answer.records.push_back(CompanyInfoModel::fromJson(entry));
+        }
     } catch (const std::exception &e) {
         console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
         answer.records.clear();

@@ -18,6 +18,8 @@
 
 #include <QPointer>
 #include <QTimer>
+
+#include <stdexcept>
 #include <QUrl>
 
 #include <exception>
@@ -67,9 +69,13 @@ QCoro::Task<ExpensesReply> OnlineExpensesBackend::load(Json fields)
     }
     for (const Json &row : *rows) {
         try {
+            if (!row.is_object())
+                throw std::runtime_error("an expense is not a map");
             reply.rows.push_back(ExpensesModel::fromJson(row));
         } catch (const std::exception &e) {
+            // One unreadable row is left out; the others still show.
             console::line(QStringLiteral("⚠️ خطأ في تحويل السجل: ") + QString::fromUtf8(e.what()));
+            reply.whole = false;
         }
     }
     reply.status = StatusRequest::success;

@@ -46,8 +46,10 @@ QCoro::Task<ManagersAnswer> OnlineManagersBackend::load()
         co_return answer;
     }
     for (Json user : reply["data"]) {
-        if (!user.is_object())
+        if (!user.is_object()) {
+            answer.whole = false;
             continue;
+        }
         user.erase("password");
         try {
             ManagersModel m = ManagersModel::fromJson(user);
@@ -55,6 +57,7 @@ QCoro::Task<ManagersAnswer> OnlineManagersBackend::load()
             answer.users.push_back(std::move(m));
         } catch (const std::exception &e) {
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            answer.whole = false;
         }
     }
     answer.status = StatusRequest::success;

@@ -38,9 +38,11 @@ Crud &OnlinePartyPaymentBackend::crud() const
     return Crud::givenOrFound(m_crud);
 }
 
-std::vector<PartyPaymentController::UnpaidInvoice> OnlinePartyPaymentBackend::invoicesOf(const Json &reply)
+std::vector<PartyPaymentController::UnpaidInvoice> OnlinePartyPaymentBackend::invoicesOf(const Json &reply, bool *whole)
 {
     std::vector<PartyPaymentController::UnpaidInvoice> out;
+    if (whole)
+        *whole = false;
     if (!reply.is_object())
         return out;
     const Json *list = nullptr;
@@ -50,9 +52,14 @@ std::vector<PartyPaymentController::UnpaidInvoice> OnlinePartyPaymentBackend::in
         list = &reply["invoices"];
     if (!list)
         return out;
+    if (whole)
+        *whole = true;
     for (const Json &entry : *list) {
-        if (!entry.is_object() || !entry.contains("id"))
+        if (!entry.is_object() || !entry.contains("id")) {
+            if (whole)
+                *whole = false;
             continue;
+        }
         const std::optional<double> remaining = entry.contains("remaining") ? numberOf(entry["remaining"]) : std::nullopt;
         const double held = remaining ? money_round::cents(*remaining) : 0;
         // An overpaid or settled invoice (remaining 0 or below) takes no payment.
@@ -73,7 +80,7 @@ QCoro::Task<std::optional<std::vector<PartyPaymentController::UnpaidInvoice>>> O
     const Json *reply = replyOf(result);
     if (!reply)
         co_return std::nullopt;
-    co_return invoicesOf(*reply);
+    co_return invoicesOf(*reply, &m_whole);
 }
 
 QCoro::Task<WriteResult> OnlinePartyPaymentBackend::sendPayment(Json payment)

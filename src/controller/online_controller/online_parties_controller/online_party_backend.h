@@ -18,11 +18,15 @@ public:
         QString partyId) override;
     QCoro::Task<WriteResult> sendPayment(Json payment) override;
 
-    // The open invoices of a reply: "data" when it is a list, else "invoices".
-    static std::vector<PartyPaymentController::UnpaidInvoice> invoicesOf(const Json &reply);
+    // The open invoices of a reply: "data" when it is a list, else "invoices". `whole` says
+    // whether every entry could be read (none is left out, and there was a list).
+    static std::vector<PartyPaymentController::UnpaidInvoice> invoicesOf(const Json &reply, bool *whole = nullptr);
+    bool readWhole() const override { return m_whole; }
 
 private:
     Crud &crud() const;
+
+    bool m_whole = true;
 
     const PartySide &m_side;
     Crud *m_crud;

@@ -76,9 +76,12 @@ QCoro::Task<PartyListAnswer> OnlinePartyListBackend::load(PartyQuery, bool)
         co_return PartyListAnswer{status == "empty" ? StatusRequest::empty : StatusRequest::serverFailure, {}, 0};
     PartyListAnswer answer;
     answer.status = StatusRequest::success;
-    for (const Json &record : reply["data"])
+    for (const Json &record : reply["data"]) {
         if (record.is_object())
             answer.rows.push_back(record);
+        else
+            answer.whole = false;   // left out; the others still show
+    }
     answer.count = qint64(answer.rows.size());
     console::line(QStringLiteral("✅ تم جلب ") + QString::number(answer.rows.size()) +
                   (customer ? QStringLiteral(" عميل") : QStringLiteral(" مورد")));

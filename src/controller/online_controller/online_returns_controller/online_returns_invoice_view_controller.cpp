@@ -23,9 +23,10 @@ QCoro::Task<RequestResult> postDetails(QString returnId)
     co_return co_await online_returns_requests::returnDetails<Data>(id);
 }
 
+// Nothing may be listed: no rows, and no list read that could tell a held return stored.
 QCoro::Task<RequestResult> noReturns()
 {
-    co_return Json{{"status", "success"}, {"data", Json::array()}};
+    co_return Json{{"status", "success"}};
 }
 
 QCoro::Task<document_company::Header> serverCompany()

@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -29,7 +30,7 @@ QString textField(const Json &values, const char *key)
 
 // The "data" records of a list reply, each read on its own; the status of the answer.
 template <class Model>
-StatusRequest listOf(const RequestResult &result, std::vector<Model> &out)
+StatusRequest listOf(const RequestResult &result, std::vector<Model> &out, bool &whole)
 {
     if (const std::optional<StatusRequest> failure = statusOf(result))
         return readFailure(*failure);
@@ -42,9 +43,13 @@ StatusRequest listOf(const RequestResult &result, std::vector<Model> &out)
         return StatusRequest::serverFailure;
     for (const Json &row : *data) {
         try {
+            if (!row.is_object())
+                throw std::runtime_error("a row is not a record");
             out.push_back(Model::fromJson(row));
         } catch (const std::exception &e) {
+            // Left out; the others still show.
             console::line(QStringLiteral("❌ ") + QString::fromUtf8(e.what()));
+            whole = false;
         }
     }
     return StatusRequest::success;
@@ -84,11 +89,11 @@ QCoro::Task<WarehouseLoad> OnlineWarehouseBackend::load(Json fields)
     OnlineWarehouseData data(crud());
     WarehouseLoad read;
     auto categories = data.getCategories(fields);
-    const StatusRequest categoriesRead = listOf(co_await categories, read.categories);
+    const StatusRequest categoriesRead = listOf(co_await categories, read.categories, read.whole);
     auto items = data.getItems(fields);
-    read.status = listOf(co_await items, read.items);
+    read.status = listOf(co_await items, read.items, read.whole);
     auto vouchers = data.getTransactions(fields);
-    const StatusRequest vouchersRead = listOf(co_await vouchers, read.transactions);
+    const StatusRequest vouchersRead = listOf(co_await vouchers, read.transactions, read.whole);
     // The departments and the vouchers make the figures too: any of the three unread is a
     // warehouse that could not be read, never one with nothing in it.
     for (const StatusRequest part : {categoriesRead, vouchersRead})
