@@ -21,7 +21,9 @@
 #include "support/first_read.h"
 #include "support/key_stream.h"
 #include "support/shown_texts.h"
+#include "widget/local_sales_cart/cart_panel_frame.h"
 #include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/general/custom_local_main_layout.h"
@@ -965,5 +967,14 @@ TEST_F(SalesScreen, ChangeLanguageRedrawsTheOpenCartPanel)
             expectSwitchedTexts(panel, QString::fromLatin1(from), QString::fromLatin1(to),
                                 barcode ? QStringList{"414", "247", "189", "251", "253", "254"}
                                         : QStringList{"417", "414", "418", "444", "130", "257"});
+            // Delete All says its own words, not another key's of the panel.
+            auto *barcodeCart = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(panel);
+            auto *frame = panel->findChild<CartPanelFrame *>();
+            ASSERT_TRUE(barcode ? barcodeCart != nullptr : frame != nullptr);
+            QAbstractButton *deleteAll = barcode ? barcodeCart->deleteAllButton() : frame->deleteAllChip();
+            ASSERT_NE(deleteAll, nullptr);
+            const QString words = Translator::instance().text(QString::fromLatin1(to), barcode ? "251" : "129");
+            EXPECT_EQ(deleteAll->accessibleName(), words);
+            EXPECT_EQ(barcode ? deleteAll->toolTip() : deleteAll->text(), words);
         }
 }
