@@ -314,11 +314,11 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageWalk,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)),
                          caseName);
 
-// The user and employee forms and the expense form are still built once in the language
-// they were opened in; the switch walk leaves them out until they are made again at a switch.
+// The user form is still built once in the language it was opened in; the switch walk
+// leaves it out until it is made again at a switch.
 std::vector<Screen> switchedScreens()
 {
-    static const QStringList builtOnce{"/onlineAddManagers", "/onlineEmployeesAdd", "/onlineExpensesAdd"};
+    static const QStringList builtOnce{"/onlineAddManagers"};
     std::vector<Screen> out;
     for (const Screen &s : kScreens)
         if (!builtOnce.contains(QString::fromLatin1(s.route)))
