@@ -40,7 +40,6 @@
 #include <QTest>
 
 #include <tuple>
-#include <vector>
 
 namespace {
 
@@ -314,20 +313,8 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageWalk,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)),
                          caseName);
 
-// The user form is still built once in the language it was opened in; the switch walk
-// leaves it out until it is made again at a switch.
-std::vector<Screen> switchedScreens()
-{
-    static const QStringList builtOnce{"/onlineAddManagers"};
-    std::vector<Screen> out;
-    for (const Screen &s : kScreens)
-        if (!builtOnce.contains(QString::fromLatin1(s.route)))
-            out.push_back(s);
-    return out;
-}
-
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageSwitch,
-                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(switchedScreens())),
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)),
                          caseName);
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageWalkOfAFailingServer,
