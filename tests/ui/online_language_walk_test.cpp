@@ -281,6 +281,17 @@ TEST_P(OnlineLanguageSwitch, AfterChangeLanguageShowsOnlyTheNewLanguage)
     RightControls::toggleLanguage();
     ASSERT_EQ(Translator::instance().language(), language());
     ASSERT_TRUE(station_test::quiet());
+    // A screen that draws its groups again in turns has them all within the bound.
+    const auto otherScript = [this] {
+        static const QSet<QString> english = englishTexts();
+        for (const QString &shown : shownTexts(window.pages())) {
+            const QString text = plain(shown);
+            if (!languageSwitch(text) && (arabic() ? english.contains(text) : hasArabic(online_walk::withoutArabicData(text))))
+                return true;
+        }
+        return false;
+    };
+    QTest::qWaitFor([&] { return !otherScript(); }, 3000);
     check(language(), window, dialogs, screen());
 }
 
