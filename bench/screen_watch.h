@@ -89,10 +89,13 @@ inline int shownRows(QWidget *root)
 // One turn of the event loop as the running program has it: the events, then what was let
 // go with deleteLater(). Outside an event loop processEvents() never deletes what the
 // bench's own calls let go, so the screens the router closed would stay, follow every
-// switch of language and hold their memory.
-inline void turn(int maxMs = 5)
+// switch of language and hold their memory. maxMs < 0: every event waiting.
+inline void turn(int maxMs = -1)
 {
-    QApplication::processEvents(QEventLoop::AllEvents, maxMs);
+    if (maxMs < 0)
+        QApplication::processEvents();
+    else
+        QApplication::processEvents(QEventLoop::AllEvents, maxMs);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -127,7 +130,7 @@ inline Result watch(const std::function<QWidget *()> &open, const std::function<
     beat.start();
     qint64 idleSince = -1;
     while (clock.elapsed() < limitMs) {
-        turn();
+        turn(5);
         QWidget *page = current();
         if (r.firstRowsMs < 0 && shownRows(page) > 0)
             r.firstRowsMs = double(clock.nsecsElapsed()) / 1e6;
@@ -140,7 +143,7 @@ inline Result watch(const std::function<QWidget *()> &open, const std::function<
             break;
     }
     r.settledMs = double(idleSince >= 0 ? idleSince : clock.elapsed());
-    turn(0);
+    turn();
     r.longestStallMs = beat.longestMs();
     r.stalls = beat.stalls();
     beat.stop();

@@ -114,7 +114,7 @@ screen_watch::Result scrollFarAndBack(QWidget *page, QScrollBar *bar, int limitM
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms)
-            screen_watch::turn();
+            screen_watch::turn(5);
     };
     while (clock.elapsed() < limitMs) {
         bar->setValue(bar->maximum());
@@ -180,7 +180,7 @@ int main(int argc, char **argv)
         // Each screen starts with the worker idle and the previous screen gone.
         router.clearAllAndOpen(QStringLiteral("/localHome"));
         SqliteService::workerPool().waitForDone();
-        screen_watch::turn(0);
+        screen_watch::turn();
         const screen_watch::Result r = counted(screen_watch::watch(
             [&] {
                 router.clearAllAndOpen(QString::fromLatin1(screen.route));
