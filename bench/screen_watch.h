@@ -86,6 +86,19 @@ inline int shownRows(QWidget *root)
     return rows;
 }
 
+// One turn of the event loop as the running program has it: the events, then what was let
+// go with deleteLater(). Outside an event loop processEvents() never deletes what the
+// bench's own calls let go, so the screens the router closed would stay, follow every
+// switch of language and hold their memory. maxMs < 0: every event waiting.
+inline void turn(int maxMs = -1)
+{
+    if (maxMs < 0)
+        QApplication::processEvents();
+    else
+        QApplication::processEvents(QEventLoop::AllEvents, maxMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 struct Result {
     double openMs = 0;         // the screen's construction, before the event loop runs again
     double firstRowsMs = -1;   // until a list first showed rows (-1: none did)
@@ -117,7 +130,7 @@ inline Result watch(const std::function<QWidget *()> &open, const std::function<
     beat.start();
     qint64 idleSince = -1;
     while (clock.elapsed() < limitMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        turn(5);
         QWidget *page = current();
         if (r.firstRowsMs < 0 && shownRows(page) > 0)
             r.firstRowsMs = double(clock.nsecsElapsed()) / 1e6;
@@ -130,7 +143,7 @@ inline Result watch(const std::function<QWidget *()> &open, const std::function<
             break;
     }
     r.settledMs = double(idleSince >= 0 ? idleSince : clock.elapsed());
-    QApplication::processEvents();
+    turn();
     r.longestStallMs = beat.longestMs();
     r.stalls = beat.stalls();
     beat.stop();

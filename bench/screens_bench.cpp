@@ -14,7 +14,9 @@
 // resident memory after it. Last, Change Language is pressed four times with the sales
 // invoices screen open under a question, in the texts of both languages: once with the
 // screen alone, once over five screens opened from the menu before it (they stay, hidden,
-// under it). Exits 1 when anything held the interface thread 100 ms or more.
+// under it). The screens the router closes are deleted as in the running program, so the
+// memory and switch figures are the program's. Exits 1 when anything held the interface
+// thread 100 ms or more.
 //
 //   screens_bench [--three-years|--month] [name]
 #include "shop_year.h"
@@ -112,7 +114,7 @@ screen_watch::Result scrollFarAndBack(QWidget *page, QScrollBar *bar, int limitM
         QElapsedTimer t;
         t.start();
         while (t.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            screen_watch::turn(5);
     };
     while (clock.elapsed() < limitMs) {
         bar->setValue(bar->maximum());
@@ -178,7 +180,7 @@ int main(int argc, char **argv)
         // Each screen starts with the worker idle and the previous screen gone.
         router.clearAllAndOpen(QStringLiteral("/localHome"));
         SqliteService::workerPool().waitForDone();
-        QApplication::processEvents();
+        screen_watch::turn();
         const screen_watch::Result r = counted(screen_watch::watch(
             [&] {
                 router.clearAllAndOpen(QString::fromLatin1(screen.route));

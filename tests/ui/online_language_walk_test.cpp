@@ -22,6 +22,7 @@
 #include "support/online_walk_replies.h"
 #include "support/settle.h"
 #include "support/test_env.h"
+#include "widget/general/account_controls.h"
 
 #include <gtest/gtest.h>
 
@@ -201,12 +202,10 @@ protected:
     MainWindow window;
 };
 
-void walk(const QString &language, MainWindow &window, const RecordingDialogs &dialogs, const Screen &screen)
+// The screen open in `language`, by its route or by a switch of language over it.
+void check(const QString &language, MainWindow &window, const RecordingDialogs &dialogs, const Screen &screen)
 {
     const bool arabic = language == QLatin1String("ar");
-    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen.route), screen.arguments));
-    // Let every list come back from the server and be drawn.
-    ASSERT_TRUE(station_test::quiet());
     QStringList texts = shownTexts(window.pages());
     for (const auto &snack : dialogs.snacks)
         texts << snack.title << snack.message;
@@ -253,9 +252,47 @@ void walk(const QString &language, MainWindow &window, const RecordingDialogs &d
                                      .arg(language, QString::fromLatin1(screen.route).mid(1), dialogs.snacks.empty() ? "" : "_failed"));
 }
 
+void walk(const QString &language, MainWindow &window, const RecordingDialogs &dialogs, const Screen &screen)
+{
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen.route), screen.arguments));
+    // Let every list come back from the server and be drawn.
+    ASSERT_TRUE(station_test::quiet());
+    check(language, window, dialogs, screen);
+}
+
 TEST_P(OnlineLanguageWalk, ShowsOnlyTheScreensLanguageNoKeyNoErrorClassAndNoRawNumber)
 {
     walk(language(), window, dialogs, screen());
+}
+
+// The screen opened in the other language, then Change Language pressed over it: every text
+// it shows follows the switch, as when it is opened in the new language.
+class OnlineLanguageSwitch : public OnlineLanguageWalk {};
+
+TEST_P(OnlineLanguageSwitch, AfterChangeLanguageShowsOnlyTheNewLanguage)
+{
+    // As the application does, the direction turns before the screens hear of the switch.
+    QObject::connect(&Translator::instance(), &Translator::languageChanged, &window, [] {
+        QApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+    LocaleController::ensure().changLanguage(arabic() ? QStringLiteral("en") : QStringLiteral("ar"));
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(screen().route), screen().arguments));
+    ASSERT_TRUE(station_test::quiet());
+    RightControls::toggleLanguage();
+    ASSERT_EQ(Translator::instance().language(), language());
+    ASSERT_TRUE(station_test::quiet());
+    // A screen that draws its groups again in turns has them all within the bound.
+    const auto otherScript = [this] {
+        static const QSet<QString> english = englishTexts();
+        for (const QString &shown : shownTexts(window.pages())) {
+            const QString text = plain(shown);
+            if (!languageSwitch(text) && (arabic() ? english.contains(text) : hasArabic(online_walk::withoutArabicData(text))))
+                return true;
+        }
+        return false;
+    };
+    QTest::qWaitFor([&] { return !otherScript(); }, 3000);
+    check(language(), window, dialogs, screen());
 }
 
 // A server that fails every request: what the screens say of it is theirs, in their language.
@@ -284,6 +321,10 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<const char *, Scr
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageWalk,
+                         ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)),
+                         caseName);
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, OnlineLanguageSwitch,
                          ::testing::Combine(::testing::Values("en", "ar"), ::testing::ValuesIn(kScreens)),
                          caseName);
 

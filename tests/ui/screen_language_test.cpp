@@ -1,3 +1,4 @@
+#include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
 #include "platform/translator.h"
 #include "platform/ui/main_window.h"
@@ -6,6 +7,7 @@
 #include "support/quiet.h"
 #include "support/drawn_tables.h"
 #include "support/temp_database.h"
+#include "widget/general/account_controls.h"
 #include "widget/general/form_cells.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +129,36 @@ TEST_P(EnglishScreens, ShowNoArabicNoRawKeyAndNoRawNumber)
         EXPECT_FALSE(looksLikeKey(text)) << text.toStdString();
         EXPECT_FALSE(looksRaw(text)) << text.toStdString();
     }
+}
+
+// Opened in Arabic, then Change Language pressed over it: the screen speaks English as one
+// opened in English does, the first administrator's shown name included.
+TEST_P(EnglishScreens, AfterChangeLanguageFromArabicShowNoArabic)
+{
+    t.store().setString("name", QStringLiteral("مدير النظام"));
+    const qint64 item = t.addItem(t.addCategory("Drinks", "Drinks"), "Tea", "Tea", "111");
+    t.addUnit(item, "Piece", "Piece", 59.8, 3);
+    // As the application does, the direction turns before the screens hear of the switch.
+    QObject::connect(&Translator::instance(), &Translator::languageChanged, &window, [] {
+        QApplication::setLayoutDirection(Translator::instance().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    });
+    LocaleController::ensure().changLanguage(QStringLiteral("ar"));
+    ASSERT_TRUE(Router::instance().clearAllAndOpen(QString::fromLatin1(GetParam())));
+    ASSERT_TRUE(station_test::quiet());
+    RightControls::toggleLanguage();
+    ASSERT_EQ(Translator::instance().language(), QStringLiteral("en"));
+    ASSERT_TRUE(station_test::quiet());
+    // A screen that draws its groups again in turns has them all within the bound.
+    const auto arabicLeft = [this] {
+        QStringList out;
+        for (const QString &text : shownTexts(window.pages()))
+            if (hasArabic(text) && !allowedArabic(text))
+                out << text;
+        return out;
+    };
+    QTest::qWaitFor([&] { return arabicLeft().isEmpty(); }, 3000);
+    EXPECT_EQ(arabicLeft(), QStringList());
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalRoutes, EnglishScreens,

@@ -7,6 +7,7 @@
 #include "backup/ui/qt_backup_dialogs.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/follow_language.h"
 #include "platform/ui/page_question.h"
 #include "platform/ui/router.h"
 #include "widget/general/kit_icons.h"
@@ -179,8 +180,10 @@ void BackupScreen::buildTitleBar(QVBoxLayout *outer)
     auto *row = new QHBoxLayout(bar);
     auto *back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backupBack"));
-    back->setIcon(kit_icons::icon(QStringLiteral("back"), kit_style::kDarkText, 24, Translator::instance().isRightToLeft()));
-    back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
+    follow_language::texts(back, [back] {
+        back->setIcon(kit_icons::icon(QStringLiteral("back"), kit_style::kDarkText, 24, Translator::instance().isRightToLeft()));
+        back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
+    });
     connect(back, &QToolButton::clicked, this, [] { Router::instance().back(); });
     m_title = bold(QString(), 18, bar);
     m_security = new QToolButton(bar);

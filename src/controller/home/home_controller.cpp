@@ -62,9 +62,11 @@ const CardRow kCards[] = {
 HomeController::HomeController(Mode mode) : m_mode(mode), m_myServices(MyServices::find())
 {
     titleCategories();
-    // The cards and categories are titled in the screen's language, also after a switch
-    // made while the dashboard is open; the chosen category and the query stay.
+    // The cards, the categories and the user's shown name are in the screen's language,
+    // also after a switch made while the dashboard is open; the chosen category and the
+    // query stay.
     connect(&Translator::instance(), &Translator::languageChanged, this, [this] {
+        initializeData();
         titleCategories();
         for (HomeCard &card : m_allCards)
             for (const CardRow &c : kCards)
@@ -105,8 +107,9 @@ void HomeController::onClose()
 
 void HomeController::initializeData()
 {
-    const std::optional<QString> name =
-        m_myServices ? m_myServices->store().getString(QStringLiteral("name")) : std::nullopt;
+    // Found afresh: read again at a switch of language, which may come late in a run.
+    const MyServices *services = MyServices::find();
+    const std::optional<QString> name = services ? services->store().getString(QStringLiteral("name")) : std::nullopt;
     // Bounded also when an older version stored a name of any length.
     m_displayName = name ? boundedText(shownPersonName(*name), bounded::kName) : pick("المستخدم", "User");
 }

@@ -178,18 +178,7 @@ CustomTextForm::CustomTextForm(TextFormOptions options, QWidget *parent)
     }
     if (m_options.isNumber)
         editorWidget->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    // A value starts at the form's leading edge whatever its script: left alone, Qt lines up
-    // a Latin name in an Arabic form at the left.
-    if (!m_options.isNumber && !m_options.decimalOnly) {
-        const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-        if (m_line) {
-            m_line->setAlignment(leading | Qt::AlignVCenter);
-        } else if (m_lines) {
-            QTextOption option = m_lines->document()->defaultTextOption();
-            option.setAlignment(leading);
-            m_lines->document()->setDefaultTextOption(option);
-        }
-    }
+    alignToLeadingEdge();
     editorWidget->setAccessibleName(m_options.label.isEmpty() ? m_options.hint : m_options.label);
     editorWidget->installEventFilter(this);
     setFocusProxy(editorWidget);
@@ -314,6 +303,30 @@ void CustomTextForm::setLabel(const QString &label)
     m_box->label = label;
     m_box->relayout();
     editor()->setAccessibleName(label.isEmpty() ? m_options.hint : label);
+}
+
+void CustomTextForm::alignToLeadingEdge()
+{
+    // A value starts at the form's leading edge whatever its script: left alone, Qt lines up
+    // a Latin name in an Arabic form at the left.
+    if (m_options.isNumber || m_options.decimalOnly)
+        return;
+    const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    if (m_line) {
+        m_line->setAlignment(leading | Qt::AlignVCenter);
+    } else if (m_lines) {
+        QTextOption option = m_lines->document()->defaultTextOption();
+        option.setAlignment(leading);
+        m_lines->document()->setDefaultTextOption(option);
+    }
+}
+
+void CustomTextForm::changeEvent(QEvent *event)
+{
+    FormFieldWidget::changeEvent(event);
+    // A switch of language turns the form over: the value keeps to the new leading edge.
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignToLeadingEdge();
 }
 
 bool CustomTextForm::eventFilter(QObject *watched, QEvent *event)

@@ -56,10 +56,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     class Box;
     void setEditorText(const QString &text);
+    void alignToLeadingEdge();
     void showError(const QString &message);
 
     TextFormOptions m_options;

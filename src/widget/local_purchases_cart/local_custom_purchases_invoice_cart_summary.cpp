@@ -4,6 +4,7 @@
 #include "controller/local_controller/local_purchases_invoice_controller/local_purchases_invoice_add_controller.h"
 #include "platform/registry.h"
 #include "platform/translator.h"
+#include "platform/ui/follow_language.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_cart.h"
 #include "widget/local_purchases_cart/local_custom_purchases_cart_items_tile.h"
@@ -26,14 +27,17 @@ LocalCustomPurchasesInvoiceCartSummary::LocalCustomPurchasesInvoiceCartSummary(Q
     m_picker = Registry::instance().putNew<LocalPurchasesInvoiceAddControllerImp>();
 
     QWidget *box = headerBox();
-    auto *label = new QLabel(trKey("122"), box);
+    auto *label = new QLabel(box);
     label->setFont(kit_style::font(10, QFont::DemiBold));
     label->setStyleSheet(kit_style::clearCaptionSheet(kit_style::kCaption));
     m_supplier = new QLineEdit(box);
     m_supplier->setObjectName(QStringLiteral("supplierField"));
     m_supplier->setReadOnly(true);
-    m_supplier->setAccessibleName(trKey("122"));
-    m_supplier->setPlaceholderText(trKey("115"));
+    follow_language::texts(this, [this, label] {
+        label->setText(trKey("122"));
+        m_supplier->setAccessibleName(trKey("122"));
+        m_supplier->setPlaceholderText(trKey("115"));
+    });
     m_supplier->setMinimumHeight(36);
     m_supplier->setCursor(Qt::PointingHandCursor);
     m_supplier->addAction(kit_icons::icon(QStringLiteral("person"), kit_style::kSlate), QLineEdit::LeadingPosition);

@@ -1,4 +1,5 @@
 #include "controller/home/home_controller.h"
+#include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
@@ -7,6 +8,9 @@
 #include "screen/local_screen/home/local_home.h"
 #include "screen/online_screen/home/online_home.h"
 #include "support/test_env.h"
+#include "widget/general/account_controls.h"
+#include "widget/general/elided_label.h"
+#include "widget/general/main_layout_frame.h"
 #include "widget/home/home_dashboard_view.h"
 
 #include <QApplication>
@@ -255,6 +259,49 @@ TEST_F(HomeDashboard, ChangeLanguageRedrawsTheCardsAndCategories)
     EXPECT_EQ(v->headingLabel()->text(), QStringLiteral("المبيعات"));
     EXPECT_EQ(tileTitles(v), QStringList({"فواتير مبيعات", "بيع", "مرتجع بيع"}));
     EXPECT_EQ(v->categoryRows().first()->text(), QStringLiteral("الكل"));
+}
+
+// Change Language pressed on Home, in the window the program has: the signed-in first
+// administrator's name follows it on the dashboard and in the top bar (whole, the bar has
+// room for it), and a reader hears every category and card in the new language.
+TEST_F(HomeDashboard, ChangeLanguageOnHomeNamesTheUserAndEveryRowInTheNewLanguage)
+{
+    env.store().setString(QStringLiteral("userType"), QStringLiteral("admin"));
+    env.store().setString(QStringLiteral("name"), QStringLiteral("مدير النظام"));
+    host.resize(1600, 900);
+    for (const char *from : {"ar", "en"}) {
+        const QString to = QByteArray(from) == "ar" ? QStringLiteral("en") : QStringLiteral("ar");
+        SCOPED_TRACE(std::string(from) + " to " + to.toStdString());
+        LocaleController::ensure().changLanguage(QString::fromLatin1(from));
+        QApplication::setLayoutDirection(QByteArray(from) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        LocalHome *home = openHome();
+        ASSERT_NE(home, nullptr);
+        HomeDashboardView *v = home->view();
+        RightControls::toggleLanguage();
+        QApplication::setLayoutDirection(to == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        QApplication::processEvents();
+        ASSERT_EQ(Router::instance().currentPage(), home);
+        const QString name = to == QLatin1String("ar") ? QStringLiteral("مدير النظام") : QStringLiteral("System Administrator");
+        EXPECT_EQ(v->nameLabel()->text(), name);
+        UserBlock *user = home->frame()->menuBar()->userBlock();
+        ASSERT_NE(user, nullptr);
+        EXPECT_EQ(user->text(), name);
+        auto *shown = user->findChild<ElidedLabel *>();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(shown->contentsRect().width(), shown->fontMetrics().horizontalAdvance(name)) << "cut in " << shown->width();
+        const QStringList categories = to == QLatin1String("ar")
+            ? QStringList{"الكل", "المبيعات", "المشتريات", "العملاء", "المنتجات", "التقارير", "الإعدادات"}
+            : QStringList{"All", "Sales", "Purchases", "Customers", "Products", "Reports", "Settings"};
+        QStringList heard;
+        for (QAbstractButton *row : v->categoryRows())
+            heard << row->accessibleName();
+        EXPECT_EQ(heard, categories);
+        ASSERT_EQ(v->cardTiles().size(), 14);
+        EXPECT_EQ(v->cardTiles().first()->accessibleName(),
+                  to == QLatin1String("ar") ? QStringLiteral("فواتير مبيعات") : QStringLiteral("Sales Invoices"));
+        for (HomeCardTile *tile : v->cardTiles())
+            EXPECT_EQ(tile->accessibleName(), tile->text());
+    }
 }
 
 TEST(HomeCardGridShape, ColumnsAndCellShapeByWidth)

@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <tuple>
@@ -475,6 +477,44 @@ TEST_P(SaleScanTyping, ARefusedDiscountIsToldOnceAndWithdrawnWhenMended)
                              .arg(kTea, trKey("59"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->currentMessage() == next; }, 2500)) << bar->currentMessage().toStdString();
     Dialogs::install(&dialogs);
+}
+
+// A refusal told for what a bottom-bar field holds is not told again for the same text when
+// a key is typed and taken back before the keys settle: once for "150", however often the
+// cashier's finger slips, in VAT % and in Discount %.
+TEST_P(SaleScanTyping, ARefusalIsNotToldAgainForTheSameTextAfterAKeyTakenBack)
+{
+    ASSERT_TRUE(reopen());
+    LocalCustomSalesBottomBarSummary *bar = screen->bottomBar();
+    const struct {
+        const char *name;
+        QLineEdit *field;
+        QString refusal;
+    } fields[] = {{"VAT", bar->taxField(), LocalSalesCartController::taxRateText()},
+                  {"discount", bar->discountField(), LocalSalesCartController::discountRangeText()}};
+    for (const auto &f : fields) {
+        SCOPED_TRACE(f.name);
+        ASSERT_NE(f.field, nullptr);
+        const auto told = [&] {
+            return std::count_if(dialogs.snacks.begin(), dialogs.snacks.end(),
+                                 [&](const RecordingDialogs::Snack &s) { return s.message == f.refusal; });
+        };
+        key_stream::KeyStream keys(screen.get(), key_stream::KeyStream::Delivery::ThroughWindow);
+        f.field->setFocus();
+        f.field->selectAll();
+        keys.wait(600);
+        dialogs.snacks.clear();
+        keys.type(QStringLiteral("150"), 120);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return told() == 1; }, 2000));
+        for (const char *slip : {"5", "."}) {
+            keys.type(QString::fromLatin1(slip), 60);
+            keys.key(Qt::Key_Backspace, {}, 60);
+            ASSERT_EQ(f.field->text(), QStringLiteral("150"));
+            EXPECT_FALSE(QTest::qWaitFor([&] { return told() > 1; }, 400)) << "told again after " << slip;
+        }
+        f.field->clear();
+        QApplication::processEvents();
+    }
 }
 
 namespace {

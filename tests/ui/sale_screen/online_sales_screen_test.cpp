@@ -13,6 +13,7 @@
 #include "core/localization/locale_controller.h"
 #include "core/localization/my_translation.h"
 #include "core/functions/built_in_text.h"
+#include "core/functions/money.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
@@ -987,4 +988,35 @@ TEST_F(OnlineSalesScreen, ChangeLanguageRedrawsTheOpenCart)
         QApplication::processEvents();
         expectSwitchedTexts(mode, QString::fromLatin1(from), QString::fromLatin1(to), {"414", "247", "189", "253", "254"});
     }
+}
+
+// The server's price of three decimals is shown and charged whole in the shared dialog,
+// typed over or fixed: three at 77,014.105 are 231,042.32, the line rounded once.
+TEST_F(OnlineSalesScreen, AServerPriceOfThreeDecimalsIsChargedWhole)
+{
+    server.reply("/api/items/get_units.php",
+                 {.body = R"({"status":"success","data":[{"unit_name_ar":"حبة","unit_name_en":"Piece","unit_price":"77014.105","quantity":"10"}]})"});
+    for (const char *lang : {"en", "ar"})
+        for (const bool fixed : {false, true}) {
+            SCOPED_TRACE(std::string(lang) + (fixed ? " fixed" : " typed"));
+            db.store().setBool("use_fixed_price", fixed);
+            LocaleController::ensure().changLanguage(lang);
+            QApplication::setLayoutDirection(QByteArray(lang) == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+            LocalSalesInvoiceAdd *screen = open();
+            ASSERT_NE(screen, nullptr);
+            picker()->showAddToCartDialog(screen, picker()->allItems().front());
+            waitUntil([&] { return lineDialog() != nullptr; });
+            LocalAddToCartDialog *d = lineDialog();
+            ASSERT_NE(d, nullptr);
+            EXPECT_EQ(fixed ? d->priceDisplay()->text() : d->priceField()->text(), QStringLiteral("77014.105"));
+            d->padKey(QStringLiteral("3"))->click();
+            EXPECT_EQ(d->totalLabel()->text(), QStringLiteral("231042.32"));
+            d->submitButton()->click();
+            waitUntil([&] { return lineDialog() == nullptr; });
+            ASSERT_EQ(cart()->lineCount(), 1);
+            EXPECT_DOUBLE_EQ(cart()->cartItems()[0].price, 77014.105);
+            EXPECT_EQ(money_round::text(cart()->cartItems()[0].total()), QStringLiteral("231042.32"));
+            EXPECT_EQ(money_round::text(cart()->totalAmount()), QStringLiteral("231042.32"));
+            cart()->clearCart();
+        }
 }

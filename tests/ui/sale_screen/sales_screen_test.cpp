@@ -21,6 +21,9 @@
 #include "support/first_read.h"
 #include "support/key_stream.h"
 #include "support/shown_texts.h"
+#include "widget/local_sales_cart/cart_panel_frame.h"
+#include "widget/local_sales_cart/local_custom_sales_cart_items_tile.h"
+#include "widget/local_sales_cart/local_custom_sales_invoice_cart_barcode_mode.h"
 #include "widget/local_sales_cart/local_sales_payment_dialog.h"
 #include "widget/local_sales_cart/local_sales_success_dialog.h"
 #include "widget/general/custom_local_main_layout.h"
@@ -777,6 +780,60 @@ TEST_F(SalesScreen, TheAddToCartDialogAfterAUnitChange)
     }
 }
 
+// A catalogue price with more decimals than the cent is shown and charged whole, whether
+// the price may be typed over or not: 100 kg of saffron at 12.345 is 1,234.50 (1,419.68
+// with VAT), three gold bars at 77,014.105 are 231,042.32, the line rounded once.
+TEST_F(SalesScreen, ACataloguePriceOfThreeDecimalsIsChargedWhole)
+{
+    const qint64 saffron = db.addItem(food, "زعفران", "Saffron", "91");
+    db.addUnit(saffron, "كيلو", "Kg", 12.345, 1000);
+    const qint64 gold = db.addItem(food, "سبيكة ذهب", "Gold Bar", "92");
+    db.addUnit(gold, "حبة", "Piece", 77014.105, 10);
+    const struct {
+        qint64 item;
+        const char *quantity;
+        QString price, line, net;
+    } cases[] = {{saffron, "100", "12.345", "1234.50", "1419.68"}, {gold, "3", "77014.105", "231042.32", "265698.67"}};
+    for (const char *lang : {"en", "ar"})
+        for (const bool fixed : {false, true})
+            for (const auto &c : cases) {
+                SCOPED_TRACE(std::string(lang) + (fixed ? " fixed " : " typed ") + c.price.toStdString() + " x " + c.quantity);
+                db.store().setBool("use_fixed_price", fixed);
+                LocaleController::ensure().changLanguage(lang);
+                QApplication::setLayoutDirection(tagIsArabic(lang) ? Qt::RightToLeft : Qt::LeftToRight);
+                LocalSalesInvoiceAdd *screen = open();
+                const auto items = picker()->allItems();
+                const auto found = std::find_if(items.begin(), items.end(), [&](const ItemsModel &i) {
+                    return i.itemsId == QString::number(c.item);
+                });
+                ASSERT_NE(found, items.end());
+                picker()->showAddToCartDialog(screen, *found);
+                LocalAddToCartDialog *d = openedLineDialog();
+                ASSERT_NE(d, nullptr);
+                if (fixed) {
+                    ASSERT_NE(d->priceDisplay(), nullptr);
+                    EXPECT_EQ(d->priceDisplay()->text(), c.price);
+                } else {
+                    ASSERT_NE(d->priceField(), nullptr);
+                    EXPECT_EQ(d->priceField()->text(), c.price);
+                }
+                for (const char *digit = c.quantity; *digit; ++digit)
+                    d->padKey(QString(QChar::fromLatin1(*digit)))->click();
+                EXPECT_EQ(d->totalLabel()->text(), c.line);
+                d->submitButton()->click();
+                waitUntil([&] { return lineDialog() == nullptr; });
+                ASSERT_EQ(cart()->lineCount(), 1) << lastError().toStdString();
+                const CartItemsModel &line = cart()->cartItems()[0];
+                EXPECT_EQ(money_round::fieldText(line.price), c.price);
+                EXPECT_EQ(money_round::text(line.total()), c.line);
+                const auto tiles = window.findChildren<LocalCustomSalesCartItemsTile *>();
+                ASSERT_EQ(tiles.size(), 1);
+                EXPECT_EQ(tiles.first()->subtotalText(), c.line);
+                EXPECT_EQ(screen->bottomBar()->netAmountLabel()->text(), c.net);
+                cart()->clearCart();
+            }
+}
+
 namespace {
 
 QStringList labelTexts(const QWidget *w)
@@ -910,5 +967,14 @@ TEST_F(SalesScreen, ChangeLanguageRedrawsTheOpenCartPanel)
             expectSwitchedTexts(panel, QString::fromLatin1(from), QString::fromLatin1(to),
                                 barcode ? QStringList{"414", "247", "189", "251", "253", "254"}
                                         : QStringList{"417", "414", "418", "444", "130", "257"});
+            // Delete All says its own words, not another key's of the panel.
+            auto *barcodeCart = qobject_cast<LocalCustomSalesInvoiceCartBarcodeMode *>(panel);
+            auto *frame = panel->findChild<CartPanelFrame *>();
+            ASSERT_TRUE(barcode ? barcodeCart != nullptr : frame != nullptr);
+            QAbstractButton *deleteAll = barcode ? barcodeCart->deleteAllButton() : frame->deleteAllChip();
+            ASSERT_NE(deleteAll, nullptr);
+            const QString words = Translator::instance().text(QString::fromLatin1(to), barcode ? "251" : "129");
+            EXPECT_EQ(deleteAll->accessibleName(), words);
+            EXPECT_EQ(barcode ? deleteAll->toolTip() : deleteAll->text(), words);
         }
 }

@@ -202,9 +202,10 @@ void SalesLineDialogState::unitChanged(const QString &name)
 
 QString SalesLineDialogState::shownPrice(const QString &stored)
 {
-    // A unit's price as money ("12.50", not "12.5"); a zero or unreadable one as stored.
+    // A unit's price as money ("12.50", not "12.5") with every decimal it has ("12.345"):
+    // the line is charged the price as loaded. A zero or unreadable one as stored.
     const double price = readPrice(stored);
-    return price > 0 ? money_round::text(price) : stored;
+    return price > 0 ? money_round::fieldText(price) : stored;
 }
 
 std::optional<qint64> SalesLineDialogState::readQuantity(const QString &text)

@@ -76,7 +76,7 @@ public:
 
     // The whole-number reading of a quantity text; nothing when it does not read.
     static std::optional<qint64> readQuantity(const QString &text);
-    // A unit's stored price as the price field shows it: as money.
+    // A unit's stored price as the price field shows it: as money, no decimal lost.
     static QString shownPrice(const QString &stored);
     // The decimal reading of a price text; 0 when it does not read.
     static double readPrice(const QString &text);

@@ -315,6 +315,12 @@ void LocalCashierClosure::rebuild()
         QString period = QString::fromStdString(c->summaryData["period_info"].is_string()
                                                     ? c->summaryData["period_info"].get<std::string>()
                                                     : std::string());
+        // Worded in the language of its reading: after a switch, in the language in force.
+        const QString now = Translator::instance().language();
+        for (const QString &other : {QStringLiteral("ar"), QStringLiteral("en")})
+            if (other != now)
+                for (const char *key : {"271", "272"})
+                    period.replace(Translator::instance().text(other, QString::fromLatin1(key)), trKey(key));
         // Dates read left to right inside an Arabic line.
         static const QRegularExpression date(QStringLiteral("(\\d{4}-\\d{2}-\\d{2})"));
         period.replace(date, QStringLiteral("\u200E\\1\u200E"));

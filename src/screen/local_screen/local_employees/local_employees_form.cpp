@@ -15,6 +15,7 @@
 #include "dynamic_currency_image/ui/dynamic_currency_image.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
+#include "platform/ui/follow_language.h"
 #include "screen/local_screen/local_employees/payroll_parts.h"
 #include "screen/online_screen/online_employees/online_employees_screens.h"
 #include "widget/general/custom_local_form_screen.h"
@@ -163,6 +164,8 @@ void LocalEmployeesForm::build(LocalEmployeesFormController *c, std::function<vo
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);
     connect(c, &Controller::updated, this, &LocalEmployeesForm::refresh);
+    // The choices are named anew in the language of a switch.
+    connect(&Translator::instance(), &Translator::languageChanged, this, &LocalEmployeesForm::refresh);
     refresh();
 }
 
@@ -179,7 +182,8 @@ QWidget *LocalEmployeesForm::sectionTitle(const QString &key, const QString &ico
     auto *i = new QLabel;
     i->setPixmap(kit_icons::icon(icon, kit_style::kAccentBlue, 22).pixmap(22, 22));
     h->addWidget(i);
-    auto *t = new QLabel(trKey(key));
+    auto *t = new QLabel;
+    follow_language::texts(t, [t, key] { t->setText(trKey(key)); });
     t->setFont(kit_style::font(13, QFont::Bold));
     t->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
     h->addWidget(t);
@@ -197,13 +201,16 @@ QWidget *LocalEmployeesForm::choiceCell(const QString &labelKey, const QString &
     auto *i = new QLabel;
     i->setPixmap(kit_icons::icon(icon, kit_style::kSlate, 18).pixmap(18, 18));
     caption->addWidget(i);
-    auto *label = new QLabel(trKey(labelKey));
+    auto *label = new QLabel;
     label->setStyleSheet(kit_style::boldColorSheet(QStringLiteral("#374151")));
     caption->addWidget(label);
     caption->addStretch(1);
     v->addLayout(caption);
     auto *combo = new QComboBox;
-    combo->setAccessibleName(trKey(labelKey));
+    follow_language::texts(label, [label, combo, labelKey] {
+        label->setText(trKey(labelKey));
+        combo->setAccessibleName(trKey(labelKey));
+    });
     combo->setMinimumHeight(36);
     connect(combo, &QComboBox::activated, this, [combo, onChoose](int index) {
         const QVariant value = combo->itemData(index);
@@ -289,7 +296,8 @@ QWidget *LocalEmployeesForm::extraSections()
     auto *addIcon = new QLabel;
     addIcon->setPixmap(kit_icons::icon(QStringLiteral("add"), kit_style::kAccentBlue, 22).pixmap(22, 22));
     head->addWidget(addIcon);
-    auto *title = new QLabel(trKey("822"));
+    auto *title = new QLabel;
+    follow_language::texts(title, [title] { title->setText(trKey("822")); });
     title->setFont(kit_style::font(13, QFont::Bold));
     title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#3498DB")));
     head->addWidget(title);
@@ -301,7 +309,10 @@ QWidget *LocalEmployeesForm::extraSections()
     v->addLayout(m_allowanceRows);
     auto *addRow = new IconTextButton(kit_icons::icon(QStringLiteral("add"), Qt::white), trKey("830"));
     addRow->setStyleSheet(kit_style::payrollButtonSheet(kit_style::kGreen));
-    addRow->setAccessibleName(trKey("830"));
+    follow_language::texts(addRow, [addRow] {
+        addRow->setText(trKey("830"));
+        addRow->setAccessibleName(trKey("830"));
+    });
     connect(addRow, &QPushButton::clicked, this, [this] { m_controller->addAllowance(); });
     v->addWidget(addRow, 0, Qt::AlignLeading);
 
@@ -309,12 +320,14 @@ QWidget *LocalEmployeesForm::extraSections()
     summary->setObjectName(QStringLiteral("salarySummary"));
     summary->setStyleSheet(kit_style::framedSheet(QStringLiteral("#salarySummary"), QStringLiteral("#F1F8E9"), QStringLiteral("#C5E1A5"), 10));
     auto *sv = new QVBoxLayout(summary);
-    auto *st = new QLabel(trKey("831"));
+    auto *st = new QLabel;
+    follow_language::texts(st, [st] { st->setText(trKey("831")); });
     st->setFont(kit_style::font(13, QFont::Bold));
     sv->addWidget(st);
     auto line = [sv](const char *key, QLabel **value, bool strong) {
         auto *h = new QHBoxLayout;
-        auto *caption = new QLabel(trKey(key));
+        auto *caption = new QLabel;
+        follow_language::texts(caption, [caption, key] { caption->setText(trKey(key)); });
         if (strong)
             caption->setStyleSheet(kit_style::boldSheet());
         h->addWidget(caption);
@@ -336,8 +349,10 @@ QWidget *LocalEmployeesForm::extraSections()
     // Notes.
     v->addWidget(sectionTitle("513", "notes"));
     auto *notes = new QPlainTextEdit(m_controller->notesController->text());
-    notes->setPlaceholderText(trKey("835"));
-    notes->setAccessibleName(trKey("513"));
+    follow_language::texts(notes, [notes] {
+        notes->setPlaceholderText(trKey("835"));
+        notes->setAccessibleName(trKey("513"));
+    });
     notes->setFixedHeight(80);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] {
         const QSignalBlocker quiet(m_controller->notesController);

@@ -488,13 +488,6 @@ void LocalExpenseForm::build(MainLayoutFrame::Maker makeFrame)
     m_title = new QLineEdit(c->titleController->text());
     m_description = new QPlainTextEdit(c->descriptionController->text());
     m_description->setFixedHeight(80);
-    // The title and the description start at the form's leading edge whatever their
-    // script: left alone, Qt lines up a Latin title in an Arabic form at the left.
-    const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    m_title->setAlignment(leading | Qt::AlignVCenter);
-    QTextOption option = m_description->document()->defaultTextOption();
-    option.setAlignment(leading);
-    m_description->document()->setDefaultTextOption(option);
     m_amount = new QLineEdit(c->amountController->text());
     m_category = new QComboBox;
     for (const QString &stored : expense_categories::all())
@@ -656,6 +649,15 @@ void LocalExpenseForm::retranslate()
     m_amount->setAccessibleName(trKey("280"));
     m_category->setPlaceholderText(trKey("94"));
     m_category->setAccessibleName(trKey("94"));
+    for (int i = 0; i < m_category->count(); ++i)
+        m_category->setItemText(i, expense_categories::displayName(m_category->itemData(i).toString()));
+    // The title and the description start at the form's leading edge whatever their
+    // script: left alone, Qt lines up a Latin title in an Arabic form at the left.
+    const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    m_title->setAlignment(leading | Qt::AlignVCenter);
+    QTextOption option = m_description->document()->defaultTextOption();
+    option.setAlignment(leading);
+    m_description->document()->setDefaultTextOption(option);
     m_invoiceBadge->setText(trKey(edit ? "887" : "878"));
     m_currentInvoice->setText(trKey("888"));
     m_currentInvoice->setToolTip(trKey("889"));

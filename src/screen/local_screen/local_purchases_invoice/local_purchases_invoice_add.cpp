@@ -269,6 +269,8 @@ void LocalPurchasesInvoiceAdd::retranslate()
         m_search->setAccessibleName(trKey("60"));
         leading_edge::alignValue(m_search);
     }
+    // The category chips are named in the language too.
+    refreshItems();
 }
 
 void LocalPurchasesInvoiceAdd::showEvent(QShowEvent *event)

@@ -9,6 +9,7 @@
 #include "widget/general/main_layout_frame.h"
 #include "platform/dialogs.h"
 #include "platform/translator.h"
+#include "platform/ui/follow_language.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/custom_table_view_screen.h"
 #include "widget/general/icon_text_button.h"
@@ -267,10 +268,14 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     auto *barRow = new QHBoxLayout(bar);
     barRow->setContentsMargins(8, 8, 16, 8);
     auto *back = new QToolButton;
-    back->setIcon(kit_icons::icon(QStringLiteral("back"), Qt::white, 24, layoutDirection() == Qt::RightToLeft));
     back->setAutoRaise(true);
-    back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
-    auto *title = new QLabel(trKey(edit ? "31" : "26"));
+    auto *title = new QLabel;
+    // Built once: every text follows a switch of language, and the back arrow the direction.
+    follow_language::texts(this, [back, title, edit] {
+        back->setIcon(kit_icons::icon(QStringLiteral("back"), Qt::white, 24, Translator::instance().isRightToLeft()));
+        back->setAccessibleName(ui_texts::pick("رجوع", "Back"));
+        title->setText(trKey(edit ? "31" : "26"));
+    });
     title->setFont(kit_style::font(14, QFont::Bold));
     title->setStyleSheet(kit_style::textColorSheet(QStringLiteral("white")));
     barRow->addWidget(back);
@@ -288,15 +293,19 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     // Basic information.
     auto *basic = card();
     auto *bv = new QVBoxLayout(basic);
-    auto *basicTitle = new QLabel(trKey("1415"));
+    auto *basicTitle = new QLabel;
+    follow_language::texts(basicTitle, [basicTitle] { basicTitle->setText(trKey("1415")); });
     basicTitle->setFont(kit_style::font(12, QFont::Bold));
     bv->addWidget(basicTitle);
     const auto field = [&](const char *key, const QString &icon, TextController *text, QLabel *&error) {
-        auto *caption = new QLabel(trKey(key));
+        auto *caption = new QLabel;
         caption->setFont(kit_style::font(9, QFont::DemiBold));
         auto *line = new QLineEdit(text->text());
-        line->setPlaceholderText(trKey(key));
-        line->setAccessibleName(trKey(key));
+        follow_language::texts(line, [caption, line, key] {
+            caption->setText(trKey(key));
+            line->setPlaceholderText(trKey(key));
+            line->setAccessibleName(trKey(key));
+        });
         line->setMinimumHeight(40);
         line->addAction(kit_icons::icon(icon, kit_style::kGreyText), QLineEdit::LeadingPosition);
         connect(line, &QLineEdit::textEdited, text, &TextController::setText);
@@ -325,14 +334,17 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     // User type.
     auto *types = card();
     auto *tv = new QVBoxLayout(types);
-    auto *typesTitle = new QLabel(trKey("1416"));
+    auto *typesTitle = new QLabel;
+    follow_language::texts(typesTitle, [typesTitle] { typesTitle->setText(trKey("1416")); });
     typesTitle->setFont(kit_style::font(12, QFont::Bold));
     tv->addWidget(typesTitle);
     auto *typeRow = new QHBoxLayout;
     for (const TypeLook &t : typeLooks()) {
         auto *b = new IconTextButton;
-        b->setText(trKey(t.key));
-        b->setAccessibleName(trKey(t.key));
+        follow_language::texts(b, [b, key = t.key] {
+            b->setText(trKey(key));
+            b->setAccessibleName(trKey(key));
+        });
         b->setMinimumHeight(64);
         b->setCursor(Qt::PointingHandCursor);
         // The chosen type is told as checked, not by its colour alone.
@@ -349,11 +361,14 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     if (c->usesBranches()) {
         m_branchCard = card();
         auto *brv = new QVBoxLayout(m_branchCard);
-        auto *branchTitle = new QLabel(trKey("95"));
+        auto *branchTitle = new QLabel;
         branchTitle->setFont(kit_style::font(12, QFont::Bold));
         brv->addWidget(branchTitle);
         m_branch = new QComboBox;
-        m_branch->setAccessibleName(trKey("95"));
+        follow_language::texts(branchTitle, [this, branchTitle] {
+            branchTitle->setText(trKey("95"));
+            m_branch->setAccessibleName(trKey("95"));
+        });
         m_branch->setMinimumHeight(40);
         m_branchError = errorLabel();
         brv->addWidget(m_branch);
@@ -369,7 +384,8 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     // Permissions.
     auto *perms = card();
     auto *pv = new QVBoxLayout(perms);
-    auto *permsTitle = new QLabel(trKey("1356"));
+    auto *permsTitle = new QLabel;
+    follow_language::texts(permsTitle, [permsTitle] { permsTitle->setText(trKey("1356")); });
     permsTitle->setFont(kit_style::font(12, QFont::Bold));
     pv->addWidget(permsTitle);
     for (const char *columnName : c->permissionColumns()) {
@@ -380,14 +396,18 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
         auto *icon = new QLabel;
         icon->setObjectName(QStringLiteral("permIcon"));
         auto *texts = new QVBoxLayout;
-        auto *t1 = new QLabel(trKey(f.title));
+        auto *t1 = new QLabel;
         t1->setFont(kit_style::font(10, QFont::DemiBold));
-        auto *t2 = new QLabel(trKey(f.subtitle));
+        auto *t2 = new QLabel;
         t2->setStyleSheet(kit_style::textColorSheet(QStringLiteral("#64748B")));
         texts->addWidget(t1);
         texts->addWidget(t2);
         auto *box = new QCheckBox;
-        box->setAccessibleName(trKey(f.title));
+        follow_language::texts(box, [t1, t2, box, title = f.title, subtitle = f.subtitle] {
+            t1->setText(trKey(title));
+            t2->setText(trKey(subtitle));
+            box->setAccessibleName(trKey(title));
+        });
         h->addWidget(icon);
         h->addLayout(texts, 1);
         h->addWidget(box);
@@ -402,8 +422,11 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     m_save = new IconTextButton;
     m_save->setMinimumHeight(44);
     m_save->setCursor(Qt::PointingHandCursor);
-    m_cancel = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), trKey("17"));
-    m_cancel->setAccessibleName(trKey("17"));
+    m_cancel = new IconTextButton(kit_icons::icon(QStringLiteral("cancel"), kit_style::kRed), QString());
+    follow_language::texts(m_cancel, [this] {
+        m_cancel->setText(trKey("17"));
+        m_cancel->setAccessibleName(trKey("17"));
+    });
     m_cancel->setMinimumHeight(44);
     m_cancel->setStyleSheet(kit_style::outlinedButtonSheet(kit_style::kRed));
     buttons->addWidget(m_save, 1);
@@ -419,6 +442,7 @@ void LocalManagersFormPage::build(LocalManagersFormController *c)
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll, 1);
     connect(c, &Controller::updated, this, &LocalManagersFormPage::refresh);
+    connect(&Translator::instance(), &Translator::languageChanged, this, &LocalManagersFormPage::refresh);
     refresh();
     m_userName->setFocus();
 }

@@ -85,6 +85,8 @@ LocalCustomPurchaseBottomBarSummary::LocalCustomPurchaseBottomBarSummary(std::fu
         connect(m_discountField, &QLineEdit::textEdited, m_cart, [this] { m_cart->update(); });
         connect(m_cart, &Controller::updated, this, &LocalCustomPurchaseBottomBarSummary::refresh);
     }
+    // Its captions are made with it: a switch of language makes it again.
+    connect(&Translator::instance(), &Translator::languageChanged, this, &LocalCustomPurchaseBottomBarSummary::rebuild);
     rebuild();
 }
 

@@ -1,6 +1,7 @@
 #include "widget/sales_invoice/local/local_add_to_cart_dialog.h"
 
 #include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller_line_dialog.h"
+#include "core/functions/money.h"
 #include "core/functions/translate_database.h"
 #include "platform/number_text.h"
 #include "platform/translator.h"
@@ -439,7 +440,7 @@ void LocalAddToCartDialog::refresh()
         m_price->setText(m_state->priceText());
     if (m_priceDisplay)
         m_priceDisplay->setText(m_state->priceText().isEmpty() ? QStringLiteral("—")
-                                                                : money(State::readPrice(m_state->priceText())));
+                                                                : money_round::fieldText(State::readPrice(m_state->priceText())));
     m_total->setText(money(m_state->lineTotal()));
     const bool qActive = m_state->activeField() == State::Field::quantity || m_fixedPrice;
     m_quantityBox->setStyleSheet(kit_style::fieldBoxSheet(qActive));
