@@ -1074,10 +1074,10 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
             // In the screen's language, as a document not reported is told.
             const bool inArabic = Translator::instance().language() != QLatin1String("en");
             const QString told =
-                inArabic ? QStringLiteral("لم يُوقَّع المستند (%1): حُفظ في ملف قاعدة بيانات استُبدل بعدها بنسخة "
-                                          "احتياطية مستعادة، ولا تحويه السجلات المستعادة.")
-                         : QStringLiteral("Not signed (%1): it was saved in a database file that a restored backup "
-                                          "has replaced since, and the restored books do not hold it.");
+                inArabic ? QStringLiteral("لم يُوقَّع المستند هنا (%1): حُفظ في ملف قاعدة بيانات استُبدل بعدها بنسخة "
+                                          "احتياطية مستعادة؛ وإشعار الاستعادة يذكر ما صار إليه.")
+                         : QStringLiteral("Not signed here (%1): it was saved in a database file that a restored backup "
+                                          "has replaced since; the restore's notice tells what became of it.");
             co_return Json{{"success", false},
                            {"replaced", true},
                            {"message", told.arg(documentName(facts.kind, invoiceId, inArabic)).toStdString()}};
