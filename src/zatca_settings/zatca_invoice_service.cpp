@@ -241,6 +241,13 @@ Held heldOf(Database &db, zatca_document::Kind kind, const QString &number)
     return held;
 }
 
+// The record was stored in a file closed since (a restore replaced it): what the job
+// holds is not what the file open now holds under that number.
+bool storedElsewhere(const ZatcaDocumentFacts &facts)
+{
+    return facts.file && *facts.file != einvoice_saves::file();
+}
+
 // The save a document is made for, as the program keeps it while under way.
 einvoice_saves::Kind saveKind(zatca_document::Kind kind)
 {
@@ -368,6 +375,10 @@ void ZatcaInvoiceService::mirror(ZatcaStation &station, const Prepared &prepared
 
 std::optional<ZatcaInvoiceService::Kept> ZatcaInvoiceService::prepareOn(ZatcaStation station, Sale sale)
 {
+    if (storedElsewhere(sale.facts)) {
+        console::line(QStringLiteral("⚠️ لم تُوقَّع الفاتورة %1: استُبدل الملف الذي حُفظت فيه").arg(sale.invoiceId));
+        return std::nullopt;
+    }
     const std::optional<ZatcaSettings> settings = ZatcaDatabase().getSettings();
     if (!settings || !settings->isActive)
         return std::nullopt;
@@ -1008,15 +1019,22 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
         // the print taken for sending, or this sale signed, kept and queued.
         struct Start {
             std::optional<ZatcaSettings> settings;
+            bool replaced = false;
             bool claimed = false;
             std::optional<Kept> kept;
             QString signingError;
         };
         auto starting = onWorker([station = ZatcaStation::current(), sale, earlier, arabic]() mutable {
+            Start start;
+            // Its file is gone, and with it any document signed for its print (the restore
+            // carried that one over): nothing of the file open now is this job's.
+            if (storedElsewhere(sale.facts)) {
+                start.replaced = true;
+                return start;
+            }
             // Whatever follows in this job (a document kept or queued, or none to make),
             // the sale's save leaves the walk nothing to wait for.
             einvoice_saves::ended(saveKind(sale.facts.kind), sale.invoiceId);
-            Start start;
             start.settings = ZatcaDatabase().getSettings();
             if (start.settings && sale.sellerName.trimmed().isEmpty())
                 sale.sellerName = (arabic ? start.settings->companyNameAr : start.settings->companyNameEn).value_or(QString());
@@ -1052,6 +1070,18 @@ QCoro::Task<Json> ZatcaInvoiceService::processInvoice(QString invoiceId, Json it
             return start;
         });
         Start start = co_await starting;
+        if (start.replaced) {
+            // In the screen's language, as a document not reported is told.
+            const bool inArabic = Translator::instance().language() != QLatin1String("en");
+            const QString told =
+                inArabic ? QStringLiteral("لم يُوقَّع المستند هنا (%1): حُفظ في ملف قاعدة بيانات استُبدل بعدها بنسخة "
+                                          "احتياطية مستعادة؛ وإشعار الاستعادة يذكر ما صار إليه.")
+                         : QStringLiteral("Not signed here (%1): it was saved in a database file that a restored backup "
+                                          "has replaced since; the restore's notice tells what became of it.");
+            co_return Json{{"success", false},
+                           {"replaced", true},
+                           {"message", told.arg(documentName(facts.kind, invoiceId, inArabic)).toStdString()}};
+        }
         if (!start.settings)
             co_return Json{{"success", false}, {"message", kNotActive}};
         if (invoiceId.trimmed().isEmpty()) {
@@ -1230,9 +1260,18 @@ QCoro::Task<Json> ZatcaInvoiceService::unnumbered(Kind kind, double totalAmount,
 QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, QString originalInvoice, Json items,
                                                          QString sellerName, double taxAmount, double totalAmount,
                                                          QString reason, std::optional<double> taxPercent,
-                                                         std::optional<QDateTime> issued, ZatcaReturnedSale sale)
+                                                         std::optional<QDateTime> issued, ZatcaReturnedSale sale,
+                                                         std::optional<quint64> storedIn)
 {
     try {
+        // Nothing of the file open now is a return of a replaced file's: answered as such.
+        Facts stored;
+        stored.kind = Kind::CreditNote;
+        stored.file = storedIn;
+        if (storedElsewhere(stored)) {
+            auto answering = processInvoice(returnNumber, std::move(items), sellerName, taxAmount, totalAmount, {}, stored);
+            co_return co_await answering;
+        }
         // The settings and the invoice's own document, in one read on the database worker.
         struct Read {
             bool active = false;
@@ -1273,7 +1312,8 @@ QCoro::Task<Json> ZatcaInvoiceService::processCreditNote(QString returnNumber, Q
         // Whatever became of the invoice (reported, rejected, made before e-invoicing or
         // on another station), the refund is the authority's to know.
         Customer customer;
-        const Facts facts = creditNoteFacts(read.xml, originalInvoice, sale, reason, taxPercent, issued, &customer);
+        Facts facts = creditNoteFacts(read.xml, originalInvoice, sale, reason, taxPercent, issued, &customer);
+        facts.file = storedIn;
         auto reporting = processInvoice(returnNumber, std::move(items), sellerName, taxAmount, totalAmount, customer, facts);
         co_return co_await reporting;
     } catch (const std::exception &e) {

@@ -25,6 +25,10 @@ struct ZatcaDocumentFacts {
     QString billingReference;            // credit notes: the invoice they correct
     std::optional<QDate> billingDate;    // and the day it was issued, where known
     QString reason;                      // credit notes: why
+    // The opening of the station's file the record was stored in (einvoice_saves::file()),
+    // where known: once that file is closed (a restore replaced it), the number is another
+    // record's or none, and nothing is signed for it.
+    std::optional<quint64> file;
 };
 
 // The sale a return corrects, as its own record states it: what a credit note is built
@@ -115,7 +119,9 @@ public:
     // by what the file holds in the signing transaction: one that has its document is not
     // signed again and takes no counter (answered as that document stands: reported,
     // rejected, or waiting in the queue, with its QR), and one queued unsigned meanwhile
-    // (the walk, here or in another program on the file) is signed in its queue row.
+    // (the walk, here or in another program on the file) is signed in its queue row. A
+    // record stored in a file closed since (Facts::file) is signed nowhere: answered with
+    // "replaced" true; the file open now tells its own record of that number.
     QCoro::Task<Json> processInvoice(QString invoiceId, Json items, QString sellerName, double taxAmount,
                                      double totalAmount, Customer customer = {}, Facts facts = {});
     // The answer processInvoice gives while e-invoicing is off.
@@ -130,11 +136,12 @@ public:
     // record; an address the record has fills one the document lacks. Answers as
     // processInvoice, or "skipped" true while e-invoicing is off. A return without its
     // number, or whose invoice is not known (`originalInvoice` empty), is not signed: the
-    // reason is logged and answered, with "notReported" true. Never raises.
+    // reason is logged and answered, with "notReported" true. `storedIn` is the return's
+    // Facts::file. Never raises.
     QCoro::Task<Json> processCreditNote(QString returnNumber, QString originalInvoice, Json items, QString sellerName,
                                         double taxAmount, double totalAmount, QString reason,
                                         std::optional<double> taxPercent, std::optional<QDateTime> issued,
-                                        ZatcaReturnedSale sale = {});
+                                        ZatcaReturnedSale sale = {}, std::optional<quint64> storedIn = std::nullopt);
 
     // Resends the queue rows that are due, one after the other, each as it was signed:
     // pending rows past their pause, and signed or sending rows whose first request has

@@ -1,3 +1,4 @@
+#include "backup/backup_fixture.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/online_controller/online_sales_controller/online_sales_cart_controller.h"
 #include "core/services/einvoice_saves.h"
@@ -453,6 +454,73 @@ TEST(EInvoicingHeldFile, ASaleTheWalkQueuedWhileItsPrintDialogWasOpenIsSignedOnc
     EXPECT_EQ(till.t().store().integer(ZatcaStation::kCounterKey), 1);
     EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_documents"), 1);
     EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_queue"), 0);
+}
+
+// The same Save and Print, and while its print dialog is open a backup is restored that
+// holds its own unreported sale of the number this sale took. The save's own e-invoice job
+// signs nothing in the restored file: the authority gets that file's sale, once.
+TEST(EInvoicingHeldFile, ASaleWhoseFileARestoreReplacedWhileItsPrintDialogWasOpenIsNotSignedInTheRestoredOne)
+{
+    ZatcaScopedTexts english{QStringLiteral("en")};
+    LocalCounter till;
+    FakeBackupDialogs backupDialogs;
+    BackupDialogs::install(&backupDialogs);
+    const SignedInUserType administrator(till.t().store());
+    ZatcaFakeGateway gateway;
+    activateEInvoicing(till.t(), gateway);
+    const auto backup = [] {
+        BackupManager::instance().lastBackupTime.reset();
+        return coro::wait(BackupManager::instance().createEnhancedBackup(false, false, {}));
+    };
+    const auto restore = [](const QString &path) {
+        BackupManager::instance().lastRestoreTime.reset();
+        return coro::wait(BackupManager::instance().restoreWithRollback(path, {}));
+    };
+    const Result older = backup();
+    ASSERT_TRUE(older.success) << older.error.toStdString();
+    // Its own sale 1 of 20.00, whose program stopped before the e-invoice.
+    const qint64 theirs = till.t().db().insert(
+        "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+        "selected_network_or_cash_payment, user_id, created_at) VALUES (17.39, 2.61, 0, 20, 'cash', 'cash_payment', 1, ?)",
+        {localIsoTimestamp(QDateTime::currentDateTime())});
+    const Result newer = backup();
+    ASSERT_TRUE(newer.success) << newer.error.toStdString();
+    ASSERT_TRUE(restore(older.data.toString()).success);
+
+    AroundTheStoredRead *store = aroundTheStoredRead(till);
+    DialogLeftOpen printer;
+    printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
+    printer.dialogChooses = QStringLiteral("Counter");
+    PrintService::install(&printer);
+    till.t().store().setBool("auto_print", true);
+    till.t().store().setBool("printer_configured", false);
+    till.cart()->addToCart(till.tea(), 2, std::nullopt, 10);
+    till.cart()->taxPercentController()->setText("15");
+
+    const BusyWaitPasses passing;
+    std::unique_ptr<HeldFileAWhile> held;
+    store->before = [&] { held = std::make_unique<HeldFileAWhile>(till.t().file(), std::nullopt); };
+    store->after = [&] { held.reset(); };
+    bool restored = false;
+    printer.meanwhile = [&] { restored = restore(newer.data.toString()).success; };
+    coro::wait(till.cart()->saveAndPrintInvoice());
+    SqliteService::workerPool().waitForDone();
+    PrintService::install(nullptr);
+    BackupDialogs::install(nullptr);
+    ASSERT_TRUE(restored);
+    ASSERT_EQ(till.shown().size(), 1u);
+    EXPECT_EQ(till.shown().front().invoiceNumber, QString::number(theirs));
+    // The cashier is told why it was not signed.
+    EXPECT_TRUE(till.shown().front().eInvoice.contains(QStringLiteral("restored backup has replaced since")))
+        << till.shown().front().eInvoice.toStdString();
+
+    resendAnHourOn();
+    const std::vector<QString> sent = documentsSent(gateway);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(theirs)));
+    EXPECT_TRUE(sent[0].contains(QStringLiteral(">20.00</cbc:PayableAmount>")))
+        << sent[0].toStdString();
+    EXPECT_EQ(rows(till.t(), "SELECT COUNT(*) FROM zatca_documents"), 1);
 }
 
 // Two programs on one Local file: this one saves a sale while the other shows the

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // What became of an invoice (a sale or a purchase) handed to the mode's store: the
 // station's database or the business server.
 struct InvoiceStoreAnswer {
@@ -14,4 +16,6 @@ struct InvoiceStoreAnswer {
     QString invoiceNumber;
     QDateTime storedAt;   // invalid: the moment of the answer stands in
     QString message;
+    // The opening of the station's file it was stored in (Local): its e-invoice is made there only.
+    std::optional<quint64> storedIn;
 };

@@ -23,6 +23,12 @@ QHash<Key, Started> &saves()
     return underWay;
 }
 
+quint64 &opening()
+{
+    static quint64 closed = 0;
+    return closed;
+}
+
 } // namespace
 
 void started(Kind kind, qint64 number)
@@ -52,6 +58,13 @@ void clear()
 {
     const QMutexLocker locked(&lock());
     saves().clear();
+    ++opening();
+}
+
+quint64 file()
+{
+    const QMutexLocker locked(&lock());
+    return opening();
 }
 
 } // namespace einvoice_saves

@@ -22,5 +22,8 @@ void ended(Kind kind, const QString &number);
 bool underWay(Kind kind, qint64 number, std::chrono::seconds limit);
 // The file they were stored in is closed: its numbers are no other file's.
 void clear();
+// Which opening of the file the records are stored in now: it moves on at every clear(),
+// so a record's late e-invoice job can tell that its file was replaced (a restore).
+quint64 file();
 
 } // namespace einvoice_saves

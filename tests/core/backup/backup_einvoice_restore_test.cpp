@@ -8,6 +8,7 @@
 #include "backup/backup_controller.h"
 #include "backup/backup_einvoice_record.h"
 #include "core/services/local_schema.h"
+#include "data/data_source/local/returns_sales_invoice_data/local_returns_sales_invoice_data.h"
 #include "platform/clock.h"
 #include "platform/translator.h"
 #include "support/tea_sale.h"
@@ -320,6 +321,106 @@ protected:
         EXPECT_EQ(reported[0].number, QString::number(renumbered));
         EXPECT_EQ(reported[0].total, QStringLiteral("115.00"));
         EXPECT_EQ(sell(5), renumbered + 1);
+    }
+
+    // The road a record's own e-invoice job takes: the save's report, the print's signing
+    // before it, or a return's credit note.
+    enum class LateJob { Report, PrintThenReport, CreditNote };
+    // A newer backup holds its own unreported record of some number N (a 20.00 sale, or a
+    // return of sale 1 of 11.50); back on an older backup, a tea (23.00) or a return of one
+    // is saved here under N. Before the save's own e-invoice job runs, the newer backup is
+    // restored; then that job runs and the resend follows. Answers all that was sent.
+    std::vector<Sent> lateJobAfterARestore(LateJob job, qint64 *number)
+    {
+        const bool creditNote = job == LateJob::CreditNote;
+        const qint64 first = sell(11.50);
+        const Result older = backup(false, {});
+        EXPECT_TRUE(older.success) << older.error.toStdString();
+        clock.advanceSecs(60);
+        // Their own record of N: made while e-invoicing was off, so it waits for the walk.
+        switchEInvoicing(false);
+        const qint64 theirs =
+            creditNote ? db.db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                        "tax_return_percent, final_return_amount, created_at) VALUES (?, 10, 15, 11.5, ?)",
+                                        {first, localIsoTimestamp(clock.now())})
+                       : sell(20, false);
+        switchEInvoicing(true);
+        clock.advanceSecs(60);
+        const Result newer = backup(false, {});
+        EXPECT_TRUE(newer.success) << newer.error.toStdString();
+        EXPECT_TRUE(restore(older.data.toString()).success);
+
+        const qint64 item = db.addItem(db.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+        db.addStock(item, QStringLiteral("default"), 5);
+        const NewSalesInvoice tea = oneTeaSale(item);
+        Json saved = SqliteService::run([tea] { return LocalSalesInvoiceData().createSalesInvoice(tea); }).result();
+        EXPECT_EQ(saved.value("status", ""), "success") << saved.dump();
+        const qint64 teaNumber = saved.value("invoice_id", qint64(0));
+        if (creditNote) {
+            const qint64 line = sqlvalue::integer(
+                db.db().queryValue("SELECT id FROM sales_invoice_details WHERE invoice_id = ?", {teaNumber}));
+            ReturnForm form;
+            form.originalInvoiceId = teaNumber;
+            form.returnItems = Json::array({Json{{"original_item_id", line}, {"product_id", item},
+                                                 {"product_name", "شاي"}, {"return_quantity", 1},
+                                                 {"unit_price", 20.0}, {"return_amount", 20.0}, {"unit", "default"}}});
+            form.returnReason = QStringLiteral("x");
+            form.refundMethod = QStringLiteral("cash");
+            form.totalReturnAmount = QStringLiteral("20.00");
+            form.taxReturnPercent = QStringLiteral("15.00");
+            form.finalReturnAmount = QStringLiteral("23.00");
+            saved = SqliteService::run([form] { return LocalReturnsSalesInvoiceData().processReturn(form, "1"); }).result();
+            EXPECT_EQ(saved.value("status", ""), "success") << saved.dump();
+        }
+        const QString ours = creditNote ? json::formValue(saved.value("return_invoice_id", Json())) : QString::number(teaNumber);
+        EXPECT_EQ(ours, QString::number(theirs));
+        // The save answers the file it was stored in, as the screens hand it to the job.
+        const std::optional<quint64> storedIn = saved.value("stored_in_file", Json()).is_number_unsigned()
+                                                    ? std::optional<quint64>(saved["stored_in_file"].get<quint64>())
+                                                    : std::nullopt;
+        EXPECT_TRUE(storedIn);
+        *number = theirs;
+
+        EXPECT_TRUE(restore(newer.data.toString()).success);
+        gateway.clear();
+        ZatcaInvoiceService::Facts facts;
+        facts.taxPercent = 15;
+        facts.file = storedIn;
+        Json answer;
+        if (creditNote) {
+            const Json lines = Json::array({Json{{"product_id", std::to_string(item)}, {"product_name", "شاي"},
+                                                 {"quantity", 1}, {"unit_price", 20.0}, {"total_price", 20.0},
+                                                 {"unit", "default"}, {"addons", Json::array()}, {"addons_price", 0}}});
+            answer = QCoro::waitFor(service.processCreditNote(ours, QString::number(teaNumber), lines,
+                                                              QStringLiteral("Hope Store"), 3, 23, QStringLiteral("x"),
+                                                              15.0, std::nullopt, {}, storedIn));
+        } else {
+            if (job == LateJob::PrintThenReport)
+                EXPECT_EQ(QCoro::waitFor(service.prepareInvoiceAsync(ours, tea.items, 3, 23, {}, facts)), std::nullopt);
+            answer = QCoro::waitFor(service.processInvoice(ours, tea.items, QStringLiteral("Hope Store"), 3, 23, {}, facts));
+        }
+        EXPECT_NE(answer.value("success", true), true) << answer.dump();
+        std::vector<Sent> all = sent();
+        for (const Sent &s : sentOnResend())
+            all.push_back(s);
+        return all;
+    }
+    // The authority hears of N once, as the restored file holds it.
+    void expectOnlyTheRestoredRecordSent(LateJob job)
+    {
+        qint64 number = 0;
+        const std::vector<Sent> all = lateJobAfterARestore(job, &number);
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].number, QString::number(number));
+        if (job == LateJob::CreditNote) {
+            EXPECT_EQ(all[0].typeCode, QStringLiteral("381"));
+            EXPECT_EQ(all[0].total, QStringLiteral("11.50"));
+            EXPECT_EQ(all[0].names, QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(all[0].typeCode, QStringLiteral("388"));
+            EXPECT_EQ(all[0].total, QStringLiteral("20.00"));
+        }
+        EXPECT_EQ(documents(), 2);
     }
 
     // The notice of `carried` in each language holds `key`'s sentence with `field` the
@@ -1022,4 +1123,22 @@ TEST_F(EInvoiceRestoreTest, ASaveUnderWayInTheReplacedFileHoldsBackNoSaleOfTheRe
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].number, QString::number(stopped));
     EXPECT_EQ(reported[0].total, QStringLiteral("20.00"));
+}
+
+// A sale or return saved in a file that a restore has replaced since is that file's only:
+// its own e-invoice job, run late, signs nothing against the restored file, whose own
+// record of that number is signed from what that file holds, once, at the next resend.
+TEST_F(EInvoiceRestoreTest, ALateReportOfASaleSavedInTheReplacedFileSignsNothingInTheRestoredOne)
+{
+    expectOnlyTheRestoredRecordSent(LateJob::Report);
+}
+
+TEST_F(EInvoiceRestoreTest, ALatePrintOfASaleSavedInTheReplacedFileSignsNothingInTheRestoredOne)
+{
+    expectOnlyTheRestoredRecordSent(LateJob::PrintThenReport);
+}
+
+TEST_F(EInvoiceRestoreTest, ALateCreditNoteOfAReturnSavedInTheReplacedFileSignsNothingInTheRestoredOne)
+{
+    expectOnlyTheRestoredRecordSent(LateJob::CreditNote);
 }

@@ -15,6 +15,7 @@
 #include "zatca_settings/zatca_station.h"
 
 #include "../sale_print/sale_print_fixture.h"
+#include "../backup/backup_fixture.h"
 
 #include <QRegularExpression>
 
@@ -485,6 +486,88 @@ TEST_F(ReturnsAdd, AReturnMadeWhileTheFileIsHeldIsACreditNoteOffTheInterfaceThre
     Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
 }
 
+
+// A backup restored right after a return is saved, before its credit note is made, holds
+// its own unreported return of that number: the screen's credit note signs nothing in the
+// restored file, and the authority gets that file's return, once, at the next resend.
+TEST_F(ReturnsAdd, AReturnWhoseFileARestoreReplacedBeforeItsCreditNoteIsNotSignedInTheRestoredOne)
+{
+    addCompany();
+    setLanguage(QStringLiteral("en"));
+    ZatcaFakeGateway gateway;
+    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+    ZatcaSettings settings = zatcaSellerSettings();
+    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+    settings.secret = QStringLiteral("S");
+    settings.isActive = true;
+    ZatcaDatabase().saveSettings(settings);
+    const qint64 sale = sell("cash", 22.5, 0);
+    ZatcaInvoiceService reporting;
+    const Json items = Json::parse(R"([{"product_id":"1","product_name":"شاي","quantity":2,"unit_price":50,"total_price":100}])");
+    ASSERT_EQ(coro::wait(reporting.processInvoice(QString::number(sale), items, "Shop", 22.5, 155.25))["offline"], false);
+
+    FakeBackupDialogs backupDialogs;
+    BackupDialogs::install(&backupDialogs);
+    const SignedInUserType administrator(db.store());
+    const auto backup = [this] {
+        clock.advanceSecs(60);   // a backup's name is its minute
+        BackupManager::instance().lastBackupTime.reset();
+        return coro::wait(BackupManager::instance().createEnhancedBackup(false, false, {}));
+    };
+    const auto restore = [](const QString &path) {
+        BackupManager::instance().lastRestoreTime.reset();
+        return coro::wait(BackupManager::instance().restoreWithRollback(path, {}));
+    };
+    const Result older = backup();
+    ASSERT_TRUE(older.success) << older.error.toStdString();
+    // Its own return of one piece at 10 (11.50), whose program stopped before the credit note.
+    const qint64 theirs = db.db().insert("INSERT INTO returns_sales_invoices (original_invoice_id, total_return_amount, "
+                                         "tax_return_percent, final_return_amount, created_at) VALUES (?, 10, 15, 11.5, ?)",
+                                         {sale, localIsoTimestamp(clock.now())});
+    const Result newer = backup();
+    ASSERT_TRUE(newer.success) << newer.error.toStdString();
+    ASSERT_TRUE(restore(older.data.toString()).success);
+
+    Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
+    auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
+    coro::wait(c.searchInvoiceByBarcode(QString::number(sale)));
+    ASSERT_TRUE(c.returnedInvoice());
+    c.addToReturn(lineId(c, 1));
+    // The newer backup restored as the return's save is told.
+    struct RestoreOnSaved : RecordingDialogs {
+        std::function<void()> then;
+        void showSnackbar(const QColor &background, const QString &title, const QString &message) override
+        {
+            RecordingDialogs::showSnackbar(background, title, message);
+            if (message == trKey("493") && then)
+                std::exchange(then, nullptr)();
+        }
+    } saving;
+    bool restored = false;
+    saving.then = [&] { restored = restore(newer.data.toString()).success; };
+    gateway.clear();
+    Dialogs::install(&saving);
+    coro::wait(c.processReturn());
+    SqliteService::workerPool().waitForDone();
+    Dialogs::install(&dialogs);
+    BackupDialogs::install(nullptr);
+    Registry::instance().remove<LocalReturnsSalesInvoiceAddControllerImp>();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(db.count("returns_sales_invoices"), 1);
+
+    clock.advanceSecs(3600);
+    coro::wait(reporting.processPendingInvoices());
+    std::vector<QString> notes;
+    for (const ZatcaFakeGateway::Request &r : gateway.requests())
+        if (r.path.contains("/invoices/"))
+            notes.push_back(documentOf(r));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].contains(R"(<cbc:InvoiceTypeCode name="0200000">381</cbc:InvoiceTypeCode>)"));
+    EXPECT_TRUE(notes[0].contains(QStringLiteral("<cbc:ID>%1</cbc:ID>\n").arg(theirs)));
+    EXPECT_TRUE(notes[0].contains(QStringLiteral(">11.50</cbc:PayableAmount>"))) << notes[0].toStdString();
+    EXPECT_EQ(db.db().queryValue("SELECT COUNT(*) FROM zatca_documents WHERE kind = 'credit_note'"), 1);
+}
 
 // Every return made after e-invoicing was switched on goes to the authority as a credit
 // note, whatever became of its sale: signed elsewhere, made before e-invoicing, rejected,

@@ -41,6 +41,13 @@ QString textOf(const Json &map, const char *key)
     return map.is_object() && map.contains(key) ? sqlvalue::text(map[key]) : QString();
 }
 
+// The opening of the station's file a Local save answered it was stored in; none from the server.
+std::optional<quint64> storedInOf(const Json &answer)
+{
+    const Json file = answer.is_object() ? answer.value("stored_in_file", Json()) : Json();
+    return file.is_number_unsigned() ? std::optional<quint64>(file.get<quint64>()) : std::nullopt;
+}
+
 double numberOf(const Json &map, const char *key)
 {
     if (!map.is_object() || !map.contains(key) || map[key].is_null())
@@ -618,7 +625,8 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
             const Json number = written.reply.value("return_invoice_id", Json());
             const QString returnNumber =
                 number.is_string() || number.is_number_integer() ? json::formValue(number).trimmed() : QString();
-            auto reporting = reportCreditNoteWith(zatca, returnNumber, textOf(written.reply, "created_at"), *creditNote);
+            auto reporting = reportCreditNoteWith(zatca, returnNumber, textOf(written.reply, "created_at"),
+                                                  storedInOf(written.reply), *creditNote);
             const CreditNoteNotice told = co_await reporting;
             if (!told.text.isEmpty())
                 console::line(told.text);
@@ -654,6 +662,7 @@ QCoro::Task<bool> LocalReturnsInvoiceAddController::_submitReturn()
     }
     const Json &answer = written.reply;
     m_savedAt = textOf(answer, "created_at");
+    m_savedIn = storedInOf(answer);
     // A number is readable as text or as a whole JSON number, as a sale's is.
     const Json number = answer.value("return_invoice_id", Json());
     const QString returnNumber =
@@ -747,6 +756,7 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
     CreditNoteInput in = creditNoteInput();
     const std::shared_ptr<ZatcaInvoiceService> zatca = m_zatca;
     const QString savedAt = m_savedAt;
+    const std::optional<quint64> savedIn = m_savedIn;
     // A tax invoice's buyer is named with an address: from the customer's record when the
     // invoice has none (in Online mode one more request, made only while e-invoicing is on).
     // Read on the database worker; the service itself tells a store that cannot be read.
@@ -783,18 +793,19 @@ LocalReturnsInvoiceAddController::reportCreditNote(QString returnNumber)
         if (!address.isEmpty())
             in.sale.buyer.address = address;
     }
-    auto reporting = reportCreditNoteWith(zatca, returnNumber, savedAt, std::move(in));
+    auto reporting = reportCreditNoteWith(zatca, returnNumber, savedAt, savedIn, std::move(in));
     co_return co_await reporting;
 }
 
 QCoro::Task<LocalReturnsInvoiceAddController::CreditNoteNotice>
 LocalReturnsInvoiceAddController::reportCreditNoteWith(std::shared_ptr<ZatcaInvoiceService> zatca,
-                                                       QString returnNumber, QString savedAt, CreditNoteInput in)
+                                                       QString returnNumber, QString savedAt,
+                                                       std::optional<quint64> storedIn, CreditNoteInput in)
 {
     const QDateTime now = Clock::current().now();
     auto reporting = zatca->processCreditNote(returnNumber, in.originalInvoice, std::move(in.items), QString(),
                                               in.amounts.tax, in.amounts.net, in.reason, in.taxPercent,
-                                              return_document::storedTime(savedAt, now), std::move(in.sale));
+                                              return_document::storedTime(savedAt, now), std::move(in.sale), storedIn);
     const Json result = co_await reporting;
     if (result.value("skipped", false) == true)
         co_return CreditNoteNotice{};
@@ -881,6 +892,7 @@ void LocalReturnsInvoiceAddController::_resetReturnForm()
     m_selectedRefundMethod = refundMethods().front();
     m_returnNotes.clear();
     m_savedAt.clear();
+    m_savedIn.reset();
     m_isPrintingReturn = false;
     update();
 }

@@ -231,7 +231,7 @@ private:
     CreditNoteInput creditNoteInput() const;
     static QCoro::Task<CreditNoteNotice> reportCreditNoteWith(std::shared_ptr<ZatcaInvoiceService> zatca,
                                                               QString returnNumber, QString savedAt,
-                                                              CreditNoteInput in);
+                                                              std::optional<quint64> storedIn, CreditNoteInput in);
     // The print; answers the failure's text, empty when it went out.
     QCoro::Task<QString> printCaught(QString returnNumber);
     void handleSearchError(const Json &answer);
@@ -250,5 +250,6 @@ private:
     QString m_selectedRefundMethod;
     QString m_returnNotes;
     QString m_savedAt;   // the saved return's own time, for its document
+    std::optional<quint64> m_savedIn;   // and the opening of the station's file it is in (Local)
     std::shared_ptr<ZatcaInvoiceService> m_zatca = std::make_shared<ZatcaInvoiceService>();
 };

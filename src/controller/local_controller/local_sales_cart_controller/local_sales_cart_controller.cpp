@@ -814,6 +814,7 @@ QCoro::Task<void> LocalSalesCartController::save(bool print)
         auto storing = m_backend->store(saved, signedInUserId());
         QPointer<LocalSalesCartController> self(this);
         const InvoiceStoreAnswer answer = co_await storing;
+        saved.storedIn = answer.storedIn;
         if (answer.kind == InvoiceStoreAnswer::Kind::unknown) {
             // Perhaps stored, also when the screen went meanwhile: the cashier hears it
             // wherever they are, and the same sale rung up again asks first.
@@ -1090,6 +1091,7 @@ ZatcaInvoiceService::Facts LocalSalesCartController::zatcaFacts(const SaleSnapsh
     facts.taxPercent = eInvoicePercent(sale);
     // The moment the sale was stored with, as its receipt prints it.
     facts.issued = issued;
+    facts.file = sale.storedIn;
     return facts;
 }
 

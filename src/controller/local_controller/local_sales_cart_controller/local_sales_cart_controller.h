@@ -45,6 +45,8 @@ struct SaleSnapshot {
     QString cashAmountText;
     QString exchangeAmountText;
     QString exchangeInvoiceId;
+    // Once stored: the opening of the station's file it is in (Local), its e-invoice's only file.
+    std::optional<quint64> storedIn;
 
     double totalAmount() const;
     double taxPercent() const;      // the typed percent, 0 when it does not read

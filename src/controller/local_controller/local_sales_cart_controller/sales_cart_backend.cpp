@@ -68,6 +68,8 @@ QCoro::Task<InvoiceStoreAnswer> LocalSalesCartBackend::store(SaleSnapshot saved,
     if (result.value("status", "") == "success") {
         answer.kind = InvoiceStoreAnswer::Kind::stored;
         answer.invoiceNumber = json::formValue(result["invoice_id"]);
+        if (const Json file = result.value("stored_in_file", Json()); file.is_number_unsigned())
+            answer.storedIn = file.get<quint64>();
         co_return answer;
     }
     answer.kind = InvoiceStoreAnswer::Kind::refused;

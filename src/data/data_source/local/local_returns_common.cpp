@@ -279,7 +279,8 @@ Json processReturn(const LocalReturnsSide &side, const ReturnForm &form, const Q
         return Json{{"status", "success"},
                     {"message", trKey("493").toStdString()},
                     {"return_invoice_id", std::to_string(written.id)},
-                    {"created_at", written.createdAt.toStdString()}};
+                    {"created_at", written.createdAt.toStdString()},
+                    {"stored_in_file", einvoice_saves::file()}};
     } catch (const std::exception &e) {
         return errorMap(database_fault::userText(e));
     }

@@ -15,7 +15,8 @@ public:
     // "has_previous_return": false}; an invoice that already has a return answers an
     // error with "has_previous_return" true.
     Json searchInvoice(const QString &invoiceId);
-    // {"status": "success", "message": text 493, "return_invoice_id": the new id as text}.
+    // {"status": "success", "message": text 493, "return_invoice_id": the new id as text,
+    // "created_at", "stored_in_file": the file's opening (einvoice_saves::file())}.
     // A line that is not of the original invoice, or whose quantity is not above 0 or is
     // more than may still be returned, refuses the whole return.
     Json processReturn(const ReturnForm &form, const QString &userId);

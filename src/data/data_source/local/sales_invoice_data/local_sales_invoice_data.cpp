@@ -116,7 +116,9 @@ Json LocalSalesInvoiceData::createSalesInvoice(const NewSalesInvoice &sale)
         txn.commit();
         // Its e-invoice is its own save's to make: the walk over unreported sales leaves it.
         einvoice_saves::started(einvoice_saves::Kind::Sale, invoiceId);
-        return Json{{"status", "success"}, {"message", trKey("700").toStdString()}, {"invoice_id", invoiceId}};
+        // And is made in this file only: a restore that replaced it meanwhile leaves it unmade.
+        return Json{{"status", "success"}, {"message", trKey("700").toStdString()}, {"invoice_id", invoiceId},
+                    {"stored_in_file", einvoice_saves::file()}};
     } catch (const std::exception &e) {
         return failure("701", e);
     }

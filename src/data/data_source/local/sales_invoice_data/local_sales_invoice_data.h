@@ -37,7 +37,8 @@ class LocalSalesInvoiceData {
 public:
     // Saves the invoice, its lines and add-ons, the stock movements, the unit quantities,
     // a credit sale's customer balance and the exchange mark in one transaction.
-    // {"status": "success", "message": text 700, "invoice_id": id}, or
+    // {"status": "success", "message": text 700, "invoice_id": id, "stored_in_file": the
+    // file's opening (einvoice_saves::file())}, or
     // {"status": "error", "message": text 701 + the error} with nothing written.
     Json createSalesInvoice(const NewSalesInvoice &sale);
 
