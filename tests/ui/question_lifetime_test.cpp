@@ -8,6 +8,7 @@
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
 #include "controller/shared/admin_access.h"
+#include "core/functions/window_close.h"
 #include "core/localization/my_translation.h"
 #include "data/functions/online_company_info.h"
 #include "platform/print_service.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/page.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/router.h"
+#include "platform/window_service.h"
 #include "routes/app_routes.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
@@ -528,6 +530,34 @@ TEST(OwnWordingDeleteQuestions, NameTheRecord)
         }
 }
 
+// A purchase of four teas in the shop, and its return screen opened from Home's menu with
+// the invoice found.
+QPointer<LocalReturnsInvoiceAdd> openTheTeasReturn(TempDatabase &t)
+{
+    const qint64 tea = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(tea, QStringLiteral("default"), 10);
+    const qint64 supplier = t.addSupplier(QStringLiteral("Tea House"), 0);
+    const qint64 invoice = t.db().insert(
+        "INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
+        "selected_payment_method, created_at) VALUES (?, 40, 0, 0, 40, 'cash', '2025-04-14T09:00:00.000')",
+        {QString::number(supplier)});
+    t.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                  "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
+                  {invoice, QString::number(tea)});
+    Router &router = Router::instance();
+    if (!router.clearAllAndOpen(QStringLiteral("/localHome"))
+        || !router.openFromMenu(QStringLiteral("/localReturnsPurchasesInvoiceAdd")))
+        return nullptr;
+    QPointer<LocalReturnsInvoiceAdd> screen = qobject_cast<LocalReturnsInvoiceAdd *>(router.currentPage());
+    if (!screen)
+        return nullptr;
+    settle(2);
+    screen->invoiceNumberField()->setText(QString::number(invoice));
+    QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+    waitUntil([&] { return screen && screen->controller()->returnedInvoice().has_value(); });
+    return screen && screen->controller()->returnedInvoice() ? screen : nullptr;
+}
+
 // After Confirm Return the print question waits; the user leaves through the top menu for
 // Add Sales Invoice. The question goes with the return screen, and no Yes, pressed or
 // scanned, prints the return over the sale.
@@ -538,26 +568,9 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
         ShopWindow shop;
         shop.open(false, QStringLiteral("en"));
         TempDatabase &t = shop.t;
-        const qint64 tea = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
-        t.addStock(tea, QStringLiteral("default"), 10);
-        const qint64 supplier = t.addSupplier(QStringLiteral("Tea House"), 0);
-        const qint64 invoice = t.db().insert(
-            "INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
-            "selected_payment_method, created_at) VALUES (?, 40, 0, 0, 40, 'cash', '2025-04-14T09:00:00.000')",
-            {QString::number(supplier)});
-        t.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
-                      "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
-                      {invoice, QString::number(tea)});
-        Router &router = Router::instance();
-        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
-        ASSERT_TRUE(router.openFromMenu(QStringLiteral("/localReturnsPurchasesInvoiceAdd")));
-        QPointer<LocalReturnsInvoiceAdd> screen = qobject_cast<LocalReturnsInvoiceAdd *>(router.currentPage());
+        QPointer<LocalReturnsInvoiceAdd> screen = openTheTeasReturn(t);
         ASSERT_TRUE(screen);
-        settle(2);
-        screen->invoiceNumberField()->setText(QString::number(invoice));
-        QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
-        waitUntil([&] { return screen->controller()->returnedInvoice().has_value(); });
-        ASSERT_TRUE(screen->controller()->returnedInvoice());
+        Router &router = Router::instance();
         QCheckBox *pick = screen->linesArea()->findChild<QCheckBox *>(QStringLiteral("pick"));
         ASSERT_TRUE(pick);
         pick->click();
@@ -594,6 +607,118 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
         EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM returns_purchases_invoices")), 1);
         shop.close();
     }
+}
+
+// The window's Change Language, as a screen reader presses it.
+bool pressChangeLanguage(QWidget *window)
+{
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (b->accessibleName() == trKey("401") && b->isVisible())
+            return pressAsReader(b);
+    return false;
+}
+
+struct NoWindow : WindowService {
+    int destroyed = 0;
+    void setPreventClose(bool) override {}
+    void destroyWindow() override { ++destroyed; }
+};
+
+// A question is open: the return's print question after Confirm Return, or the close
+// question with a sale under way. A screen reader presses Change Language behind it. The
+// question stays, asks in the new language, and its Yes does what it would have done: the
+// return is printed, the window closes.
+TEST(QuestionAndTheSwitch, AnOpenQuestionStaysInTheNewLanguageUntilItIsAnswered)
+{
+    struct Case {
+        const char *name;
+        QStringList keys;   // title, message, Yes, No
+    };
+    const Case cases[] = {
+        {"return print", {"495", "496", "16", "17"}},
+        {"close with a sale", {"14", "sale_in_progress_close", "sale_in_progress_leave", "sale_in_progress_back"}},
+    };
+    for (const char *language : {"en", "ar"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            const bool printing = QByteArray(c.name) == "return print";
+            ShopWindow shop;
+            shop.open(false, QString::fromLatin1(language));
+            const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+            const Translator &tr = Translator::instance();
+            QPointer<LocalReturnsInvoiceAdd> screen;
+            if (printing) {
+                screen = openTheTeasReturn(shop.t);
+                ASSERT_TRUE(screen);
+                QCheckBox *pick = screen->linesArea()->findChild<QCheckBox *>(QStringLiteral("pick"));
+                ASSERT_TRUE(pick);
+                pick->click();
+                settle(2);
+            } else {
+                ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/localHome")));
+                settle(2);
+            }
+            bool switched = false, stood = false, yes = false;
+            QStringList said;
+            QPointer<QWidget> question;
+            QTimer watch;
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                if (modal->windowTitle() == tr.text(QString::fromLatin1(language), QStringLiteral("489"))) {
+                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                        if (b->text() == trKey("14") && !b->isDown())
+                            pressAsReader(b);
+                } else if (!switched && modal->windowTitle() == tr.text(QString::fromLatin1(language), c.keys[0])) {
+                    switched = pressChangeLanguage(&shop.window);
+                    question = modal;
+                    QTimer::singleShot(kClickMs + 100, [&] {
+                        stood = question && question->isVisible() && QApplication::activeModalWidget() == question;
+                        if (!question)
+                            return;
+                        said << question->windowTitle();
+                        for (QLabel *l : question->findChildren<QLabel *>())
+                            said << l->text();
+                        for (QPushButton *b : question->findChildren<QPushButton *>())
+                            said << b->text();
+                        for (QPushButton *b : question->findChildren<QPushButton *>())
+                            if (b->text() == tr.text(other, c.keys[2]))
+                                yes = pressAsReader(b);
+                        if (!yes && question)
+                            if (auto *d = qobject_cast<QDialog *>(question.data()))
+                                d->reject();
+                    });
+                }
+            });
+            watch.start();
+            NoWindow none;
+            bool closed = false;
+            if (printing)
+                screen->controller()->processReturn();
+            else
+                onWindowClose(shop.dialogs, shop.t.store(), none, [&] { closed = true; }, [] {});
+            waitUntil([&] { return printing ? !shop.printer.jobs.empty() : closed; }, 5000);
+            watch.stop();
+            settle(2);
+            EXPECT_TRUE(switched) << "Change Language could not be pressed";
+            EXPECT_EQ(tr.language(), other);
+            EXPECT_TRUE(stood) << "the question vanished at the switch";
+            for (const QString &key : c.keys) {
+                EXPECT_TRUE(said.contains(tr.text(other, key))) << key.toStdString() << " not said in the new language: "
+                                                                << said.join(QLatin1Char('|')).toStdString();
+                EXPECT_FALSE(said.contains(tr.text(QString::fromLatin1(language), key))) << key.toStdString();
+            }
+            EXPECT_TRUE(yes) << "no Yes in the new language";
+            if (printing) {
+                EXPECT_EQ(shop.printer.jobs.size(), 1) << "Yes did not print the return";
+                EXPECT_EQ(sqlvalue::integer(shop.t.db().queryValue("SELECT COUNT(*) FROM returns_purchases_invoices")), 1);
+            } else {
+                EXPECT_EQ(none.destroyed, 1) << "Leave did not close the window";
+            }
+            shop.close();
+        }
 }
 
 // Reports to a fake gateway of the tax authority that answers as given.
