@@ -721,6 +721,85 @@ TEST(QuestionAndTheSwitch, AnOpenQuestionStaysInTheNewLanguageUntilItIsAnswered)
         }
 }
 
+// Everything open over the window: the dialog windows on the screen and the cards laid over
+// it.
+QList<QWidget *> openOver(QWidget *window)
+{
+    QList<QWidget *> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog *>(w) && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen))
+            open << w;
+    for (OverlayLayer *layer : OverlayLayer::openLayers(window))
+        if (layer->isVisible())
+            open << layer;
+    return open;
+}
+
+// A screen reader presses a button that opens a dialog, and presses it again while the
+// dialog is open (the dialog holds back the mouse and the keys, not the reader): one copy
+// stays open, the one first opened, and it closes as usual.
+TEST(OneCopy, AButtonWhoseDialogIsOpenOpensNoSecondCopy)
+{
+    struct Case {
+        const char *name;
+        const char *route;
+        const char *key;   // the button's text or its name heard
+    };
+    const Case cases[] = {
+        {"backup's security settings", "/localBackup", "1769"},
+        {"returns instructions", "/localReturnsSalesInvoiceView", "388"},
+        {"filter return invoices", "/localReturnsSalesInvoiceView", "568"},
+    };
+    for (const char *language : {"en", "ar"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            ShopWindow shop;
+            shop.open(false, QString::fromLatin1(language));
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(c.route)));
+            settle(4);
+            QPointer<QAbstractButton> button;
+            for (QAbstractButton *b : router.currentPage()->findChildren<QAbstractButton *>())
+                if ((b->text() == trKey(c.key) || b->accessibleName() == trKey(c.key)) && b->isVisible())
+                    button = b;
+            ASSERT_TRUE(button);
+            int pressed = 0;
+            QList<QWidget *> first, whileOpen;
+            bool closed = false;
+            QTimer watch;
+            watch.setInterval(10);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                const QList<QWidget *> open = openOver(&shop.window);
+                if (pressed == 1 && !open.isEmpty()) {
+                    first = open;
+                    ++pressed;
+                    // Before the press: a tool button's press clicks at once, into its
+                    // dialog's own loop.
+                    QTimer::singleShot(kClickMs + 300, [&] {
+                        whileOpen = openOver(&shop.window);
+                        for (QWidget *w : whileOpen)
+                            if (auto *d = qobject_cast<QDialog *>(w))
+                                d->reject();
+                        closed = true;
+                    });
+                    pressAsReader(button);
+                }
+            });
+            watch.start();
+            pressed = 1;
+            pressAsReader(button);
+            waitUntil([&] { return closed && openOver(&shop.window).isEmpty(); }, 5000);
+            settle(4);
+            watch.stop();
+            ASSERT_EQ(first.size(), 1) << "the first press opened no dialog";
+            EXPECT_EQ(whileOpen.size(), 1) << "the second press opened a second copy";
+            EXPECT_EQ(whileOpen.value(0), first.value(0)) << "the first copy is not the one open";
+            EXPECT_TRUE(openOver(&shop.window).isEmpty()) << "a copy stayed open";
+            shop.close();
+        }
+}
+
 // Reports to a fake gateway of the tax authority that answers as given.
 void reportTo(ZatcaFakeGateway &gateway, TempDatabase &t)
 {

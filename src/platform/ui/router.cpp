@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/ui/dialog_scan_guard.h"
+#include "platform/ui/one_copy.h"
 #include "platform/ui/page.h"
 #include "platform/ui/page_question.h"
 
@@ -41,9 +42,10 @@ void Router::setHost(QStackedWidget *host)
 {
     m_host = host;
     // A dialog opened over a page never outlives it on the screen, and a scanner's keys
-    // never answer it.
+    // never answer it, and the button that opened it opens no second copy.
     page_question::closeDialogsWithTheirPage();
     DialogScanGuard::guardDialogWindows();
+    one_copy::guardDialogButtons();
 }
 
 QStackedWidget *Router::host() const
