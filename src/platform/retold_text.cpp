@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace retold_text {
@@ -18,38 +20,10 @@ QHash<QString, std::pair<QString, QString>> &pairs()
     return seen;
 }
 
-// From one language to another ("ar>en"), each text of a key in the first: the key, or ""
-// when keys giving it there give it apart in the second. Made again for new tables.
-const QHash<QString, QString> &keysOfTexts(const QString &from, const QString &to)
+// The words of a line without the spaces, colons and stars set round them: where they
+// start and end.
+std::pair<qsizetype, qsizetype> wordsOf(const QString &line)
 {
-    static QHash<QString, QHash<QString, QString>> made;
-    static QHash<QString, Translator::Table> madeFrom;   // shared with the translator's: compared at once
-    const Translator &tr = Translator::instance();
-    const auto &tables = tr.tables();
-    if (madeFrom != tables) {
-        made.clear();
-        madeFrom = tables;
-    }
-    const QString both = from + QLatin1Char('>') + to;
-    auto index = made.find(both);
-    if (index != made.end())
-        return *index;
-    QHash<QString, QString> keysOf;
-    const auto table = tables.constFind(from);
-    if (table != tables.constEnd())
-        for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
-            auto known = keysOf.find(it.value());
-            if (known == keysOf.end())
-                keysOf.insert(it.value(), it.key());
-            else if (!known->isEmpty() && tr.text(to, *known) != tr.text(to, it.key()))
-                known->clear();
-        }
-    return *made.insert(both, keysOf);
-}
-
-QString retoldLine(const QString &line, const QString &language)
-{
-    // The words without the spaces, colons and stars set round them.
     static const QString kRound = QStringLiteral(" \t:*\u00A0");
     qsizetype from = 0;
     qsizetype to = line.size();
@@ -57,24 +31,75 @@ QString retoldLine(const QString &line, const QString &language)
         ++from;
     while (to > from && kRound.contains(line.at(to - 1)))
         --to;
+    return {from, to};
+}
+
+QString wordsIn(const QString &line)
+{
+    const auto [from, to] = wordsOf(line);
+    return line.mid(from, to - from);
+}
+
+// Of the keys giving the same text, the one taken: the first by number (the plain word is
+// among the first keys, "Add" before "Add-on").
+bool before(const QString &a, const QString &b)
+{
+    bool numberA = false, numberB = false;
+    const int na = a.toInt(&numberA);
+    const int nb = b.toInt(&numberB);
+    if (numberA != numberB)
+        return numberA;
+    return numberA ? na < nb : a < b;
+}
+
+// In one language, the keys giving each text's words, the first by number first. Made
+// again for new tables.
+const QHash<QString, QStringList> &keysOfWords(const QString &language)
+{
+    static QHash<QString, QHash<QString, QStringList>> made;
+    static QHash<QString, Translator::Table> madeFrom;   // shared with the translator's: compared at once
+    const auto &tables = Translator::instance().tables();
+    if (madeFrom != tables) {
+        made.clear();
+        madeFrom = tables;
+    }
+    auto index = made.find(language);
+    if (index != made.end())
+        return *index;
+    QHash<QString, QStringList> keysOf;
+    const auto table = tables.constFind(language);
+    if (table != tables.constEnd())
+        for (auto it = table->constBegin(); it != table->constEnd(); ++it)
+            if (const QString words = wordsIn(it.value()); !words.isEmpty())
+                keysOf[words] << it.key();
+    for (QStringList &keys : keysOf)
+        std::sort(keys.begin(), keys.end(), before);
+    return *made.insert(language, keysOf);
+}
+
+QString retoldLine(const QString &line, const QString &language)
+{
+    const auto [from, to] = wordsOf(line);
     if (from == to)
         return line;
     const Translator &tr = Translator::instance();
-    const QString core = line.mid(from, to - from);
-    QString told;
-    const auto pair = pairs().constFind(core);
+    const QString words = line.mid(from, to - from);
+    const auto pair = pairs().constFind(words);
     if (pair != pairs().constEnd()) {
-        if (core != (language == QLatin1String("ar") ? pair->first : pair->second))
+        if (words != (language == QLatin1String("ar") ? pair->first : pair->second))
             return line;
-        told = tr.isRightToLeft() ? pair->first : pair->second;
-    } else {
-        const QHash<QString, QString> &keys = keysOfTexts(language, tr.language());
-        const auto key = keys.constFind(core);
-        if (key == keys.constEnd() || key->isEmpty())
-            return line;
-        told = tr.text(tr.language(), *key);
+        return line.left(from) + (tr.isRightToLeft() ? pair->first : pair->second) + line.mid(to);
     }
-    return line.left(from) + told + line.mid(to);
+    const QHash<QString, QStringList> &index = keysOfWords(language);
+    const auto keys = index.constFind(words);
+    if (keys == index.constEnd())
+        return line;
+    // A key whose whole text, with its own spaces and colons, the line is; else the first
+    // with these words, set in the line's spaces and colons.
+    for (const QString &key : *keys)
+        if (tr.text(language, key) == line)
+            return tr.text(tr.language(), key);
+    return line.left(from) + wordsIn(tr.text(tr.language(), keys->first())) + line.mid(to);
 }
 
 } // namespace

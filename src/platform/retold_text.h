@@ -11,8 +11,7 @@ QString builtIn(const char *arabic, const char *english);
 
 // A text shown in `language`, told in the current one: each line that is a key's text (or
 // a built-in pair's) there, with the spaces and colons round it, becomes that text here;
-// any other line (a name, a figure) stays as it is, and so does a text that keys giving it
-// there give apart here.
+// any other line (a name, a figure) stays as it is.
 QString retold(const QString &text, const QString &language);
 
 } // namespace retold_text

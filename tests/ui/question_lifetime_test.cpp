@@ -7,6 +7,7 @@
 #include "backup/backup_security_service.h"
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/shared/admin_access.h"
 #include "core/functions/window_close.h"
 #include "core/localization/my_translation.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/page.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/router.h"
+#include "platform/ui/snackbar_host.h"
 #include "platform/window_service.h"
 #include "routes/app_routes.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
@@ -47,6 +49,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAccessible>
@@ -798,6 +801,192 @@ TEST(OneCopy, AButtonWhoseDialogIsOpenOpensNoSecondCopy)
             EXPECT_TRUE(openOver(&shop.window).isEmpty()) << "a copy stayed open";
             shop.close();
         }
+}
+
+// Every text a card or dialog shows or says: its labels, buttons, hints, list entries and
+// title.
+QStringList saidBy(QWidget *card)
+{
+    QStringList said{card->windowTitle()};
+    for (QWidget *w : card->findChildren<QWidget *>()) {
+        if (auto *l = qobject_cast<QLabel *>(w))
+            said << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            said << b->text();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            said << e->placeholderText();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                said << c->itemText(i);
+        said << w->accessibleName();
+    }
+    said.removeAll(QString());
+    return said;
+}
+
+// The dialog window of that name once it shows.
+QWidget *dialogNamed(const QString &name)
+{
+    QWidget *found = nullptr;
+    waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(w) && w->isVisible() && w->objectName() == name)
+                found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The card laid over the window once it shows.
+QWidget *cardOver(QWidget *window)
+{
+    QWidget *found = nullptr;
+    waitUntil([&] {
+        const QList<OverlayLayer *> layers = OverlayLayer::openLayers(window);
+        found = layers.isEmpty() ? nullptr : layers.first()->card();
+        return found != nullptr;
+    });
+    return found;
+}
+
+QAbstractButton *buttonSaying(QWidget *root, const char *key)
+{
+    for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+        if ((b->text() == trKey(key) || b->accessibleName() == trKey(key)) && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// A card or dialog is open over the screen when a screen reader presses Change Language:
+// it stays open and follows the switch as the screen under it does, every text of it in the
+// new language and its direction the new one.
+TEST(CardsAndTheSwitch, ACardOpenAtTheSwitchFollowsIt)
+{
+    struct Case {
+        const char *name;
+        const char *route;
+        std::function<QWidget *(QWidget *page, QWidget *window)> open;
+        QStringList keys;   // texts the card shows
+    };
+    const auto pressing = [](const char *key, const char *dialog) {
+        return [key, dialog](QWidget *page, QWidget *) -> QWidget * {
+            QAbstractButton *b = buttonSaying(page, key);
+            return b && pressAsReader(b) ? dialogNamed(QString::fromLatin1(dialog)) : nullptr;
+        };
+    };
+    const Case cases[] = {
+        {"returns instructions", "/localReturnsSalesInvoiceView", pressing("388", "instructions"),
+         {"573", "574", "575", "576", "579", "580", "141", "581"}},
+        {"filter return invoices", "/localReturnsSalesInvoiceView", pressing("568", "filterDialog"),
+         {"586", "587", "527", "591", "536", "490", "141", "318", "597"}},
+        {"department printer", "/localCategoriesView",
+         [](QWidget *page, QWidget *window) -> QWidget * {
+             for (CustomDataTable *table : page->findChildren<CustomDataTable *>())
+                 for (int c = 0; c < table->columnCount(); ++c)
+                     if (table->rowCount() > 0 && table->cellActions(0, c).contains(trKey("1513"))) {
+                         table->pressAction(0, c, trKey("1513"));
+                         return cardOver(window);
+                     }
+             return nullptr;
+         },
+         {"1504", "1505", "141"}},
+        {"add to cart from the grid", "/localSalesInvoiceAdd",
+         [](QWidget *page, QWidget *window) -> QWidget * {
+             auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+             waitUntil([&] { return picker && !picker->allItems().empty(); });
+             if (!picker || picker->allItems().empty())
+                 return nullptr;
+             picker->showAddToCartDialog(page, picker->allItems().front());
+             return cardOver(window);
+         },
+         {"102", "141", "30", "58", "103"}},
+        {"top menu popup", "/localHome",
+         [](QWidget *page, QWidget *window) -> QWidget * {
+             QAbstractButton *group = buttonSaying(page, "420");
+             return group && pressAsReader(group) ? cardOver(window) : nullptr;
+         },
+         {"421"}},
+    };
+    for (const char *language : {"en", "ar"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            ShopWindow shop;
+            shop.open(false, QString::fromLatin1(language));
+            const qint64 category = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+            const qint64 tea = shop.t.addItem(category, QStringLiteral("شاي"), QStringLiteral("Tea"));
+            shop.t.addUnit(tea, QStringLiteral("كوب"), QStringLiteral("Cup"), 5, 1);
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+            if (QByteArray(c.route) != "/localHome")
+                ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(c.route)));
+            settle(4);
+            // As the program turns its layout over at the switch.
+            QObject::connect(&Translator::instance(), &Translator::languageChanged, &shop.window, [](const QString &code) {
+                QApplication::setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+            });
+            const QPointer<QWidget> card(c.open(router.currentPage(), &shop.window));
+            ASSERT_TRUE(card) << "the card did not open";
+            settle(2);
+            const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+            ASSERT_TRUE(pressChangeLanguage(&shop.window));
+            waitUntil([&] { return Translator::instance().language() == other; });
+            settle(4);
+            ASSERT_TRUE(card && card->isVisible()) << "the card closed at the switch";
+            const QString said = saidBy(card).join(QLatin1Char('\n'));
+            const Translator &tr = Translator::instance();
+            for (const QString &key : c.keys) {
+                EXPECT_TRUE(said.contains(tr.text(other, key).trimmed()))
+                    << key.toStdString() << " not in the new language: " << said.toStdString();
+                EXPECT_FALSE(said.contains(tr.text(QString::fromLatin1(language), key).trimmed()))
+                    << key.toStdString() << " still in the old language: " << said.toStdString();
+            }
+            EXPECT_EQ(card->isRightToLeft(), other == QLatin1String("ar")) << "the card kept its direction";
+            shop.close();
+        }
+}
+
+// The bottom bar refuses a discount above 100, and the refusal is on show when a screen
+// reader presses Change Language: it is told again, in the new language, and shows it.
+TEST(CardsAndTheSwitch, ARefusalOnShowIsToldAgainInTheNewLanguage)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ShopWindow shop;
+        shop.open(false, QString::fromLatin1(language));
+        Router &router = Router::instance();
+        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+        ASSERT_TRUE(router.openFromMenu(QStringLiteral("/localSalesInvoiceAdd")));
+        settle(4);
+        auto *bar = router.currentPage()->findChild<LocalCustomSalesBottomBarSummary *>();
+        ASSERT_TRUE(bar);
+        SnackbarHost *snackbars = shop.window.snackbars();
+        bar->discountField()->setFocus();
+        bar->discountField()->selectAll();
+        QTest::keyClicks(bar->discountField(), QStringLiteral("150"), Qt::NoModifier, 60);
+        const QString refusedBefore = LocalSalesCartController::discountRangeText();
+        waitUntil([&] { return snackbars->isShowing() && snackbars->currentMessage() == refusedBefore; });
+        ASSERT_EQ(snackbars->currentMessage(), refusedBefore);
+        ASSERT_TRUE(pressChangeLanguage(&shop.window));
+        const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+        waitUntil([&] { return Translator::instance().language() == other; });
+        const QString refused = LocalSalesCartController::discountRangeText();
+        ASSERT_NE(refused, refusedBefore);
+        // What a screen reader hears of it.
+        const auto heard = [&] {
+            QAccessibleInterface *told = QAccessible::queryAccessibleInterface(snackbars);
+            return told ? told->text(QAccessible::Name) : QString();
+        };
+        waitUntil([&] { return heard().contains(refused); }, 1500);
+        EXPECT_TRUE(snackbars->isShowing()) << "the refusal went at the switch";
+        EXPECT_EQ(snackbars->currentMessage(), refused);
+        EXPECT_EQ(snackbars->currentTitle(), trKey("105"));
+        QStringList shown;
+        for (QLabel *l : snackbars->findChildren<QLabel *>())
+            shown << l->text();
+        EXPECT_TRUE(shown.contains(refused)) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(heard().contains(refused)) << "not told in the new language: " << heard().toStdString();
+        shop.close();
+    }
 }
 
 // Reports to a fake gateway of the tax authority that answers as given.

@@ -83,9 +83,7 @@ QList<QWidget *> openOverTheScreens()
 
 void follow(QWidget *root, const QString &language)
 {
-    // A dialog that was given the direction of the screen it opened over takes the new one.
-    if (root->testAttribute(Qt::WA_SetLayoutDirection) && root->layoutDirection() != QApplication::layoutDirection())
-        root->setLayoutDirection(QApplication::layoutDirection());
+    // Its direction follows the application's, as the screens' does.
     retell(root, language);
     if (root->isWindow() && root->layout()) {
         // Longer words need more room, as the window was first sized to its texts.

@@ -12,7 +12,7 @@ void followTheScreen(QWidget *question);
 
 // From now on every dialog window and every card over a window that is open when the
 // language changes follows the switch as the screen under it does: its texts in the new
-// language, its direction the new one. Installed once, by the router.
+// language (its direction follows the application's). Installed once, by the router.
 void followTheSwitchWhileOpen();
 
 // Tells the texts of `root` and of the widgets in it, shown in `language`, in the current
