@@ -3,6 +3,7 @@
 #include "platform/translator.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace retold_text {
 
 namespace {
 
-// Built-in pairs seen so far: each text, in either language, gives its pair.
+// Built-in pairs seen so far: the words of each text, in either language, give its pair.
 QHash<QString, std::pair<QString, QString>> &pairs()
 {
     static QHash<QString, std::pair<QString, QString>> seen;
@@ -77,6 +78,66 @@ const QHash<QString, QStringList> &keysOfWords(const QString &language)
     return *made.insert(language, keysOf);
 }
 
+// In one language, the keys whose text has places for words ("{name}"), each with the
+// pattern that finds the words put in them. Made again for new tables.
+struct Template {
+    QString key;
+    QRegularExpression pattern;
+    QStringList places;
+};
+
+const QList<Template> &templatesOf(const QString &language)
+{
+    static QHash<QString, QList<Template>> made;
+    static QHash<QString, Translator::Table> madeFrom;
+    const auto &tables = Translator::instance().tables();
+    if (madeFrom != tables) {
+        made.clear();
+        madeFrom = tables;
+    }
+    auto index = made.find(language);
+    if (index != made.end())
+        return *index;
+    static const QRegularExpression place(QStringLiteral("\\{([A-Za-z_]+)\\}"));
+    QList<Template> found;
+    const auto table = tables.constFind(language);
+    if (table != tables.constEnd())
+        for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
+            Template t{it.key(), {}, {}};
+            QString pattern = QStringLiteral("^");
+            qsizetype at = 0;
+            for (auto m = place.globalMatch(it.value()); m.hasNext();) {
+                const QRegularExpressionMatch one = m.next();
+                pattern += QRegularExpression::escape(it.value().mid(at, one.capturedStart() - at)) + QStringLiteral("(.+?)");
+                t.places << one.captured(1);
+                at = one.capturedEnd();
+            }
+            if (t.places.isEmpty())
+                continue;
+            t.pattern = QRegularExpression(pattern + QRegularExpression::escape(it.value().mid(at)) + QStringLiteral("$"));
+            found << t;
+        }
+    std::sort(found.begin(), found.end(), [](const Template &a, const Template &b) { return before(a.key, b.key); });
+    return *made.insert(language, found);
+}
+
+// The line as a key's text with words put in its places, told in the current language with
+// the same words; else "".
+QString retoldFilled(const QString &line, const QString &language)
+{
+    const Translator &tr = Translator::instance();
+    for (const Template &t : templatesOf(language)) {
+        const QRegularExpressionMatch m = t.pattern.match(line);
+        if (!m.hasMatch())
+            continue;
+        QString told = tr.text(tr.language(), t.key);
+        for (int i = 0; i < t.places.size(); ++i)
+            told.replace(QLatin1Char('{') + t.places[i] + QLatin1Char('}'), m.captured(i + 1));
+        return told;
+    }
+    return {};
+}
+
 QString retoldLine(const QString &line, const QString &language)
 {
     const auto [from, to] = wordsOf(line);
@@ -86,14 +147,16 @@ QString retoldLine(const QString &line, const QString &language)
     const QString words = line.mid(from, to - from);
     const auto pair = pairs().constFind(words);
     if (pair != pairs().constEnd()) {
-        if (words != (language == QLatin1String("ar") ? pair->first : pair->second))
+        if (words != wordsIn(language == QLatin1String("ar") ? pair->first : pair->second))
             return line;
-        return line.left(from) + (tr.isRightToLeft() ? pair->first : pair->second) + line.mid(to);
+        return line.left(from) + wordsIn(tr.isRightToLeft() ? pair->first : pair->second) + line.mid(to);
     }
     const QHash<QString, QStringList> &index = keysOfWords(language);
     const auto keys = index.constFind(words);
-    if (keys == index.constEnd())
-        return line;
+    if (keys == index.constEnd()) {
+        const QString filled = retoldFilled(line, language);
+        return filled.isEmpty() ? line : filled;
+    }
     // A key whose whole text, with its own spaces and colons, the line is; else the first
     // with these words, set in the line's spaces and colons.
     for (const QString &key : *keys)
@@ -109,9 +172,9 @@ QString builtIn(const char *arabic, const char *english)
     const QString ar = QString::fromUtf8(arabic);
     const QString en = QString::fromUtf8(english);
     auto &seen = pairs();
-    if (!seen.contains(ar)) {
-        seen.insert(ar, {ar, en});
-        seen.insert(en, {ar, en});
+    if (!seen.contains(wordsIn(ar))) {
+        seen.insert(wordsIn(ar), {ar, en});
+        seen.insert(wordsIn(en), {ar, en});
     }
     return Translator::instance().isRightToLeft() ? ar : en;
 }

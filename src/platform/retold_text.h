@@ -11,7 +11,8 @@ QString builtIn(const char *arabic, const char *english);
 
 // A text shown in `language`, told in the current one: each line that is a key's text (or
 // a built-in pair's) there, with the spaces and colons round it, becomes that text here;
-// any other line (a name, a figure) stays as it is.
+// so does a line that is a key's text with words put in its places ("{name}"), the words
+// kept; any other line (a name, a figure) stays as it is.
 QString retold(const QString &text, const QString &language);
 
 } // namespace retold_text

@@ -22,6 +22,7 @@
 #include "platform/ui/snackbar_host.h"
 #include "platform/window_service.h"
 #include "routes/app_routes.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
@@ -39,6 +40,7 @@
 #include "widget/general/admin_route_guard.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/menu.h"
+#include "widget/general/ui_texts.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "zatca_settings/zatca_api_service.h"
@@ -722,6 +724,57 @@ TEST(QuestionAndTheSwitch, AnOpenQuestionStaysInTheNewLanguageUntilItIsAnswered)
             }
             shop.close();
         }
+}
+
+// A department's delete question names it and says what goes with it. A screen reader
+// presses Change Language behind it: every line of it is told in the new language, the
+// department still named as asked.
+TEST(QuestionAndTheSwitch, AQuestionNamingItsRecordIsToldInTheNewLanguageWithTheName)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ShopWindow shop;
+        shop.open(false, QString::fromLatin1(language));
+        const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+        Router &router = Router::instance();
+        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+        ASSERT_TRUE(router.openFromMenu(QStringLiteral("/localCategoriesView")));
+        settle(4);
+        auto *list = qobject_cast<LocalCategoriesView *>(router.currentPage());
+        ASSERT_TRUE(list);
+        const QString name = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("مشروبات") : QStringLiteral("Drinks");
+        QStringList said;
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (seen || !question)
+                return;
+            seen = true;
+            const QPointer<QDialog> asked(question);
+            pressChangeLanguage(&shop.window);
+            QTimer::singleShot(kClickMs + 100, [&, asked] {
+                if (!asked)
+                    return;
+                for (QLabel *l : asked->findChildren<QLabel *>())
+                    said << l->text();
+                asked->reject();
+            });
+        });
+        watch.start();
+        list->confirmDelete(QString::number(drinks));
+        watch.stop();
+        settle(2);
+        ASSERT_TRUE(seen) << "no question";
+        const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+        EXPECT_EQ(Translator::instance().language(), other);
+        EXPECT_TRUE(said.contains(ui_texts::departmentDeleteQuestion(name)))
+            << "asked now: " << ui_texts::departmentDeleteQuestion(name).toStdString() << "\nshown: "
+            << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shop.t.count("categories"), 1);
+        shop.close();
+    }
 }
 
 // Everything open over the window: the dialog windows on the screen and the cards laid over
