@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 
 MyApp::MyApp() = default;
 
@@ -74,9 +75,20 @@ void MyApp::start()
 
 QStringList appFontFamilies(const QString &themeFamily)
 {
+    // A theme face that is not installed gives way to its stand-in, not to the next face
+    // of the list: after a switch to English, "Roboto" is drawn as Noto Sans, as on an
+    // English start, not with the Latin letters and the taller lines of the Arabic face.
+    QStringList families{themeFamily.isEmpty() ? QStringLiteral("Noto Sans") : themeFamily};
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &standIn : QFont::substitutes(families.first()))
+        for (const QString &face : installed)
+            if (face.compare(standIn, Qt::CaseInsensitive) == 0 && !families.contains(face))
+                families << face;   // as the face names itself: a stand-in is kept in small letters
     // The emoji font last: several of the system's texts carry an emoji.
-    return {themeFamily.isEmpty() ? QStringLiteral("Noto Sans") : themeFamily, QStringLiteral("Noto Sans Arabic"),
-            QStringLiteral("Noto Color Emoji")};
+    for (const QString &face : {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Color Emoji")})
+        if (!families.contains(face))
+            families << face;
+    return families;
 }
 
 void MyApp::applyLocale()

@@ -521,10 +521,11 @@ TEST_F(EditFormQuestion, AScanIsNotTheCashiersEnter)
     }
 }
 
-// A question open while the language changes (the window's language button, heard by a
-// screen reader while it waits) is withdrawn, answered No: none stays in the old language
-// over the screen shown anew.
-TEST(QuestionAndLanguage, AQuestionOpenWhileTheLanguageChangesIsWithdrawn)
+// A question open while the language changes (the window's language button, pressed by a
+// screen reader while it waits) stays open, waiting for its answer, and says everything in
+// the new language: none vanishes unanswered, none stays in the old language over the
+// screen shown anew. Its answer then does what it would have done.
+TEST(QuestionAndLanguage, AQuestionOpenWhileTheLanguageChangesStaysInTheNewLanguage)
 {
     TempDatabase t;
     MyTranslation::install();
@@ -532,44 +533,77 @@ TEST(QuestionAndLanguage, AQuestionOpenWhileTheLanguageChangesIsWithdrawn)
     window.resize(1000, 700);
     window.show();
     QtDialogs dialogs(&window, nullptr);
-    struct Case {
-        const char *name;
-        std::function<QWidget *()> open;   // null: the window's own question, found as it shows
-    };
-    bool confirmAnswer = true;
-    const Case cases[] = {
-        {"window question", nullptr},
-        {"edit form question", [&]() -> QWidget * {
-             return CustomConfirmationDialog::show(trKey("14"), trKey("15"), [] {}, &window);
-         }},
-        {"logout question", [&]() -> QWidget * { return LogoutDialog::open(&window); }},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Translator::instance().setLanguage(QStringLiteral("en"));
-        bool standing = true;
-        if (!c.open) {
-            const bool shown = whileShown<QDialog>(
-                [&] { confirmAnswer = dialogs.confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")); },
-                [&](QDialog *found) {
-                    const QPointer<QDialog> question(found);
-                    RightControls::toggleLanguage();
-                    QApplication::processEvents();
-                    standing = question && question->isVisible();
-                    if (standing)
-                        question->reject();
-                });
-            ASSERT_TRUE(shown);
-            EXPECT_FALSE(confirmAnswer);
-        } else {
-            const QPointer<QWidget> question(c.open());
-            ASSERT_TRUE(question);
-            QApplication::processEvents();
-            RightControls::toggleLanguage();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QApplication::processEvents();
-            standing = question && question->isVisible();
+    const Translator &tr = Translator::instance();
+    // Every text the question shows or says, and whether it says the keys' texts in the
+    // language now and none of them in the other one.
+    const auto saysNow = [&](QWidget *question) -> ::testing::AssertionResult {
+        QStringList said;
+        for (QWidget *w : question->findChildren<QWidget *>()) {
+            if (auto *l = qobject_cast<QLabel *>(w))
+                said << l->text();
+            if (auto *b = qobject_cast<QAbstractButton *>(w))
+                said << b->text() << b->accessibleName();
         }
-        EXPECT_FALSE(standing);
+        const QString other = tr.language() == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+        for (const char *key : {"14", "15", "16", "17"}) {
+            if (!said.contains(tr.text(tr.language(), QString::fromLatin1(key))))
+                return ::testing::AssertionFailure() << "not said: " << trKey(key).toStdString() << " in "
+                                                     << said.join(QLatin1Char('|')).toStdString();
+            if (said.contains(tr.text(other, QString::fromLatin1(key))))
+                return ::testing::AssertionFailure() << "still said: " << tr.text(other, QString::fromLatin1(key)).toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    const auto press = [](QWidget *question, const QString &text) {
+        for (QAbstractButton *b : question->findChildren<QAbstractButton *>())
+            if (b->text() == text && b->isVisible()) {
+                b->click();
+                return true;
+            }
+        return false;
+    };
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        // The window question: Yes after the switch answers Yes.
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        bool answer = false, standing = false, said = false;
+        const bool shown = whileShown<QDialog>(
+            [&] { answer = dialogs.confirm(trKey("14"), trKey("15"), trKey("16"), trKey("17")); },
+            [&](QDialog *found) {
+                const QPointer<QDialog> question(found);
+                RightControls::toggleLanguage();
+                QApplication::processEvents();
+                standing = question && question->isVisible();
+                said = standing && saysNow(question);
+                EXPECT_TRUE(!standing || saysNow(question));
+                if (standing && !press(question, trKey("16")))
+                    question->reject();
+            });
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(standing) << "the window question vanished";
+        EXPECT_TRUE(said);
+        EXPECT_TRUE(answer) << "Yes after the switch did not answer Yes";
+
+        // The cards of the edit forms and of the sign-out.
+        Translator::instance().setLanguage(QString::fromLatin1(language));
+        int confirmed = 0;
+        const QPointer<QWidget> edit(CustomConfirmationDialog::show(trKey("14"), trKey("15"), [&] { ++confirmed; }, &window));
+        const QPointer<LogoutDialog> logout(LogoutDialog::open(&window));
+        ASSERT_TRUE(edit && logout);
+        QApplication::processEvents();
+        RightControls::toggleLanguage();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        for (QWidget *question : {edit.data(), static_cast<QWidget *>(logout.data())}) {
+            ASSERT_TRUE(question && question->isVisible()) << "a card question vanished";
+            EXPECT_TRUE(saysNow(question));
+        }
+        logout->answerNo();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit && edit->isVisible());
+        EXPECT_TRUE(press(edit, trKey("16")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        EXPECT_EQ(confirmed, 1);
     }
 }

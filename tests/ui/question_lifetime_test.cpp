@@ -7,7 +7,9 @@
 #include "backup/backup_security_service.h"
 #include "controller/local_controller/local_returns_controller/local_returns_invoice_add_controller.h"
 #include "controller/local_controller/local_sales_cart_controller/local_sales_cart_controller.h"
+#include "controller/local_controller/local_sales_invoice_controller/local_sales_invoice_add_controller.h"
 #include "controller/shared/admin_access.h"
+#include "core/functions/window_close.h"
 #include "core/localization/my_translation.h"
 #include "data/functions/online_company_info.h"
 #include "platform/print_service.h"
@@ -17,7 +19,10 @@
 #include "platform/ui/page.h"
 #include "platform/ui/qt_dialogs.h"
 #include "platform/ui/router.h"
+#include "platform/ui/snackbar_host.h"
+#include "platform/window_service.h"
 #include "routes/app_routes.h"
+#include "screen/local_screen/categories/local_categories_screens.h"
 #include "screen/local_screen/local_cashier_closure/local_cashier_closure.h"
 #include "screen/local_screen/local_returns/local_returns_invoice_add.h"
 #include "screen/local_screen/local_sales_invoice/local_sales_invoice_add.h"
@@ -35,6 +40,7 @@
 #include "widget/general/admin_route_guard.h"
 #include "widget/general/custom_data_table.h"
 #include "widget/general/menu.h"
+#include "widget/general/ui_texts.h"
 #include "widget/general/overlay_layer.h"
 #include "widget/sales_invoice/local/local_custom_sales_bottom_bar_summary.h"
 #include "zatca_settings/zatca_api_service.h"
@@ -45,6 +51,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAccessible>
@@ -528,6 +535,34 @@ TEST(OwnWordingDeleteQuestions, NameTheRecord)
         }
 }
 
+// A purchase of four teas in the shop, and its return screen opened from Home's menu with
+// the invoice found.
+QPointer<LocalReturnsInvoiceAdd> openTheTeasReturn(TempDatabase &t)
+{
+    const qint64 tea = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
+    t.addStock(tea, QStringLiteral("default"), 10);
+    const qint64 supplier = t.addSupplier(QStringLiteral("Tea House"), 0);
+    const qint64 invoice = t.db().insert(
+        "INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
+        "selected_payment_method, created_at) VALUES (?, 40, 0, 0, 40, 'cash', '2025-04-14T09:00:00.000')",
+        {QString::number(supplier)});
+    t.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
+                  "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
+                  {invoice, QString::number(tea)});
+    Router &router = Router::instance();
+    if (!router.clearAllAndOpen(QStringLiteral("/localHome"))
+        || !router.openFromMenu(QStringLiteral("/localReturnsPurchasesInvoiceAdd")))
+        return nullptr;
+    QPointer<LocalReturnsInvoiceAdd> screen = qobject_cast<LocalReturnsInvoiceAdd *>(router.currentPage());
+    if (!screen)
+        return nullptr;
+    settle(2);
+    screen->invoiceNumberField()->setText(QString::number(invoice));
+    QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
+    waitUntil([&] { return screen && screen->controller()->returnedInvoice().has_value(); });
+    return screen && screen->controller()->returnedInvoice() ? screen : nullptr;
+}
+
 // After Confirm Return the print question waits; the user leaves through the top menu for
 // Add Sales Invoice. The question goes with the return screen, and no Yes, pressed or
 // scanned, prints the return over the sale.
@@ -538,26 +573,9 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
         ShopWindow shop;
         shop.open(false, QStringLiteral("en"));
         TempDatabase &t = shop.t;
-        const qint64 tea = t.addItem(t.addCategory(), QStringLiteral("شاي"), QStringLiteral("Tea"));
-        t.addStock(tea, QStringLiteral("default"), 10);
-        const qint64 supplier = t.addSupplier(QStringLiteral("Tea House"), 0);
-        const qint64 invoice = t.db().insert(
-            "INSERT INTO purchases_invoices (supplier_id, total_amount, tax_amount, discount_amount, final_amount, "
-            "selected_payment_method, created_at) VALUES (?, 40, 0, 0, 40, 'cash', '2025-04-14T09:00:00.000')",
-            {QString::number(supplier)});
-        t.db().insert("INSERT INTO purchases_invoice_details (invoice_id, product_id, product_name, quantity, unit_price, "
-                      "total_price, unit) VALUES (?, ?, 'شاي', 4, 10, 40, '')",
-                      {invoice, QString::number(tea)});
-        Router &router = Router::instance();
-        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
-        ASSERT_TRUE(router.openFromMenu(QStringLiteral("/localReturnsPurchasesInvoiceAdd")));
-        QPointer<LocalReturnsInvoiceAdd> screen = qobject_cast<LocalReturnsInvoiceAdd *>(router.currentPage());
+        QPointer<LocalReturnsInvoiceAdd> screen = openTheTeasReturn(t);
         ASSERT_TRUE(screen);
-        settle(2);
-        screen->invoiceNumberField()->setText(QString::number(invoice));
-        QTest::keyClick(screen->invoiceNumberField(), Qt::Key_Return);
-        waitUntil([&] { return screen->controller()->returnedInvoice().has_value(); });
-        ASSERT_TRUE(screen->controller()->returnedInvoice());
+        Router &router = Router::instance();
         QCheckBox *pick = screen->linesArea()->findChild<QCheckBox *>(QStringLiteral("pick"));
         ASSERT_TRUE(pick);
         pick->click();
@@ -592,6 +610,434 @@ TEST(QuestionLifetimeReturn, ThePrintQuestionOfAReturnGoesWithItsScreen)
         EXPECT_EQ(router.currentRoute(), QStringLiteral("/localSalesInvoiceAdd"));
         EXPECT_TRUE(shop.printer.jobs.empty()) << "the return was printed over the sale";
         EXPECT_EQ(sqlvalue::integer(t.db().queryValue("SELECT COUNT(*) FROM returns_purchases_invoices")), 1);
+        shop.close();
+    }
+}
+
+// The window's Change Language, as a screen reader presses it.
+bool pressChangeLanguage(QWidget *window)
+{
+    for (QToolButton *b : window->findChildren<QToolButton *>())
+        if (b->accessibleName() == trKey("401") && b->isVisible())
+            return pressAsReader(b);
+    return false;
+}
+
+struct NoWindow : WindowService {
+    int destroyed = 0;
+    void setPreventClose(bool) override {}
+    void destroyWindow() override { ++destroyed; }
+};
+
+// A question is open: the return's print question after Confirm Return, or the close
+// question with a sale under way. A screen reader presses Change Language behind it. The
+// question stays, asks in the new language, and its Yes does what it would have done: the
+// return is printed, the window closes.
+TEST(QuestionAndTheSwitch, AnOpenQuestionStaysInTheNewLanguageUntilItIsAnswered)
+{
+    struct Case {
+        const char *name;
+        QStringList keys;   // title, message, Yes, No
+    };
+    const Case cases[] = {
+        {"return print", {"495", "496", "16", "17"}},
+        {"close with a sale", {"14", "sale_in_progress_close", "sale_in_progress_leave", "sale_in_progress_back"}},
+    };
+    for (const char *language : {"en", "ar"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            const bool printing = QByteArray(c.name) == "return print";
+            ShopWindow shop;
+            shop.open(false, QString::fromLatin1(language));
+            const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+            const Translator &tr = Translator::instance();
+            QPointer<LocalReturnsInvoiceAdd> screen;
+            if (printing) {
+                screen = openTheTeasReturn(shop.t);
+                ASSERT_TRUE(screen);
+                QCheckBox *pick = screen->linesArea()->findChild<QCheckBox *>(QStringLiteral("pick"));
+                ASSERT_TRUE(pick);
+                pick->click();
+                settle(2);
+            } else {
+                ASSERT_TRUE(Router::instance().clearAllAndOpen(QStringLiteral("/localHome")));
+                settle(2);
+            }
+            bool switched = false, stood = false, yes = false;
+            QStringList said;
+            QPointer<QWidget> question;
+            QTimer watch;
+            watch.setInterval(5);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                if (modal->windowTitle() == tr.text(QString::fromLatin1(language), QStringLiteral("489"))) {
+                    for (QPushButton *b : modal->findChildren<QPushButton *>())
+                        if (b->text() == trKey("14") && !b->isDown())
+                            pressAsReader(b);
+                } else if (!switched && modal->windowTitle() == tr.text(QString::fromLatin1(language), c.keys[0])) {
+                    switched = pressChangeLanguage(&shop.window);
+                    question = modal;
+                    QTimer::singleShot(kClickMs + 100, [&] {
+                        stood = question && question->isVisible() && QApplication::activeModalWidget() == question;
+                        if (!question)
+                            return;
+                        said << question->windowTitle();
+                        for (QLabel *l : question->findChildren<QLabel *>())
+                            said << l->text();
+                        for (QPushButton *b : question->findChildren<QPushButton *>())
+                            said << b->text();
+                        for (QPushButton *b : question->findChildren<QPushButton *>())
+                            if (b->text() == tr.text(other, c.keys[2]))
+                                yes = pressAsReader(b);
+                        if (!yes && question)
+                            if (auto *d = qobject_cast<QDialog *>(question.data()))
+                                d->reject();
+                    });
+                }
+            });
+            watch.start();
+            NoWindow none;
+            bool closed = false;
+            if (printing)
+                screen->controller()->processReturn();
+            else
+                onWindowClose(shop.dialogs, shop.t.store(), none, [&] { closed = true; }, [] {});
+            waitUntil([&] { return printing ? !shop.printer.jobs.empty() : closed; }, 5000);
+            watch.stop();
+            settle(2);
+            EXPECT_TRUE(switched) << "Change Language could not be pressed";
+            EXPECT_EQ(tr.language(), other);
+            EXPECT_TRUE(stood) << "the question vanished at the switch";
+            for (const QString &key : c.keys) {
+                EXPECT_TRUE(said.contains(tr.text(other, key))) << key.toStdString() << " not said in the new language: "
+                                                                << said.join(QLatin1Char('|')).toStdString();
+                EXPECT_FALSE(said.contains(tr.text(QString::fromLatin1(language), key))) << key.toStdString();
+            }
+            EXPECT_TRUE(yes) << "no Yes in the new language";
+            if (printing) {
+                EXPECT_EQ(shop.printer.jobs.size(), 1) << "Yes did not print the return";
+                EXPECT_EQ(sqlvalue::integer(shop.t.db().queryValue("SELECT COUNT(*) FROM returns_purchases_invoices")), 1);
+            } else {
+                EXPECT_EQ(none.destroyed, 1) << "Leave did not close the window";
+            }
+            shop.close();
+        }
+}
+
+// A department's delete question names it and says what goes with it. A screen reader
+// presses Change Language behind it: every line of it is told in the new language, the
+// department still named as asked.
+TEST(QuestionAndTheSwitch, AQuestionNamingItsRecordIsToldInTheNewLanguageWithTheName)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ShopWindow shop;
+        shop.open(false, QString::fromLatin1(language));
+        const qint64 drinks = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+        Router &router = Router::instance();
+        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+        ASSERT_TRUE(router.openFromMenu(QStringLiteral("/localCategoriesView")));
+        settle(4);
+        auto *list = qobject_cast<LocalCategoriesView *>(router.currentPage());
+        ASSERT_TRUE(list);
+        const QString name = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("مشروبات") : QStringLiteral("Drinks");
+        QStringList said;
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *question = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (seen || !question)
+                return;
+            seen = true;
+            const QPointer<QDialog> asked(question);
+            pressChangeLanguage(&shop.window);
+            QTimer::singleShot(kClickMs + 100, [&, asked] {
+                if (!asked)
+                    return;
+                for (QLabel *l : asked->findChildren<QLabel *>())
+                    said << l->text();
+                asked->reject();
+            });
+        });
+        watch.start();
+        list->confirmDelete(QString::number(drinks));
+        watch.stop();
+        settle(2);
+        ASSERT_TRUE(seen) << "no question";
+        const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+        EXPECT_EQ(Translator::instance().language(), other);
+        EXPECT_TRUE(said.contains(ui_texts::departmentDeleteQuestion(name)))
+            << "asked now: " << ui_texts::departmentDeleteQuestion(name).toStdString() << "\nshown: "
+            << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shop.t.count("categories"), 1);
+        shop.close();
+    }
+}
+
+// Everything open over the window: the dialog windows on the screen and the cards laid over
+// it.
+QList<QWidget *> openOver(QWidget *window)
+{
+    QList<QWidget *> open;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog *>(w) && w->isVisible() && !w->testAttribute(Qt::WA_DontShowOnScreen))
+            open << w;
+    for (OverlayLayer *layer : OverlayLayer::openLayers(window))
+        if (layer->isVisible())
+            open << layer;
+    return open;
+}
+
+// A screen reader presses a button that opens a dialog, and presses it again while the
+// dialog is open (the dialog holds back the mouse and the keys, not the reader): one copy
+// stays open, the one first opened, and it closes as usual.
+TEST(OneCopy, AButtonWhoseDialogIsOpenOpensNoSecondCopy)
+{
+    struct Case {
+        const char *name;
+        const char *route;
+        const char *key;   // the button's text or its name heard
+    };
+    const Case cases[] = {
+        {"backup's security settings", "/localBackup", "1769"},
+        {"returns instructions", "/localReturnsSalesInvoiceView", "388"},
+        {"filter return invoices", "/localReturnsSalesInvoiceView", "568"},
+    };
+    for (const char *language : {"en", "ar"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            ShopWindow shop;
+            shop.open(false, QString::fromLatin1(language));
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+            ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(c.route)));
+            settle(4);
+            QPointer<QAbstractButton> button;
+            for (QAbstractButton *b : router.currentPage()->findChildren<QAbstractButton *>())
+                if ((b->text() == trKey(c.key) || b->accessibleName() == trKey(c.key)) && b->isVisible())
+                    button = b;
+            ASSERT_TRUE(button);
+            int pressed = 0;
+            QList<QWidget *> first, whileOpen;
+            bool closed = false;
+            QTimer watch;
+            watch.setInterval(10);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                const QList<QWidget *> open = openOver(&shop.window);
+                if (pressed == 1 && !open.isEmpty()) {
+                    first = open;
+                    ++pressed;
+                    // Before the press: a tool button's press clicks at once, into its
+                    // dialog's own loop.
+                    QTimer::singleShot(kClickMs + 300, [&] {
+                        whileOpen = openOver(&shop.window);
+                        for (QWidget *w : whileOpen)
+                            if (auto *d = qobject_cast<QDialog *>(w))
+                                d->reject();
+                        closed = true;
+                    });
+                    pressAsReader(button);
+                }
+            });
+            watch.start();
+            pressed = 1;
+            pressAsReader(button);
+            waitUntil([&] { return closed && openOver(&shop.window).isEmpty(); }, 5000);
+            settle(4);
+            watch.stop();
+            ASSERT_EQ(first.size(), 1) << "the first press opened no dialog";
+            EXPECT_EQ(whileOpen.size(), 1) << "the second press opened a second copy";
+            EXPECT_EQ(whileOpen.value(0), first.value(0)) << "the first copy is not the one open";
+            EXPECT_TRUE(openOver(&shop.window).isEmpty()) << "a copy stayed open";
+            shop.close();
+        }
+}
+
+// Every text a card or dialog shows or says: its labels, buttons, hints, list entries and
+// title.
+QStringList saidBy(QWidget *card)
+{
+    QStringList said{card->windowTitle()};
+    for (QWidget *w : card->findChildren<QWidget *>()) {
+        if (auto *l = qobject_cast<QLabel *>(w))
+            said << l->text();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            said << b->text();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            said << e->placeholderText();
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                said << c->itemText(i);
+        said << w->accessibleName();
+    }
+    said.removeAll(QString());
+    return said;
+}
+
+// The dialog window of that name once it shows.
+QWidget *dialogNamed(const QString &name)
+{
+    QWidget *found = nullptr;
+    waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog *>(w) && w->isVisible() && w->objectName() == name)
+                found = w;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The card laid over the window once it shows.
+QWidget *cardOver(QWidget *window)
+{
+    QWidget *found = nullptr;
+    waitUntil([&] {
+        const QList<OverlayLayer *> layers = OverlayLayer::openLayers(window);
+        found = layers.isEmpty() ? nullptr : layers.first()->card();
+        return found != nullptr;
+    });
+    return found;
+}
+
+QAbstractButton *buttonSaying(QWidget *root, const char *key)
+{
+    for (QAbstractButton *b : root->findChildren<QAbstractButton *>())
+        if ((b->text() == trKey(key) || b->accessibleName() == trKey(key)) && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+// A card or dialog is open over the screen when a screen reader presses Change Language:
+// it stays open and follows the switch as the screen under it does, every text of it in the
+// new language and its direction the new one.
+TEST(CardsAndTheSwitch, ACardOpenAtTheSwitchFollowsIt)
+{
+    struct Case {
+        const char *name;
+        const char *route;
+        std::function<QWidget *(QWidget *page, QWidget *window)> open;
+        QStringList keys;   // texts the card shows
+    };
+    const auto pressing = [](const char *key, const char *dialog) {
+        return [key, dialog](QWidget *page, QWidget *) -> QWidget * {
+            QAbstractButton *b = buttonSaying(page, key);
+            return b && pressAsReader(b) ? dialogNamed(QString::fromLatin1(dialog)) : nullptr;
+        };
+    };
+    const Case cases[] = {
+        {"returns instructions", "/localReturnsSalesInvoiceView", pressing("388", "instructions"),
+         {"573", "574", "575", "576", "579", "580", "141", "581"}},
+        {"filter return invoices", "/localReturnsSalesInvoiceView", pressing("568", "filterDialog"),
+         {"586", "587", "527", "591", "536", "490", "141", "318", "597"}},
+        {"department printer", "/localCategoriesView",
+         [](QWidget *page, QWidget *window) -> QWidget * {
+             for (CustomDataTable *table : page->findChildren<CustomDataTable *>())
+                 for (int c = 0; c < table->columnCount(); ++c)
+                     if (table->rowCount() > 0 && table->cellActions(0, c).contains(trKey("1513"))) {
+                         table->pressAction(0, c, trKey("1513"));
+                         return cardOver(window);
+                     }
+             return nullptr;
+         },
+         {"1504", "1505", "141"}},
+        {"add to cart from the grid", "/localSalesInvoiceAdd",
+         [](QWidget *page, QWidget *window) -> QWidget * {
+             auto *picker = Registry::instance().find<LocalSalesInvoiceAddControllerImp>();
+             waitUntil([&] { return picker && !picker->allItems().empty(); });
+             if (!picker || picker->allItems().empty())
+                 return nullptr;
+             picker->showAddToCartDialog(page, picker->allItems().front());
+             return cardOver(window);
+         },
+         {"102", "141", "30", "58", "103"}},
+        {"top menu popup", "/localHome",
+         [](QWidget *page, QWidget *window) -> QWidget * {
+             QAbstractButton *group = buttonSaying(page, "420");
+             return group && pressAsReader(group) ? cardOver(window) : nullptr;
+         },
+         {"421"}},
+    };
+    for (const char *language : {"en", "ar"})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + language);
+            ShopWindow shop;
+            shop.open(false, QString::fromLatin1(language));
+            const qint64 category = shop.t.addCategory(QStringLiteral("مشروبات"), QStringLiteral("Drinks"));
+            const qint64 tea = shop.t.addItem(category, QStringLiteral("شاي"), QStringLiteral("Tea"));
+            shop.t.addUnit(tea, QStringLiteral("كوب"), QStringLiteral("Cup"), 5, 1);
+            Router &router = Router::instance();
+            ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+            if (QByteArray(c.route) != "/localHome")
+                ASSERT_TRUE(router.openFromMenu(QString::fromLatin1(c.route)));
+            settle(4);
+            // As the program turns its layout over at the switch.
+            QObject::connect(&Translator::instance(), &Translator::languageChanged, &shop.window, [](const QString &code) {
+                QApplication::setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+            });
+            const QPointer<QWidget> card(c.open(router.currentPage(), &shop.window));
+            ASSERT_TRUE(card) << "the card did not open";
+            settle(2);
+            const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+            ASSERT_TRUE(pressChangeLanguage(&shop.window));
+            waitUntil([&] { return Translator::instance().language() == other; });
+            settle(4);
+            ASSERT_TRUE(card && card->isVisible()) << "the card closed at the switch";
+            const QString said = saidBy(card).join(QLatin1Char('\n'));
+            const Translator &tr = Translator::instance();
+            for (const QString &key : c.keys) {
+                EXPECT_TRUE(said.contains(tr.text(other, key).trimmed()))
+                    << key.toStdString() << " not in the new language: " << said.toStdString();
+                EXPECT_FALSE(said.contains(tr.text(QString::fromLatin1(language), key).trimmed()))
+                    << key.toStdString() << " still in the old language: " << said.toStdString();
+            }
+            EXPECT_EQ(card->isRightToLeft(), other == QLatin1String("ar")) << "the card kept its direction";
+            shop.close();
+        }
+}
+
+// The bottom bar refuses a discount above 100, and the refusal is on show when a screen
+// reader presses Change Language: it is told again, in the new language, and shows it.
+TEST(CardsAndTheSwitch, ARefusalOnShowIsToldAgainInTheNewLanguage)
+{
+    for (const char *language : {"en", "ar"}) {
+        SCOPED_TRACE(language);
+        ShopWindow shop;
+        shop.open(false, QString::fromLatin1(language));
+        Router &router = Router::instance();
+        ASSERT_TRUE(router.clearAllAndOpen(QStringLiteral("/localHome")));
+        ASSERT_TRUE(router.openFromMenu(QStringLiteral("/localSalesInvoiceAdd")));
+        settle(4);
+        auto *bar = router.currentPage()->findChild<LocalCustomSalesBottomBarSummary *>();
+        ASSERT_TRUE(bar);
+        SnackbarHost *snackbars = shop.window.snackbars();
+        bar->discountField()->setFocus();
+        bar->discountField()->selectAll();
+        QTest::keyClicks(bar->discountField(), QStringLiteral("150"), Qt::NoModifier, 60);
+        const QString refusedBefore = LocalSalesCartController::discountRangeText();
+        waitUntil([&] { return snackbars->isShowing() && snackbars->currentMessage() == refusedBefore; });
+        ASSERT_EQ(snackbars->currentMessage(), refusedBefore);
+        ASSERT_TRUE(pressChangeLanguage(&shop.window));
+        const QString other = QLatin1String(language) == QLatin1String("ar") ? QStringLiteral("en") : QStringLiteral("ar");
+        waitUntil([&] { return Translator::instance().language() == other; });
+        const QString refused = LocalSalesCartController::discountRangeText();
+        ASSERT_NE(refused, refusedBefore);
+        // What a screen reader hears of it.
+        const auto heard = [&] {
+            QAccessibleInterface *told = QAccessible::queryAccessibleInterface(snackbars);
+            return told ? told->text(QAccessible::Name) : QString();
+        };
+        waitUntil([&] { return heard().contains(refused); }, 1500);
+        EXPECT_TRUE(snackbars->isShowing()) << "the refusal went at the switch";
+        EXPECT_EQ(snackbars->currentMessage(), refused);
+        EXPECT_EQ(snackbars->currentTitle(), trKey("105"));
+        QStringList shown;
+        for (QLabel *l : snackbars->findChildren<QLabel *>())
+            shown << l->text();
+        EXPECT_TRUE(shown.contains(refused)) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(heard().contains(refused)) << "not told in the new language: " << heard().toStdString();
         shop.close();
     }
 }

@@ -2,8 +2,10 @@
 
 #include "platform/console.h"
 #include "platform/ui/dialog_scan_guard.h"
+#include "platform/ui/one_copy.h"
 #include "platform/ui/page.h"
 #include "platform/ui/page_question.h"
+#include "platform/ui/question_language.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -41,9 +43,12 @@ void Router::setHost(QStackedWidget *host)
 {
     m_host = host;
     // A dialog opened over a page never outlives it on the screen, and a scanner's keys
-    // never answer it.
+    // never answer it; the button that opened it opens no second copy, and one open at a
+    // change of language follows it.
     page_question::closeDialogsWithTheirPage();
     DialogScanGuard::guardDialogWindows();
+    one_copy::guardDialogButtons();
+    question_language::followTheSwitchWhileOpen();
 }
 
 QStackedWidget *Router::host() const

@@ -1,5 +1,7 @@
 #include "platform/ui/snackbar_host.h"
 
+#include "platform/retold_text.h"
+#include "platform/translator.h"
 #include "platform/ui/platform_style.h"
 
 #include <QEvent>
@@ -40,12 +42,13 @@ SnackbarHost::SnackbarHost(QWidget *window) : QWidget(window)
         showNext();
     });
     window->installEventFilter(this);
+    connect(&Translator::instance(), &Translator::languageChanged, this, &SnackbarHost::retell);
     hide();
 }
 
 void SnackbarHost::enqueue(const QColor &background, const QString &title, const QString &message)
 {
-    m_queue.enqueue(Item{background, title, message});
+    m_queue.enqueue(Item{background, title, message, nullptr, Translator::instance().language()});
     if (!m_showing)
         showNext();
     else if (m_current.field)
@@ -55,7 +58,7 @@ void SnackbarHost::enqueue(const QColor &background, const QString &title, const
 void SnackbarHost::enqueueRefusal(const QObject *field, const QColor &background, const QString &title,
                                   const QString &message)
 {
-    const Item item{background, title, message, field};
+    const Item item{background, title, message, field, Translator::instance().language()};
     if (m_showing && m_current.field == field) {
         m_current = item;
         m_title->setText(title);
@@ -120,6 +123,26 @@ void SnackbarHost::showNext()
     place();
     show();
     raise();
+    m_timer->start(kDurationMs);
+}
+
+void SnackbarHost::retell()
+{
+    const QString now = Translator::instance().language();
+    const auto told = [&now](Item &item) {
+        item.title = retold_text::retold(item.title, item.language);
+        item.message = retold_text::retold(item.message, item.language);
+        item.language = now;
+    };
+    for (Item &waiting : m_queue)
+        told(waiting);
+    if (!m_showing || m_current.language == now)
+        return;
+    told(m_current);
+    m_title->setText(m_current.title);
+    m_message->setText(m_current.message);
+    setAccessibleName(m_current.title + QLatin1Char(' ') + m_current.message);
+    place();
     m_timer->start(kDurationMs);
 }
 

@@ -38,8 +38,12 @@ private:
         QString title;
         QString message;
         const QObject *field = nullptr;   // whose refusal it is, if one
+        QString language;                 // the language its texts are in
     };
     void showNext();
+    // The messages showing and waiting, told in the language chosen now; the one showing is
+    // told again, for its whole time.
+    void retell();
     void place();
 
     QQueue<Item> m_queue;

@@ -220,11 +220,7 @@ LogoutDialog *LogoutDialog::open(QWidget *context)
     dialog->m_layer = layer;
     layer->setCard(dialog);
     layer->open();
-    const QPointer<OverlayLayer> asked(layer);
-    question_language::followTheScreen(dialog, [asked] {
-        if (asked)
-            asked->dismiss();
-    });
+    question_language::followTheScreen(dialog);
     return dialog;
 }
 

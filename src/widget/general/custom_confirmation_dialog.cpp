@@ -116,10 +116,7 @@ CustomConfirmationDialog *CustomConfirmationDialog::show(const QString &title, c
     dialog->startAnimations();
     // Once the card is drawn, Yes holds the focus; the keys still come here.
     QPointer<CustomConfirmationDialog> self(dialog);
-    question_language::followTheScreen(dialog, [self] {
-        if (self)
-            self->close();
-    });
+    question_language::followTheScreen(dialog);
     QTimer::singleShot(0, dialog, [self] {
         if (self && self->isOpen() && self->m_selected == QLatin1String("yes"))
             self->m_yes->setFocus(Qt::OtherFocusReason);

@@ -43,7 +43,7 @@ public:
     // the next one.
     void closeWith(QWidget *screen);
     // Closes the layer and deletes it afterwards (hides it when reusable).
-    void dismiss();
+    Q_INVOKABLE void dismiss();
     bool isOpen() const { return m_open; }
 
     // The window dialogs open over when no widget names it: the active window, else the

@@ -1,6 +1,7 @@
 #include "widget/general/ui_texts.h"
 
 #include "core/functions/money.h"
+#include "platform/retold_text.h"
 #include "platform/translator.h"
 
 namespace ui_texts {
@@ -12,7 +13,8 @@ bool arabic()
 
 QString pick(const char *arabic, const char *english)
 {
-    return ui_texts::arabic() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
+    // Kept with its pair: a text of it on a card open at a switch follows it.
+    return retold_text::builtIn(arabic, english);
 }
 
 QString money(double amount)

@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "platform/retold_text.h"
 #include "platform/translator.h"
 
 #include <QCoroFuture>
@@ -36,10 +37,10 @@ SaleSuccessPresenter *g_presenter = nullptr;
 
 constexpr std::size_t kKeptSales = 20;
 
+// Kept with its pair, so that a message of it on show follows a change of language.
 QString builtIn(const char *arabic, const char *english)
 {
-    return Translator::instance().language() == QLatin1String("ar") ? QString::fromUtf8(arabic)
-                                                                     : QString::fromUtf8(english);
+    return retold_text::builtIn(arabic, english);
 }
 
 // The stored reasons of a refused sale that have a text in both languages.
