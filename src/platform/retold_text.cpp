@@ -53,11 +53,12 @@ bool before(const QString &a, const QString &b)
     return numberA ? na < nb : a < b;
 }
 
-// In one language, the keys giving each text's words, the first by number first. Made
-// again for new tables.
-const QHash<QString, QStringList> &keysOfWords(const QString &language)
+// What `make` gives for one language's table, kept by language and made again for new
+// tables.
+template <typename Made, typename Make>
+const Made &madeFor(const QString &language, Make make)
 {
-    static QHash<QString, QHash<QString, QStringList>> made;
+    static QHash<QString, Made> made;
     static QHash<QString, Translator::Table> madeFrom;   // shared with the translator's: compared at once
     const auto &tables = Translator::instance().tables();
     if (madeFrom != tables) {
@@ -67,19 +68,26 @@ const QHash<QString, QStringList> &keysOfWords(const QString &language)
     auto index = made.find(language);
     if (index != made.end())
         return *index;
-    QHash<QString, QStringList> keysOf;
     const auto table = tables.constFind(language);
-    if (table != tables.constEnd())
-        for (auto it = table->constBegin(); it != table->constEnd(); ++it)
+    return *made.insert(language, make(table != tables.constEnd() ? *table : Translator::Table()));
+}
+
+// In one language, the keys giving each text's words, the first by number first.
+const QHash<QString, QStringList> &keysOfWords(const QString &language)
+{
+    return madeFor<QHash<QString, QStringList>>(language, [](const Translator::Table &table) {
+        QHash<QString, QStringList> keysOf;
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it)
             if (const QString words = wordsIn(it.value()); !words.isEmpty())
                 keysOf[words] << it.key();
-    for (QStringList &keys : keysOf)
-        std::sort(keys.begin(), keys.end(), before);
-    return *made.insert(language, keysOf);
+        for (QStringList &keys : keysOf)
+            std::sort(keys.begin(), keys.end(), before);
+        return keysOf;
+    });
 }
 
 // In one language, the keys whose text has places for words ("{name}"), each with the
-// pattern that finds the words put in them. Made again for new tables.
+// pattern that finds the words put in them.
 struct Template {
     QString key;
     QRegularExpression pattern;
@@ -88,21 +96,10 @@ struct Template {
 
 const QList<Template> &templatesOf(const QString &language)
 {
-    static QHash<QString, QList<Template>> made;
-    static QHash<QString, Translator::Table> madeFrom;
-    const auto &tables = Translator::instance().tables();
-    if (madeFrom != tables) {
-        made.clear();
-        madeFrom = tables;
-    }
-    auto index = made.find(language);
-    if (index != made.end())
-        return *index;
-    static const QRegularExpression place(QStringLiteral("\\{([A-Za-z_]+)\\}"));
-    QList<Template> found;
-    const auto table = tables.constFind(language);
-    if (table != tables.constEnd())
-        for (auto it = table->constBegin(); it != table->constEnd(); ++it) {
+    return madeFor<QList<Template>>(language, [](const Translator::Table &table) {
+        static const QRegularExpression place(QStringLiteral("\\{([A-Za-z_]+)\\}"));
+        QList<Template> found;
+        for (auto it = table.constBegin(); it != table.constEnd(); ++it) {
             Template t{it.key(), {}, {}};
             QString pattern = QStringLiteral("^");
             qsizetype at = 0;
@@ -117,8 +114,9 @@ const QList<Template> &templatesOf(const QString &language)
             t.pattern = QRegularExpression(pattern + QRegularExpression::escape(it.value().mid(at)) + QStringLiteral("$"));
             found << t;
         }
-    std::sort(found.begin(), found.end(), [](const Template &a, const Template &b) { return before(a.key, b.key); });
-    return *made.insert(language, found);
+        std::sort(found.begin(), found.end(), [](const Template &a, const Template &b) { return before(a.key, b.key); });
+        return found;
+    });
 }
 
 // The line as a key's text with words put in its places, told in the current language with

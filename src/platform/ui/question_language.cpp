@@ -23,43 +23,29 @@ const char *const kFollowed = "followsTheSwitch";
 
 void retellOne(QWidget *w, const QString &language)
 {
-    const auto told = [&](const QString &text) { return retold_text::retold(text, language); };
+    // Set anew only where it changes: a label set to its own text relays itself out.
+    const auto retellInto = [&language](const QString &shown, const auto &set) {
+        const QString now = retold_text::retold(shown, language);
+        if (now != shown)
+            set(now);
+    };
     if (auto *label = qobject_cast<QLabel *>(w)) {
-        if (!label->text().isEmpty() && label->textFormat() != Qt::RichText) {
-            const QString now = told(label->text());
-            if (now != label->text())
-                label->setText(now);
-        }
+        if (!label->text().isEmpty() && label->textFormat() != Qt::RichText)
+            retellInto(label->text(), [label](const QString &t) { label->setText(t); });
     } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
-        const QString now = told(button->text());
-        if (now != button->text())
-            button->setText(now);
+        retellInto(button->text(), [button](const QString &t) { button->setText(t); });
     } else if (auto *field = qobject_cast<QLineEdit *>(w)) {
-        const QString now = told(field->placeholderText());
-        if (now != field->placeholderText())
-            field->setPlaceholderText(now);
+        retellInto(field->placeholderText(), [field](const QString &t) { field->setPlaceholderText(t); });
     } else if (auto *box = qobject_cast<QComboBox *>(w)) {
-        for (int i = 0; i < box->count(); ++i) {
-            const QString now = told(box->itemText(i));
-            if (now != box->itemText(i))
-                box->setItemText(i, now);
-        }
+        for (int i = 0; i < box->count(); ++i)
+            retellInto(box->itemText(i), [box, i](const QString &t) { box->setItemText(i, t); });
     } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
-        const QString now = told(group->title());
-        if (now != group->title())
-            group->setTitle(now);
+        retellInto(group->title(), [group](const QString &t) { group->setTitle(t); });
     }
-    const QString name = told(w->accessibleName());
-    if (name != w->accessibleName())
-        w->setAccessibleName(name);
-    const QString tip = told(w->toolTip());
-    if (tip != w->toolTip())
-        w->setToolTip(tip);
-    if (w->isWindow()) {
-        const QString title = told(w->windowTitle());
-        if (title != w->windowTitle())
-            w->setWindowTitle(title);
-    }
+    retellInto(w->accessibleName(), [w](const QString &t) { w->setAccessibleName(t); });
+    retellInto(w->toolTip(), [w](const QString &t) { w->setToolTip(t); });
+    if (w->isWindow())
+        retellInto(w->windowTitle(), [w](const QString &t) { w->setWindowTitle(t); });
 }
 
 // What the switch finds open over the screens: the dialog windows on show and the cards

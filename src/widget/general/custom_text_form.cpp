@@ -4,15 +4,13 @@
 #include "platform/registry.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_general.h"
+#include "widget/general/leading_edge.h"
 #include "widget/general/number_input.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextOption>
-#include <QTextDocument>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -311,14 +309,10 @@ void CustomTextForm::alignToLeadingEdge()
     // a Latin name in an Arabic form at the left.
     if (m_options.isNumber || m_options.decimalOnly)
         return;
-    const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    if (m_line) {
-        m_line->setAlignment(leading | Qt::AlignVCenter);
-    } else if (m_lines) {
-        QTextOption option = m_lines->document()->defaultTextOption();
-        option.setAlignment(leading);
-        m_lines->document()->setDefaultTextOption(option);
-    }
+    if (m_line)
+        leading_edge::alignValue(m_line);
+    else if (m_lines)
+        leading_edge::alignValue(m_lines);
 }
 
 void CustomTextForm::changeEvent(QEvent *event)

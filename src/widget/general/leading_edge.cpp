@@ -2,13 +2,31 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTextOption>
 
 namespace leading_edge {
 
+namespace {
+
+Qt::Alignment leadingSide()
+{
+    return (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+}
+
+} // namespace
+
 void alignValue(QLineEdit *edit)
 {
-    const Qt::Alignment side = QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
-    edit->setAlignment(side | Qt::AlignAbsolute | Qt::AlignVCenter);
+    edit->setAlignment(leadingSide() | Qt::AlignVCenter);
+}
+
+void alignValue(QPlainTextEdit *edit)
+{
+    QTextOption option = edit->document()->defaultTextOption();
+    option.setAlignment(leadingSide());
+    edit->document()->setDefaultTextOption(option);
 }
 
 } // namespace leading_edge

@@ -1,6 +1,7 @@
 #pragma once
 
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace leading_edge {
 
@@ -8,5 +9,6 @@ namespace leading_edge {
 // lines up a Latin name, a code or digits in an Arabic field at the left. Call again when
 // the language changes.
 void alignValue(QLineEdit *edit);
+void alignValue(QPlainTextEdit *edit);
 
 } // namespace leading_edge

@@ -56,21 +56,27 @@ QCoro::Task<RequestResult> localCall(std::function<Json()> call)
     co_return answer;
 }
 
-// A count as the server writes it: an integer or its text; nothing for anything else (7.0).
-std::optional<int> wholeNumber(const Json &row, const char *key)
+// A count or a number as the server writes it: an integer or its text; nothing for anything
+// else (7.0).
+std::optional<qint64> wholeNumber(const Json &row, const char *key)
 {
     const auto it = row.find(key);
     if (it == row.end())
         return std::nullopt;
     if (it->is_number_integer())
-        return static_cast<int>(it->get<qint64>());
+        return it->get<qint64>();
     if (it->is_string()) {
         bool ok = false;
-        const int n = QString::fromStdString(it->get<std::string>()).trimmed().toInt(&ok);
+        const qint64 n = QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok);
         if (ok)
             return n;
     }
     return std::nullopt;
+}
+
+int countOf(const Json &row, const char *key, int otherwise = 0)
+{
+    return static_cast<int>(wholeNumber(row, key).value_or(otherwise));
 }
 
 } // namespace
@@ -222,9 +228,9 @@ QCoro::Task<> LocalReturnsInvoiceViewController::getData()
             CustomDefaultDialogs::error(trKey("105"), trKey("502"));
             co_return;
         }
-        m_returnsCount = wholeNumber(stats, "total_returns").value_or(static_cast<int>(m_allReturns.size()));
+        m_returnsCount = countOf(stats, "total_returns", static_cast<int>(m_allReturns.size()));
         m_returnsAmount = numberOf(stats, "total_amount");
-        m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
+        m_returnsToday = countOf(stats, "today_returns");
     }
     if (whole)
         m_heldReturns.read(shown);
@@ -236,19 +242,9 @@ std::optional<QString> LocalReturnsInvoiceViewController::heldNameOf(const Json 
 {
     if (!row.is_object())
         return std::nullopt;
-    const auto number = [&row](const char *key) -> std::optional<qint64> {
-        const auto it = row.find(key);
-        if (it == row.end() || it->is_null())
-            return std::nullopt;
-        if (it->is_number_integer())
-            return it->get<qint64>();
-        bool ok = false;
-        const qint64 n = it->is_string() ? QString::fromStdString(it->get<std::string>()).trimmed().toLongLong(&ok) : 0;
-        return ok ? std::optional(n) : std::nullopt;
-    };
-    std::optional<qint64> invoice = number("original_invoice_number");
+    std::optional<qint64> invoice = wholeNumber(row, "original_invoice_number");
     if (!invoice)
-        invoice = number("original_invoice_id");
+        invoice = wholeNumber(row, "original_invoice_id");
     const auto net = row.find("final_return_amount");
     bool netRead = net != row.end() && net->is_number();
     if (!netRead && net != row.end() && net->is_string())
@@ -333,7 +329,7 @@ QCoro::Task<> LocalReturnsInvoiceViewController::readFirstPage()
     m_matchAmount = numberOf(stats, "total_amount");
     m_returnsCount = int(m_matchCount);
     m_returnsAmount = m_matchAmount;
-    m_returnsToday = wholeNumber(stats, "today_returns").value_or(0);
+    m_returnsToday = countOf(stats, "today_returns");
     m_anyReturn = wholeNumber(stats, "all_returns").value_or(0) > 0;
     ++m_listGeneration;
     update();

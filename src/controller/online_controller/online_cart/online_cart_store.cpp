@@ -2,7 +2,6 @@
 
 #include "controller/shared/branch_manager.h"
 #include "core/functions/custom_default_dialogs.h"
-#include "core/functions/invoice_totals.h"
 #include "core/functions/translate_database.h"
 #include "data/model/cart_items_model.h"
 #include "platform/translator.h"
@@ -47,7 +46,8 @@ Json lineJson(const CartItemsModel &line)
                                .toStdString();
     item["quantity"] = line.quantity;
     item["unit_price"] = line.price;
-    item["total_price"] = invoice_totals::lineTotal(line.price, double(line.quantity), line.addonsTotal);
+    // The line as the invoice's lines' total counts it, to the cent.
+    item["total_price"] = line.total();
     item["unit"] = line.unit.value_or(QString()).toStdString();
     return item;
 }

@@ -67,12 +67,8 @@ bool OnlinePurchasesCartBackend::mayStore(const PurchaseSnapshot &)
 Json OnlinePurchasesCartBackend::itemsJson(const std::vector<CartItemsModel> &lines)
 {
     Json items = Json::array();
-    for (const CartItemsModel &line : lines) {
-        Json item = online_cart::lineJson(line);
-        // The line as the purchase's lines' total counts it, to the cent.
-        item["total_price"] = line.total();
-        items.push_back(std::move(item));
-    }
+    for (const CartItemsModel &line : lines)
+        items.push_back(online_cart::lineJson(line));
     return items;
 }
 

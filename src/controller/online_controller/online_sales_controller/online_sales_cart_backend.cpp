@@ -77,8 +77,6 @@ Json OnlineSalesCartBackend::itemsJson(const std::vector<CartItemsModel> &lines)
     Json items = Json::array();
     for (const CartItemsModel &line : lines) {
         Json item = online_cart::lineJson(line);
-        // The line as the sale charges it, to the cent: the lines add up to its total.
-        item["total_price"] = line.total();
         item["addons"] = line.selectedAddonsJson();
         item["addons_price"] = sale_numbers::shortestText(line.addonsTotal).toStdString();
         items.push_back(std::move(item));

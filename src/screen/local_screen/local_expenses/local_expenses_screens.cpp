@@ -21,9 +21,9 @@
 #include "widget/general/form_cells.h"
 #include "widget/general/kit_icons.h"
 #include "widget/general/kit_style_back_office.h"
+#include "widget/general/leading_edge.h"
 #include "widget/items/catalogue_cells.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
@@ -36,8 +36,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -653,11 +651,8 @@ void LocalExpenseForm::retranslate()
         m_category->setItemText(i, expense_categories::displayName(m_category->itemData(i).toString()));
     // The title and the description start at the form's leading edge whatever their
     // script: left alone, Qt lines up a Latin title in an Arabic form at the left.
-    const Qt::Alignment leading = (QApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    m_title->setAlignment(leading | Qt::AlignVCenter);
-    QTextOption option = m_description->document()->defaultTextOption();
-    option.setAlignment(leading);
-    m_description->document()->setDefaultTextOption(option);
+    leading_edge::alignValue(m_title);
+    leading_edge::alignValue(m_description);
     m_invoiceBadge->setText(trKey(edit ? "887" : "878"));
     m_currentInvoice->setText(trKey("888"));
     m_currentInvoice->setToolTip(trKey("889"));
