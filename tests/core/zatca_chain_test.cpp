@@ -79,6 +79,16 @@ protected:
     }
     ~ZatcaChain() override { Clock::install(nullptr); }
 
+    // No document, no queue row, no link of the chain, nothing sent: as before the first sale.
+    void startTheChainAfresh()
+    {
+        t.db().execute("DELETE FROM zatca_documents");
+        t.db().execute("DELETE FROM zatca_queue");
+        t.store().remove(ZatcaStation::kCounterKey);
+        t.store().remove(ZatcaStation::kPreviousHashKey);
+        gateway.clear();
+    }
+
     static Json line(double price)
     {
         return Json::array({Json{{"product_id", "7"}, {"product_name", "قهوة"}, {"quantity", 1}, {"unit_price", price},
@@ -245,11 +255,7 @@ TEST_F(ZatcaChain, KilledAfterTheCommitTheResendSendsTheKeptDocumentAndTheChainG
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        t.db().execute("DELETE FROM zatca_documents");
-        t.db().execute("DELETE FROM zatca_queue");
-        t.store().remove(ZatcaStation::kCounterKey);
-        t.store().remove(ZatcaStation::kPreviousHashKey);
-        gateway.clear();
+        startTheChainAfresh();
         ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["offline"], false);
 
         killedAt(c.step, [&] {
@@ -699,11 +705,7 @@ TEST_F(ZatcaChain, ARecordThatHasItsDocumentIsNeverSignedAgain)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        t.db().execute("DELETE FROM zatca_documents");
-        t.db().execute("DELETE FROM zatca_queue");
-        t.store().remove(ZatcaStation::kCounterKey);
-        t.store().remove(ZatcaStation::kPreviousHashKey);
-        gateway.clear();
+        startTheChainAfresh();
         gateway.reply(kTestPath, {503});
         ASSERT_EQ(sell(QStringLiteral("1"), 97.0)["queued"], true);
         gateway.reply(kTestPath, {401});
@@ -766,11 +768,7 @@ TEST_F(ZatcaChain, ADocumentQueuedWhileTheClockWasAheadGoesAtTheFirstResendOnceI
     const qint64 month = 30 * 24 * 3600;
     for (const bool printed : {false, true}) {
         SCOPED_TRACE(printed ? "signed for its receipt, never reported" : "failed by the gateway");
-        t.db().execute("DELETE FROM zatca_documents");
-        t.db().execute("DELETE FROM zatca_queue");
-        t.store().remove(ZatcaStation::kCounterKey);
-        t.store().remove(ZatcaStation::kPreviousHashKey);
-        gateway.clear();
+        startTheChainAfresh();
         clock.advanceSecs(month);
         if (printed) {
             ZatcaInvoiceService service;

@@ -168,6 +168,34 @@ struct DialogLeftOpen : RecordingPrintService {
     }
 };
 
+// Save and Print of two teas at 15 % through the print dialog, which stays open while
+// `meanwhile` runs, with another program holding the file for each of the sale's reads
+// (so it is not signed for its receipt). Answers how many print dialogs opened.
+int saveAndPrintWhileTheFileIsHeld(LocalCounter &till, AroundTheStoredRead *store, const std::function<void()> &meanwhile)
+{
+    DialogLeftOpen printer;
+    printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
+    printer.dialogChooses = QStringLiteral("Counter");
+    PrintService::install(&printer);
+    // Printed through the print dialog.
+    till.t().store().setBool("auto_print", true);
+    till.t().store().setBool("printer_configured", false);
+    till.cart()->addToCart(till.tea(), 2, std::nullopt, 10);
+    till.cart()->taxPercentController()->setText("15");
+
+    const BusyWaitPasses passing;
+    std::unique_ptr<HeldFileAWhile> held;
+    store->before = [&] { held = std::make_unique<HeldFileAWhile>(till.t().file(), std::nullopt); };
+    store->after = [&] { held.reset(); };
+    printer.meanwhile = meanwhile;
+    coro::wait(till.cart()->saveAndPrintInvoice());
+    SqliteService::workerPool().waitForDone();
+    PrintService::install(nullptr);
+    store->before = nullptr;
+    store->after = nullptr;
+    return printer.count(RecordingPrintService::Job::Dialog);
+}
+
 // Another program on the same file, with a connection of its own and none of this
 // program's saves under way, runs the walk over the records without an e-invoice, as
 // its pending banner does. Answers how many it queued.
@@ -416,33 +444,16 @@ TEST(EInvoicingHeldFile, ASaleTheWalkQueuedWhileItsPrintDialogWasOpenIsSignedOnc
     AroundTheStoredRead *store = aroundTheStoredRead(till);
     ZatcaFakeGateway gateway;
     activateEInvoicing(till.t(), gateway);
-    DialogLeftOpen printer;
-    printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
-    printer.dialogChooses = QStringLiteral("Counter");
-    PrintService::install(&printer);
-    // Printed through the print dialog.
-    till.t().store().setBool("auto_print", true);
-    till.t().store().setBool("printer_configured", false);
-    till.cart()->addToCart(till.tea(), 2, std::nullopt, 10);
-    till.cart()->taxPercentController()->setText("15");
-
-    const BusyWaitPasses passing;
-    std::unique_ptr<HeldFileAWhile> held;
-    store->before = [&] { held = std::make_unique<HeldFileAWhile>(till.t().file(), std::nullopt); };
-    store->after = [&] { held.reset(); };
     qint64 signedBeforeThePrint = -1;
     int queuedMeanwhile = -1;
-    printer.meanwhile = [&] {
+    const int dialogs = saveAndPrintWhileTheFileIsHeld(till, store, [&] {
         signedBeforeThePrint = rows(till.t(), "SELECT COUNT(*) FROM zatca_documents");
         // The settling time is over by now.
         queuedMeanwhile = SqliteService::run([] { return ZatcaInvoiceService::queueUnreported(0s); }).result();
-    };
-    coro::wait(till.cart()->saveAndPrintInvoice());
-    SqliteService::workerPool().waitForDone();
-    PrintService::install(nullptr);
+    });
     EXPECT_EQ(signedBeforeThePrint, 0);
     EXPECT_EQ(queuedMeanwhile, 1);
-    EXPECT_EQ(printer.count(RecordingPrintService::Job::Dialog), 1);
+    EXPECT_EQ(dialogs, 1);
 
     ASSERT_EQ(till.shown().size(), 1u);
     EXPECT_EQ(till.shown().front().eInvoice, QStringLiteral("The e-invoice was reported to the authority"));
@@ -488,24 +499,8 @@ TEST(EInvoicingHeldFile, ASaleWhoseFileARestoreReplacedWhileItsPrintDialogWasOpe
     ASSERT_TRUE(restore(older.data.toString()).success);
 
     AroundTheStoredRead *store = aroundTheStoredRead(till);
-    DialogLeftOpen printer;
-    printer.installed = {PrinterInfo{QStringLiteral("Counter"), true}};
-    printer.dialogChooses = QStringLiteral("Counter");
-    PrintService::install(&printer);
-    till.t().store().setBool("auto_print", true);
-    till.t().store().setBool("printer_configured", false);
-    till.cart()->addToCart(till.tea(), 2, std::nullopt, 10);
-    till.cart()->taxPercentController()->setText("15");
-
-    const BusyWaitPasses passing;
-    std::unique_ptr<HeldFileAWhile> held;
-    store->before = [&] { held = std::make_unique<HeldFileAWhile>(till.t().file(), std::nullopt); };
-    store->after = [&] { held.reset(); };
     bool restored = false;
-    printer.meanwhile = [&] { restored = restore(newer.data.toString()).success; };
-    coro::wait(till.cart()->saveAndPrintInvoice());
-    SqliteService::workerPool().waitForDone();
-    PrintService::install(nullptr);
+    saveAndPrintWhileTheFileIsHeld(till, store, [&] { restored = restore(newer.data.toString()).success; });
     BackupDialogs::install(nullptr);
     ASSERT_TRUE(restored);
     ASSERT_EQ(till.shown().size(), 1u);

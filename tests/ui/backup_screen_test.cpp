@@ -81,6 +81,22 @@ protected:
         QApplication::processEvents();
     }
 
+    // A sale with its e-invoice of `status` as the e-invoicing service keeps it (none
+    // without one): its number.
+    qint64 sell(const char *status)
+    {
+        const qint64 id = db.db().insert(
+            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
+            "selected_network_or_cash_payment, user_id, created_at) VALUES (100, 15, 0, 115, 'cash', 'cash_payment', 1, "
+            "'2024-03-05T10:00:00')");
+        if (status)
+            db.db().insert("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, qrCode, xml, status, createdAt) "
+                           "VALUES (?, 'invoice', ?, ?, ?, 'QR', '<Invoice/>', ?, '2024-03-05T10:00:00')",
+                           {QString::number(id), QStringLiteral("uuid-%1").arg(id), QStringLiteral("hash-%1").arg(id), id,
+                            QString::fromLatin1(status)});
+        return id;
+    }
+
     QStringList texts(QWidget *root)
     {
         QStringList out;
@@ -428,18 +444,6 @@ TEST_F(BackupScreenTest, AProtectedBackupThatWillNotOpenSaysWhy)
 // hold, and where the numbering goes on; the next sale takes that number.
 TEST_F(BackupScreenTest, ARestoreOfAnOlderBackupTellsHowManyReportedDocumentsItLacked)
 {
-    // Sales with their e-invoices as the e-invoicing service keeps them.
-    auto sell = [&](const char *status) {
-        const qint64 id = db.db().insert(
-            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
-            "selected_network_or_cash_payment, user_id, created_at) VALUES (100, 15, 0, 115, 'cash', 'cash_payment', 1, "
-            "'2024-03-05T10:00:00')");
-        db.db().insert("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, qrCode, xml, status, createdAt) "
-                       "VALUES (?, 'invoice', ?, ?, ?, 'QR', '<Invoice/>', ?, '2024-03-05T10:00:00')",
-                       {QString::number(id), QStringLiteral("uuid-%1").arg(id), QStringLiteral("hash-%1").arg(id), id,
-                        QString::fromLatin1(status)});
-        return id;
-    };
     sell("reported");
     sell("reported");
     const Result made = coro::wait(BackupManager::instance().createBackup());
@@ -495,18 +499,6 @@ TEST_F(BackupScreenTest, ARestoreOfAnOlderBackupTellsHowManyReportedDocumentsItL
 // screen's restore, its import, and at the next start when the restore was never told.
 TEST_F(BackupScreenTest, ALongRestoreNoticeNamesEveryNumberItTells)
 {
-    auto sell = [&](const char *status) {
-        const qint64 id = db.db().insert(
-            "INSERT INTO sales_invoices (total_amount, tax_amount, discount_amount, final_amount, selected_payment_method, "
-            "selected_network_or_cash_payment, user_id, created_at) VALUES (100, 15, 0, 115, 'cash', 'cash_payment', 1, "
-            "'2024-03-05T10:00:00')");
-        if (status)
-            db.db().insert("INSERT INTO zatca_documents (invoiceId, kind, uuid, hash, icv, qrCode, xml, status, createdAt) "
-                           "VALUES (?, 'invoice', ?, ?, ?, 'QR', '<Invoice/>', ?, '2024-03-05T10:00:00')",
-                           {QString::number(id), QStringLiteral("uuid-%1").arg(id), QStringLiteral("hash-%1").arg(id), id,
-                            QString::fromLatin1(status)});
-        return id;
-    };
     // E-invoicing began at the first sale.
     db.db().execute("INSERT INTO zatca_unreported (id, since, salesFrom, returnsFrom) VALUES (1, '2024-03-05T09:00:00', 1, 1)");
     sell("reported");

@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 // Whether every line of the label is painted: the wrapped text's height at the label's
@@ -37,6 +39,28 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
+// Hands the modal dialog the code under test opens to `look`, once, from within the
+// dialog's own loop.
+struct WhenModalShows {
+    bool seen = false;
+    QTimer poll;
+
+    explicit WhenModalShows(std::function<void(QWidget *)> look)
+    {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this, look = std::move(look)] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown || !shown->isVisible())
+                return;
+            poll.stop();
+            seen = true;
+            QCoreApplication::processEvents();
+            look(shown);
+        });
+        poll.start();
+    }
+};
+
 } // namespace
 
 // The window's close question with a sale in the cart, in both languages: every line of
@@ -51,16 +75,7 @@ TEST(FittedTexts, TheCloseQuestionWithASaleShowsEveryLine)
         window.resize(1280, 800);
         window.show();
         QtDialogs dialogs(&window, nullptr);
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *question = QApplication::activeModalWidget();
-            if (!question || !question->isVisible())
-                return;
-            poll.stop();
-            seen = true;
-            QCoreApplication::processEvents();
+        WhenModalShows watch([&](QWidget *question) {
             QLabel *message = nullptr;
             for (QLabel *l : question->findChildren<QLabel *>())
                 if (l->text() == trKey("sale_in_progress_close"))
@@ -76,9 +91,8 @@ TEST(FittedTexts, TheCloseQuestionWithASaleShowsEveryLine)
             EXPECT_TRUE(wholeText(message));
             question->close();
         });
-        poll.start();
         dialogs.confirm(trKey("14"), trKey("sale_in_progress_close"), trKey("sale_in_progress_leave"), trKey("sale_in_progress_back"));
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(watch.seen);
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }
@@ -103,16 +117,7 @@ TEST(FittedTexts, ANoticeTallerThanItsWindowScrollsToItsLastLine)
         window.resize(1024, 560);
         window.show();
         QtDialogs dialogs(&window, nullptr);
-        bool seen = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget *shown = QApplication::activeModalWidget();
-            if (!shown || !shown->isVisible())
-                return;
-            poll.stop();
-            seen = true;
-            QCoreApplication::processEvents();
+        WhenModalShows watch([&](QWidget *shown) {
             EXPECT_LE(shown->height(), window.height());
             QLabel *message = nullptr;
             for (QLabel *l : shown->findChildren<QLabel *>())
@@ -133,9 +138,8 @@ TEST(FittedTexts, ANoticeTallerThanItsWindowScrollsToItsLastLine)
             EXPECT_GE(end.y(), scroll->viewport()->height() - 2);
             shown->close();
         });
-        poll.start();
         dialogs.notice(Qt::darkYellow, trKey("123"), notice, trKey("1762"));
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(watch.seen);
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -90,6 +90,25 @@ protected:
 
     qint64 lineId(const LocalReturnsInvoiceAddController &c, int index) { return c.invoiceItems().at(index).id; }
 
+    // E-invoicing on against `gateway`, which reports every document, and a cash sale
+    // reported to it: `sale` its number.
+    void reportASale(ZatcaFakeGateway &gateway, qint64 &sale)
+    {
+        gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
+        db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
+        ZatcaSettings settings = zatcaSellerSettings();
+        settings.csid =
+            QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
+        settings.secret = QStringLiteral("S");
+        settings.isActive = true;
+        ZatcaDatabase().saveSettings(settings);
+        sale = sell("cash", 22.5, 0);
+        ZatcaInvoiceService reporting;
+        const Json items =
+            Json::parse(R"([{"product_id":"1","product_name":"شاي","quantity":2,"unit_price":50,"total_price":100}])");
+        ASSERT_EQ(coro::wait(reporting.processInvoice(QString::number(sale), items, "Shop", 22.5, 155.25))["offline"], false);
+    }
+
     // Saves the form with "Confirm" and the print question answered `print`; answers the
     // shared PDF, if any.
     QByteArray confirm(LocalReturnsInvoiceAddController &c, bool print = true)
@@ -448,17 +467,8 @@ TEST_F(ReturnsAdd, AReturnMadeWhileTheFileIsHeldIsACreditNoteOffTheInterfaceThre
     addCompany();
     setLanguage(QStringLiteral("en"));
     ZatcaFakeGateway gateway;
-    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
-    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-    ZatcaSettings settings = zatcaSellerSettings();
-    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
-    settings.secret = QStringLiteral("S");
-    settings.isActive = true;
-    ZatcaDatabase().saveSettings(settings);
-    const qint64 sale = sell("cash", 22.5, 0);
-    ZatcaInvoiceService reporting;
-    const Json items = Json::parse(R"([{"product_id":"1","product_name":"شاي","quantity":2,"unit_price":50,"total_price":100}])");
-    ASSERT_EQ(coro::wait(reporting.processInvoice(QString::number(sale), items, "Shop", 22.5, 155.25))["offline"], false);
+    qint64 sale = 0;
+    ASSERT_NO_FATAL_FAILURE(reportASale(gateway, sale));
 
     Registry::instance().put(std::make_unique<LocalReturnsSalesInvoiceAddControllerImp>());
     auto &c = *Registry::instance().find<LocalReturnsSalesInvoiceAddControllerImp>();
@@ -495,17 +505,8 @@ TEST_F(ReturnsAdd, AReturnWhoseFileARestoreReplacedBeforeItsCreditNoteIsNotSigne
     addCompany();
     setLanguage(QStringLiteral("en"));
     ZatcaFakeGateway gateway;
-    gateway.setDefaultReply({200, R"({"reportingStatus":"REPORTED"})"});
-    db.store().setString(ZatcaAPIService::kHostKey, gateway.host());
-    ZatcaSettings settings = zatcaSellerSettings();
-    settings.csid = QString::fromLatin1(zatca_authority::certificateFor(ZatcaStation(db.store()).makePrivateKey()).toBase64());
-    settings.secret = QStringLiteral("S");
-    settings.isActive = true;
-    ZatcaDatabase().saveSettings(settings);
-    const qint64 sale = sell("cash", 22.5, 0);
-    ZatcaInvoiceService reporting;
-    const Json items = Json::parse(R"([{"product_id":"1","product_name":"شاي","quantity":2,"unit_price":50,"total_price":100}])");
-    ASSERT_EQ(coro::wait(reporting.processInvoice(QString::number(sale), items, "Shop", 22.5, 155.25))["offline"], false);
+    qint64 sale = 0;
+    ASSERT_NO_FATAL_FAILURE(reportASale(gateway, sale));
 
     FakeBackupDialogs backupDialogs;
     BackupDialogs::install(&backupDialogs);
@@ -557,7 +558,8 @@ TEST_F(ReturnsAdd, AReturnWhoseFileARestoreReplacedBeforeItsCreditNoteIsNotSigne
     EXPECT_EQ(db.count("returns_sales_invoices"), 1);
 
     clock.advanceSecs(3600);
-    coro::wait(reporting.processPendingInvoices());
+    ZatcaInvoiceService resending;
+    coro::wait(resending.processPendingInvoices());
     std::vector<QString> notes;
     for (const ZatcaFakeGateway::Request &r : gateway.requests())
         if (r.path.contains("/invoices/"))

@@ -1,6 +1,5 @@
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_add_controller.h"
 #include "controller/online_controller/online_returns_controller/online_returns_invoice_view_controller.h"
-#include "core/constant/link_api.h"
 #include "core/functions/money.h"
 #include "data/functions/online_company_info.h"
 #include "platform/clock.h"
@@ -8,6 +7,7 @@
 #include "support/coro_wait.h"
 #include "support/kept_returns.h"
 #include "support/loopback_server.h"
+#include "support/online_connection.h"
 #include "support/online_replies.h"
 #include "support/returns_endpoint.h"
 
@@ -36,11 +36,7 @@ protected:
     OnlineReturnParts()
     {
         Clock::install(&clock);
-        auto made = std::make_unique<Crud>();
-        made->setInternetCheck([](QString) -> QCoro::Task<std::optional<bool>> { co_return true; });
-        made->setTransferTimeout(400ms);
-        Registry::instance().put(std::move(made));
-        AppLink::setServer(server.url(QStringLiteral("/api")));
+        connectToLoopback(server, 400ms);
         online_company::forget();
         db.store().setString("id", "4");
         server.reply(kCompany, online_test::reply(R"({"status":"success","data":[{"id":"1","name_ar":"متجر الندى",
